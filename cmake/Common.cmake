@@ -1,0 +1,51 @@
+# Compiler settings shared by every target, and the helper functions the folders use.
+
+add_compile_definitions(NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601
+                        _WIN32_IE=0x0700)
+add_compile_options(
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
+  $<$<COMPILE_LANGUAGE:C>:-Wall> $<$<COMPILE_LANGUAGE:C>:-Wextra>)
+if(TSY_WERROR)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Werror> $<$<COMPILE_LANGUAGE:C>:-Werror>)
+endif()
+# Static C and C++ runtimes: the binaries need no mingw DLL beside them.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(TSY_WIN_LIBS user32 gdi32 comctl32 comdlg32 advapi32 shell32 shlwapi ole32 oleaut32 oleacc uuid uxtheme)
+
+# tsy_folder_library(name [DEPS ...]): a static library of every .cpp in the calling folder.
+function(tsy_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${TSY_WIN_LIBS})
+endfunction()
+
+# tsy_widl(target idl): compiles an IDL file to a header, an _i.c file and a type library
+# in the build folder, and adds the header folder and the _i.c to the target.
+find_program(TSY_WIDL NAMES x86_64-w64-mingw32-widl i686-w64-mingw32-widl widl REQUIRED)
+set(TSY_WIDL_INCLUDES -I/usr/include/wine/wine/windows -I/usr/include/wine/windows)
+function(tsy_widl target idl)
+  get_filename_component(base ${idl} NAME_WE)
+  get_filename_component(idl_abs ${idl} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(widl_target --win64)
+  else()
+    set(widl_target --win32)
+  endif()
+  add_custom_command(
+    OUTPUT ${out}/${base}.h ${out}/${base}_i.c ${out}/${base}.tlb
+    COMMAND ${TSY_WIDL} ${widl_target} ${TSY_WIDL_INCLUDES} -I${CMAKE_CURRENT_SOURCE_DIR}
+            -h -H ${out}/${base}.h ${idl_abs}
+    COMMAND ${TSY_WIDL} ${widl_target} ${TSY_WIDL_INCLUDES} -I${CMAKE_CURRENT_SOURCE_DIR}
+            -u -U ${out}/${base}_i.c ${idl_abs}
+    COMMAND ${TSY_WIDL} ${widl_target} ${TSY_WIDL_INCLUDES} -I${CMAKE_CURRENT_SOURCE_DIR}
+            -t -T ${out}/${base}.tlb ${idl_abs}
+    DEPENDS ${idl_abs}
+    COMMENT "widl ${base}.idl"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out}/${base}.h ${out}/${base}_i.c)
+  target_include_directories(${target} PUBLIC ${out})
+endfunction()

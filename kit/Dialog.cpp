@@ -1,0 +1,89 @@
+#include "kit/Dialog.h"
+
+#include "kit/Module.h"
+#include "kit/Strings.h"
+
+namespace {
+const char kDialogProp[] = "kit.CWnd";  // the same property CWnd::FromHandle reads
+}
+
+CDialog::~CDialog() {
+  if (m_hWnd && !modal_) ::DestroyWindow(m_hWnd);
+}
+
+INT_PTR CDialog::DoModal(HWND parent) {
+  modal_ = true;
+  INT_PTR r = ::DialogBoxParamA(kit::ResourceModule(), MAKEINTRESOURCEA(m_templateId), parent, DialogProc,
+                                reinterpret_cast<LPARAM>(this));
+  modal_ = false;
+  return r;
+}
+
+BOOL CDialog::CreateModeless(HWND parent) {
+  if (m_hWnd) return FALSE;
+  modal_ = false;
+  return ::CreateDialogParamA(kit::ResourceModule(), MAKEINTRESOURCEA(m_templateId), parent, DialogProc,
+                              reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+void CDialog::EndDialog(INT_PTR result) {
+  if (!m_hWnd) return;
+  if (modal_)
+    ::EndDialog(m_hWnd, result);
+  else
+    ::DestroyWindow(m_hWnd);
+}
+
+std::string CDialog::GetDlgItemText(int id) const { return kit::GetWindowTextString(GetDlgItem(id)); }
+
+BOOL CDialog::OnCommand(WORD id, WORD /*code*/, HWND /*control*/) {
+  switch (id) {
+    case IDOK:
+      OnOK();
+      return TRUE;
+    case IDCANCEL:
+      OnCancel();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CDialog::OnDialogMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      result = OnInitDialog();
+      return TRUE;
+    case WM_COMMAND:
+      result = 0;
+      return OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<CDialog*>(lp);
+    self->m_hWnd = hwnd;
+    ::SetPropA(hwnd, kDialogProp, static_cast<CWnd*>(self));
+  }
+  auto* self = static_cast<CDialog*>(CWnd::FromHandle(hwnd));
+  if (!self) return FALSE;
+  LRESULT result = 0;
+  BOOL handled = FALSE;
+  try {
+    handled = self->OnDialogMessage(msg, wp, lp, result);
+  } catch (...) {
+    handled = FALSE;  // nothing may unwind through a dialog procedure
+  }
+  if (msg == WM_NCDESTROY) {
+    ::RemovePropA(hwnd, kDialogProp);
+    self->m_hWnd = nullptr;
+    return FALSE;
+  }
+  if (!handled) return FALSE;
+  if (msg == WM_INITDIALOG) return static_cast<INT_PTR>(result);
+  ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+  return TRUE;
+}

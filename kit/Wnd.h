@@ -1,0 +1,82 @@
+#pragma once
+// A window object: owns the window it creates (or wraps one it attaches to) and routes the
+// window's messages to the virtual WindowProc, which derived classes override with a flat
+// switch calling one On... handler per message and CWnd::WindowProc for the rest.
+#include <windows.h>
+
+#include <string>
+
+class CWnd {
+public:
+  CWnd() = default;
+  virtual ~CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  // The kit object that routes hwnd's messages, or null when hwnd is not one of ours.
+  static CWnd* FromHandle(HWND hwnd);
+
+  // Registers a window class of this module once per process; TRUE when it exists.
+  static BOOL RegisterClassOnce(const WNDCLASSA& wc);
+  // A generated class name for the given attributes, registered on first use with
+  // DefWindowProc as its procedure.
+  static std::string RegisterWndClass(UINT style, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                                      HICON icon = nullptr);
+
+  // Creates the window and routes its messages from its very first one (WM_GETMINMAXINFO,
+  // WM_NCCREATE, WM_CREATE) to this object. The object owns the window.
+  BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                HWND parent, UINT_PTR idOrMenu, LPVOID param = nullptr);
+  // Routes an existing window's messages to this object (not owned: not destroyed with it).
+  BOOL SubclassWindow(HWND hwnd);
+  HWND UnsubclassWindow();
+  BOOL DestroyWindow();
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return m_hWnd; }
+
+  virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
+  // The window's procedure before this object took it over (or DefWindowProc).
+  LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp);
+
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
+  BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+  void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+  void UpdateWindow() { ::UpdateWindow(m_hWnd); }
+  BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
+  BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+  BOOL EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
+  BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+  BOOL SetWindowPos(HWND after, int x, int y, int cx, int cy, UINT flags) {
+    return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, flags);
+  }
+  BOOL MoveWindow(const RECT& r, BOOL repaint = TRUE) {
+    return ::MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, repaint);
+  }
+  RECT GetClientRect() const;
+  RECT GetWindowRect() const;
+  void ClientToScreen(RECT* r) const;
+  void ScreenToClient(RECT* r) const;
+  void SetWindowText(const std::string& text) { ::SetWindowTextA(m_hWnd, text.c_str()); }
+  std::string GetWindowText() const;
+  HWND GetParent() const { return ::GetParent(m_hWnd); }
+  int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return ::SendMessageA(m_hWnd, msg, wp, lp); }
+  BOOL PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return ::PostMessageA(m_hWnd, msg, wp, lp); }
+
+  HWND m_hWnd = nullptr;
+
+protected:
+  // Called after the window got WM_NCDESTROY and the object let go of it.
+  virtual void PostNcDestroy() {}
+
+private:
+  static LRESULT CALLBACK RoutingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK CreationHook(int code, WPARAM wp, LPARAM lp);
+  void AttachRouting(HWND hwnd);
+  void DetachRouting();
+
+  WNDPROC original_ = nullptr;
+  bool owned_ = false;
+};

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The test command: set-up, both builds (warnings are errors), then every test under Wine.
+set -euo pipefail
+TSY_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+TSY_BUILD_ROOT=${TSY_BUILD_ROOT:-$TSY_ROOT/build}
+"$TSY_ROOT/scripts/setup.sh"
+source "$TSY_ROOT/scripts/configure.sh"
+source "$TSY_ROOT/scripts/wine-env.sh"
+
+tsy_build i686 -DTSY_WERROR=ON
+tsy_build x86_64 -DTSY_WERROR=ON
+
+tsy_wine_start "$TSY_BUILD_ROOT/i686" --fresh --xvfb
+status=0
+ctest --test-dir "$TSY_BUILD_ROOT/i686" -j"$(nproc)" --output-on-failure --timeout 120 "$@" || status=$?
+tsy_wine_stop
+exit $status

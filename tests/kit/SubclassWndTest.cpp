@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/SubclassWnd.h"
+
+namespace {
+
+constexpr UINT kProbe = WM_APP + 7;
+
+// A plain window whose own procedure answers kProbe with 42 and records that it ran.
+std::vector<std::string>* g_log = nullptr;
+
+LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == kProbe) {
+    if (g_log) g_log->push_back("window");
+    return 42;
+  }
+  return ::DefWindowProcA(h, m, w, l);
+}
+
+HWND MakeWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = OwnProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KitHookTestWindow";
+    ::RegisterClassA(&wc);
+    registered = true;
+  }
+  return ::CreateWindowExA(0, "KitHookTestWindow", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                           ::GetModuleHandleA(nullptr), nullptr);
+}
+
+class RecordingHook : public CSubclassWnd {
+public:
+  RecordingHook(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == kProbe) log_.push_back(name_);
+    if (msg == WM_NCDESTROY) log_.push_back(name_ + ":ncdestroy");
+    return CSubclassWnd::WindowProc(msg, wp, lp);
+  }
+
+private:
+  std::string name_;
+  std::vector<std::string>& log_;
+};
+
+class SubclassWndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g_log = &log;
+    hwnd = MakeWindow();
+    ASSERT_TRUE(hwnd);
+  }
+  void TearDown() override {
+    if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+    g_log = nullptr;
+  }
+  std::vector<std::string> log;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(SubclassWndTest, TwoHooksSeeTheMessageInChainOrderAndTheWindowStillAnswers) {
+  RecordingHook a("a", log), b("b", log);
+  a.HookWindow(hwnd);
+  b.HookWindow(hwnd);
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "a", "window"}));
+}
+
+TEST_F(SubclassWndTest, DetachingOneLeavesTheOtherWorking) {
+  RecordingHook a("a", log), b("b", log), c("c", log);
+  a.HookWindow(hwnd);
+  b.HookWindow(hwnd);
+  c.HookWindow(hwnd);
+  b.HookWindow(nullptr);
+  EXPECT_FALSE(b.IsHooked());
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "a", "window"}));
+}
+
+TEST_F(SubclassWndTest, DestroyingTheWindowDetachesEveryHookAfterItSawNcDestroy) {
+  RecordingHook a("a", log), b("b", log);
+  a.HookWindow(hwnd);
+  b.HookWindow(hwnd);
+  ::DestroyWindow(hwnd);
+  EXPECT_FALSE(a.IsHooked());
+  EXPECT_FALSE(b.IsHooked());
+  EXPECT_EQ(log, (std::vector<std::string>{"b:ncdestroy", "a:ncdestroy"}));
+}
+
+TEST_F(SubclassWndTest, AHookDestroyedFirstUnhooksWhileAnotherStays) {
+  RecordingHook a("a", log);
+  a.HookWindow(hwnd);
+  {
+    RecordingHook b("b", log);
+    b.HookWindow(hwnd);
+  }
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "window"}));
+}
+
+TEST_F(SubclassWndTest, LastHookGoneRestoresTheWindowsOwnProcedure) {
+  auto before = ::GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
+  {
+    RecordingHook a("a", log);
+    a.HookWindow(hwnd);
+    EXPECT_NE(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC), before);
+  }
+  EXPECT_EQ(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC), before);
+}
+
+// A hook that deletes another hook of the same window while handling a message.
+class DeletingHook : public CSubclassWnd {
+public:
+  CSubclassWnd* victim = nullptr;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == kProbe && victim) {
+      delete victim;
+      victim = nullptr;
+    }
+    return CSubclassWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+TEST_F(SubclassWndTest, AHookDeletedByAnotherDuringAMessageIsSkipped) {
+  auto* a = new RecordingHook("a", log);
+  a->HookWindow(hwnd);
+  DeletingHook d;
+  d.victim = a;
+  d.HookWindow(hwnd);
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"window"}));
+}
+
+}  // namespace

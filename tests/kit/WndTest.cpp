@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/Strings.h"
+#include "kit/Wnd.h"
+
+namespace {
+
+class RecordingWnd : public CWnd {
+public:
+  std::vector<UINT> seen;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    switch (msg) {
+      case WM_NCCREATE:
+      case WM_CREATE:
+      case WM_TIMER:
+        seen.push_back(msg);
+        break;
+      default:
+        break;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+};
+
+TEST(Wnd, RoutesMessagesFromCreationAndFindsTheObjectByHandle) {
+  std::string cls = CWnd::RegisterWndClass(0);
+  RecordingWnd w;
+  ASSERT_TRUE(w.CreateEx(0, cls.c_str(), "x", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  EXPECT_EQ(CWnd::FromHandle(w.m_hWnd), &w);
+  ASSERT_GE(w.seen.size(), 2u);
+  EXPECT_EQ(w.seen[0], static_cast<UINT>(WM_NCCREATE));
+  EXPECT_EQ(w.seen[1], static_cast<UINT>(WM_CREATE));
+  HWND h = w.m_hWnd;
+  w.DestroyWindow();
+  EXPECT_EQ(w.m_hWnd, nullptr);
+  EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST(Wnd, TheObjectDestroysTheWindowItOwns) {
+  std::string cls = CWnd::RegisterWndClass(0);
+  HWND h = nullptr;
+  {
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, cls.c_str(), "x", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    h = w.m_hWnd;
+  }
+  EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST(Wnd, SystemClassesAreRoutedToo) {
+  RecordingWnd w;
+  ASSERT_TRUE(w.CreateEx(0, "BUTTON", "b", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  EXPECT_EQ(w.GetWindowText(), "b");
+  w.SetTimer(1, 10);
+  MSG m;
+  DWORD start = ::GetTickCount();
+  while (w.seen.back() != WM_TIMER && ::GetTickCount() - start < 2000) {
+    if (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+  }
+  EXPECT_EQ(w.seen.back(), static_cast<UINT>(WM_TIMER));
+}
+
+TEST(Strings, AnsiAndWideRoundTrip) {
+  EXPECT_EQ(kit::Narrow(kit::Widen("main.cpp *")), "main.cpp *");
+  EXPECT_EQ(kit::Widen(""), L"");
+  BSTR b = kit::AllocBstr("C:\\src\\x.h");
+  EXPECT_EQ(kit::FromBstr(b), "C:\\src\\x.h");
+  ::SysFreeString(b);
+  EXPECT_EQ(kit::FromBstr(nullptr), "");
+}
+
+}  // namespace
