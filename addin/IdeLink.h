@@ -1,0 +1,98 @@
+#pragma once
+// The add-in's access to the IDE: its application object, the records of the tracked MDI
+// child windows, the caption-probe state, and the IDE operations by window handle. Every
+// other part of the add-in reaches the IDE only through this object.
+#include <windows.h>
+#include <oaidl.h>
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "kit/ComPtr.h"
+#include "tracking/WindowRecord.h"
+
+// The IDE's object model (ide/IdeObjectModel.h); declared here so this header stands alone.
+struct IApplication;
+struct IGenericWindow;
+struct IGenericDocument;
+
+// Save-changes values of the IDE's Close.
+enum IdeSaveChanges { IDE_SAVE_YES = 1, IDE_SAVE_NO = 2, IDE_SAVE_PROMPT = 3 };
+
+class CIdeLink {
+public:
+  // What a view hook does when it answers the IDE's caption query.
+  enum ProbeMode { PROBE_NONE = 0, PROBE_IDENTIFY = 1, PROBE_ACTIVATE = 2 };
+
+  CIdeLink();
+  virtual ~CIdeLink();
+  CIdeLink(const CIdeLink&) = delete;
+  CIdeLink& operator=(const CIdeLink&) = delete;
+
+  // Takes its own reference to the IDE application (null lets it go).
+  void SetApplication(IApplication* app);
+  IApplication* GetApplication() const { return m_pApp.get(); }
+
+  // Window records, in order of adding. AddRecord does not look for an existing record.
+  CWindowRecord* AddRecord(HWND hwnd);
+  CWindowRecord* FindRecord(HWND hwnd);
+  void RemoveRecord(HWND hwnd);
+  size_t GetRecordCount() const { return m_records.size(); }
+  void RemoveAllRecords() { m_records.clear(); }
+
+  // IDE operations by window handle; without an IDE object they do nothing or return the
+  // stated default.
+  void WindowActivate(HWND hwnd);
+  void WindowClose(HWND hwnd, int saveChanges);
+  void WindowMinimize(HWND hwnd);
+  BOOL DocumentIsReadOnly(HWND hwnd);  // FALSE without document
+  void DocumentSetReadOnly(HWND hwnd, BOOL readOnly);
+  std::string DocumentFullName(HWND hwnd);   // "" without document
+  std::string DocumentFileName(HWND hwnd);   // "" also for a name no file can have
+  std::string DocumentDirectory(HWND hwnd);  // with its trailing backslash
+  BOOL DocumentIsSaved(HWND hwnd);           // TRUE without document
+  void DocumentSave(HWND hwnd);
+  void DocumentsSaveAll();
+  void WindowsCloseAll();
+  void ApplicationSetCurrentDirectory(const std::string& path);
+  // Selects the IDE's active window in the strips.
+  void ApplicationSyncActiveWindow();
+
+  // Arms the probe and reads the window's caption, so that the view hook of its MDI child
+  // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object.
+  void WindowProbe(IDispatch* window, int mode);
+  // The IDE's window or document object of a tracked MDI child, or null.
+  kit::ComPtr<IGenericWindow> FindWindowObject(HWND hwnd);
+  kit::ComPtr<IGenericDocument> FindDocumentObject(HWND hwnd);
+
+  // The IDE's application and debugger events, in the IDE's order.
+  virtual void OnBeforeBuildStart() {}
+  virtual void OnBuildFinish(long /*errors*/, long /*warnings*/) {}
+  virtual void OnBeforeApplicationShutDown() {}
+  virtual void OnDocumentOpen(IDispatch* /*document*/) {}
+  virtual void OnBeforeDocumentClose(IDispatch* /*document*/) {}
+  virtual void OnDocumentSave(IDispatch* /*document*/) {}
+  virtual void OnNewDocument(IDispatch* /*document*/) {}
+  virtual void OnWindowActivate(IDispatch* window);
+  virtual void OnWindowDeactivate(IDispatch* /*window*/) {}
+  virtual void OnWorkspaceOpen() {}
+  virtual void OnWorkspaceClose() {}
+  virtual void OnNewWorkspace() {}
+  virtual void OnBreakpointHit(IDispatch* /*breakpoint*/) {}
+
+  // The full name's file and directory parts; "" for a name of MAX_PATH or more characters
+  // or one holding a character no file name can have.
+  static std::string FileNamePart(const std::string& fullName);
+  static std::string DirectoryPart(const std::string& fullName);
+
+  kit::ComPtr<IApplication> m_pApp;
+  std::list<std::unique_ptr<CWindowRecord>> m_records;
+  HWND m_hProbe = nullptr;  // the window being looked for; null when no lookup runs
+  BOOL m_bFound = FALSE;    // set by the probe handle's view hook
+  int m_probeMode = PROBE_NONE;
+
+private:
+  // True when window (an IDE window object) is the MDI child hwnd, by caption and probe.
+  bool MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstring& text);
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The hook on the IDE's MDI client: follows every MDI child through creation, caption
+// changes and destruction, and places the strips beside the MDI client.
+#include <windows.h>
+
+#include <list>
+#include <memory>
+
+#include "kit/SubclassWnd.h"
+
+class CFileTab;
+class CGroupTab;
+class CSuperButton;
+class CIdeLink;
+class CMDIViewHook;
+
+class CMDIClientHook : public CSubclassWnd {
+public:
+  // Every strip and the corner button are this many pixels thick.
+  static constexpr int kStripSize = 16;
+
+  CMDIClientHook();
+  ~CMDIClientHook() override;
+
+  // Creates the strips and the corner button in the MDI client's parent and adds the open
+  // MDI children, the topmost first. The hook must already be attached to the MDI client.
+  BOOL Install(CIdeLink* link);
+  // Removes every window from the strips, deletes the view hooks and destroys the strips.
+  void Uninstall();
+
+  void AddWindow(HWND hwnd);
+  // bUnhook FALSE: the window is only beginning to be destroyed, so its view hook is kept
+  // on the deferred list and deleted by the next FlushDeferred.
+  void RemoveWindow(HWND hwnd, BOOL bUnhook);
+  void FlushDeferred();
+  // Places the strips for the MDI client's proposed position and shrinks that position by
+  // the strips' thickness on two sides.
+  void LayoutStrips(WINDOWPOS* pos);
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+  size_t GetViewHookCount() const { return m_viewHooks.size(); }
+  size_t GetDeferredCount() const { return m_deferred.size(); }
+
+  CFileTab* m_pFileTab = nullptr;  // placeholder file strip, shown while there is no group
+  CGroupTab* m_pGroupTab = nullptr;
+  BOOL m_bFileAtTop = FALSE;
+  BOOL m_bFileBorder = FALSE;
+  BOOL m_bGroupAtRight = FALSE;
+  BOOL m_bGroupBorder = FALSE;
+  CSuperButton* m_pSuperButton = nullptr;  // the button where the strips meet
+  CIdeLink* m_pLink = nullptr;             // null while not installed
+
+private:
+  friend class CMDIViewHook;
+  static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
+  void ScanWindows();
+  void DeleteStrips();
+
+  std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
+  std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
+  HWND m_hFirstWindow = nullptr;  // the window the start-up scan added first
+  BOOL m_bAdding = FALSE;         // the window scan adds (installed) or removes
+};
