@@ -1,0 +1,110 @@
+#pragma once
+// The file strip: one tab per IDE window of one group, following the IDE's activation,
+// with hover tips and the counts the group strip's tip shows. The group strip creates one
+// per group; the MDI-client hook owns one more, the placeholder, which never holds a tab.
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+
+#include "kit/CoolMenuManager.h"
+#include "filetabs/TabSettings.h"
+#include "kit/Handles.h"
+#include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/PopupText.h"
+
+class CMDIClientHook;
+class CGroupTab;
+class CWindowRecord;
+class CFolderTabItem;
+
+// Orders window handles by their unsigned value.
+struct HwndLess {
+  bool operator()(HWND a, HWND b) const {
+    return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
+  }
+};
+
+class CFileTab : public CFolderTabCtrl {
+public:
+  explicit CFileTab(CMDIClientHook* hook);
+  ~CFileTab() override;
+
+  // Window events forwarded by the group strip; a null record or a window without a tab
+  // here does nothing. The caller invalidates the strip.
+  void Add(CWindowRecord* record);
+  void Modify(CWindowRecord* record);
+  void Remove(CWindowRecord* record);
+  void Select(CWindowRecord* record);
+
+  HWND GetCurrentWindow() const;
+  int GetWindowCount() const;
+  int GetDocumentCount() const;
+  int GetUnsavedCount() const;
+
+  // Close every window of the strip. Closing re-enters Remove and the last close deletes
+  // this strip: nothing of the object is touched once closing has begun.
+  void CloseAllWindows(int saveChanges);
+  void MinimizeAllWindows();
+  void SaveAllFiles();
+
+  // The FileTab registry key (options shared by every file strip).
+  void LoadSettings();
+  void SaveSettings();
+
+  // Once after Create: font, menu images, tip window, tip timer.
+  BOOL Initialize();
+  // Stops the tip timer and destroys the tip window; the owner then destroys the strip.
+  void Terminate();
+
+  // Options of the strip itself (the base holds tab order and font).
+  int GetSaveChanges() const { return m_nSaveChanges; }
+  void SetSaveChanges(int mode) { m_nSaveChanges = mode; }
+  int GetTipInfo() const { return m_nTipInfo; }
+  void SetTipInfo(int info) { m_nTipInfo = info; }
+
+  // Lookups between tabs and windows (display indexes); -1 / null when absent.
+  int FindTab(HWND hwnd) const;
+  HWND GetTabWindow(int index) const;
+  BOOL GetTabReadOnly(int index) const;
+
+  CMDIClientHook* GetOwnerHook() const { return m_pHook; }
+  HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
+  int GetHoverTab() const { return m_nHoverTab; }
+
+  static constexpr UINT_PTR kTipTimerId = 1;
+  static constexpr UINT kTipTimerPeriod = 300;
+  // Ticks of hovering before the tip shows (the sixth tick shows it).
+  static constexpr int kTipDelayTicks = 5;
+
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  BOOL OnActivateTab(int index) override;
+  BOOL OnTabActivated(int prevIndex) override;
+  BOOL OnTabMenu(int index, int x, int y) override;
+  // Menu commands (ids of menu 133, shell and Send To ranges); FALSE when not handled.
+  virtual BOOL OnTabCommand(UINT id);
+
+  LRESULT OnMouseMove(int x, int y);
+  LRESULT OnMouseLeave();
+  LRESULT OnTimer(UINT_PTR id);
+  void ShowFileTip(int index);
+  void ResetHover();
+
+  int m_nSaveChanges = SCM_PROMPT;
+  int m_nTipInfo = TIP_FULL_PATH;
+  CPopupText m_tip;
+  int m_nHoverTab = -1;
+  UINT_PTR m_nTipTimer = 0;
+  int m_nHoverTicks = 0;
+  CMDIClientHook* m_pHook;
+  CGroupTab* m_pGroupTab = nullptr;
+  std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
+  std::map<CFolderTabItem*, HWND> m_tabToWindow;
+  std::map<CFolderTabItem*, BOOL> m_tabReadOnly;
+  CCoolMenuManager m_menuManager;
+  kit::unique_hmenu m_menuResource;  // menu 133; the File popup is its submenu 1
+  HMENU m_fileMenu = nullptr;
+  int m_nMenuTab = -1;
+  BOOL m_bMouseTracked = FALSE;
+};

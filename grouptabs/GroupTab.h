@@ -1,0 +1,94 @@
+#pragma once
+// The group strip: one vertical tab per group key (*.CPP, *.H, * ...), each group owning
+// a file strip. The MDI-client hook sends every window event here; the strip files the
+// window under its key, creates and deletes file strips, and forwards the event.
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "filetabs/FileTab.h"
+#include "filetabs/TabSettings.h"
+#include "kit/CoolMenuManager.h"
+#include "kit/Handles.h"
+#include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/PopupText.h"
+
+class CMDIClientHook;
+class CWindowRecord;
+
+class CGroupTab : public CFolderTabCtrl {
+public:
+  explicit CGroupTab(CMDIClientHook* hook);
+  // Deletes the maps but not the file strips: the hook removes every window first.
+  ~CGroupTab() override;
+
+  void Add(CWindowRecord* record);
+  void Modify(CWindowRecord* record);
+  void Remove(CWindowRecord* record);
+  void Select(CWindowRecord* record);
+
+  // The GroupTab registry key, including the process-wide default tab text colour.
+  void LoadSettings();
+  void SaveSettings();
+
+  BOOL Initialize();
+  void Terminate();
+
+  int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+  // Moves every file strip onto the file row of the MDI client's proposed position;
+  // never shows one (only Select does).
+  void PositionFileStrips(const WINDOWPOS& pos);
+
+  // The file strip of a group key, or null.
+  CFileTab* GetFileStrip(const std::string& key) const;
+  // The group key a window was filed under, or empty.
+  std::string GetWindowGroup(HWND hwnd) const;
+  const std::map<std::string, CFileTab*>& GetGroups() const { return m_groups; }
+
+  int GetSaveChanges() const { return m_nSaveChanges; }
+  void SetSaveChanges(int mode) { m_nSaveChanges = mode; }
+  int GetTipInfo() const { return m_nTipInfo; }
+  void SetTipInfo(int info) { m_nTipInfo = info; }
+
+  CMDIClientHook* GetOwnerHook() const { return m_pHook; }
+  HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
+  int GetHoverTab() const { return m_nHoverTab; }
+
+  static constexpr UINT_PTR kTipTimerId = 1;
+  static constexpr UINT kTipTimerPeriod = 300;
+  static constexpr int kTipDelayTicks = 5;
+
+protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  BOOL OnActivateTab(int index) override;
+  BOOL OnTabActivated(int prevIndex) override;
+  BOOL OnTabMenu(int index, int x, int y) override;
+  // Group menu commands (ids of menu 133); FALSE when not handled.
+  virtual BOOL OnTabCommand(UINT id);
+
+  LRESULT OnMouseMove(int x, int y);
+  LRESULT OnMouseLeave();
+  LRESULT OnTimer(UINT_PTR id);
+  void ShowGroupTip(int index);
+  void ResetHover();
+  CFileTab* CreateFileStrip();
+  // Takes an emptied group away with its file strip.
+  void DeleteGroup(const std::string& key);
+
+  CMDIClientHook* m_pHook;
+  CFileTab* m_pPlaceholder = nullptr;
+  std::map<HWND, std::string, HwndLess> m_windowToGroup;
+  std::map<std::string, CFileTab*> m_groups;
+  CCoolMenuManager m_menuManager;
+  kit::unique_hmenu m_menuResource;  // menu 133; the Group popup is its submenu 0
+  HMENU m_groupMenu = nullptr;
+  int m_nMenuTab = -1;
+  BOOL m_bMouseTracked = FALSE;
+  int m_nSaveChanges = SCM_PROMPT;
+  int m_nTipInfo = TIP_GROUP_INFO;
+  CPopupText m_tip;
+  int m_nHoverTab = -1;
+  UINT_PTR m_nTipTimer = 0;
+  int m_nHoverTicks = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Menu item images for a window's popup menus: the images of a toolbar resource, matched
+// to menu items by command id and set as item bitmaps whenever a popup of the attached
+// window opens (WM_INITMENUPOPUP).
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "kit/Handles.h"
+#include "kit/SubclassWnd.h"
+
+class CCoolMenuManager : public CSubclassWnd {
+public:
+  CCoolMenuManager() = default;
+  ~CCoolMenuManager() override;
+
+  // Attaches to the window whose menus get images (null detaches).
+  void Install(HWND hwnd);
+  // Loads the bitmap and button list of toolbar resource id; FALSE when either is missing.
+  BOOL LoadToolbar(UINT id);
+  // Sets the images on every item of menu (and its submenus) whose id has one.
+  void ApplyImages(HMENU menu) const;
+  // The image for a command id, or null.
+  HBITMAP GetImage(UINT id) const;
+  size_t GetImageCount() const { return m_images.size(); }
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+  std::vector<kit::unique_hbitmap> m_bitmaps;
+  std::map<UINT, HBITMAP> m_images;
+};
