@@ -1,0 +1,37 @@
+#pragma once
+// The square arrow button of which a folder tab strip has two at its start: id 1 scrolls
+// back (left or up), id 2 forward (right or down). Owner-drawn; steps once per click and
+// repeats while held (timer 1: 300 ms, then every 150 ms), sending WM_COMMAND to the strip.
+#include <windows.h>
+
+#include "kit/Wnd.h"
+
+class CFolderButton : public CWnd {
+ public:
+  static constexpr UINT_PTR kRepeatTimer = 1;
+  static constexpr UINT kFirstDelay = 300;
+  static constexpr UINT kRepeatDelay = 150;
+
+  CFolderButton() = default;
+
+  // Creates the owner-drawn child button (WS_CHILD | WS_VISIBLE | BS_OWNERDRAW).
+  BOOL Create(const RECT& rect, HWND parent, UINT id);
+  // Set before Create: up/down arrows for a vertical strip instead of left/right.
+  void SetVertical(BOOL vertical) { m_vertical = vertical; }
+  BOOL IsVertical() const { return m_vertical; }
+  int GetRepeatCount() const { return m_repeatCount; }
+
+  // The owner-draw handler; the strip hands its WM_DRAWITEM for this button here.
+  virtual void DrawItem(const DRAWITEMSTRUCT& dis);
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  LRESULT OnLButtonDown(WPARAM wp, LPARAM lp);
+  LRESULT OnLButtonUp(WPARAM wp, LPARAM lp);
+  LRESULT OnLButtonDblClk(WPARAM wp, LPARAM lp);
+  void OnTimer();
+
+  BOOL m_vertical = FALSE;
+  int m_repeatCount = 0;
+};

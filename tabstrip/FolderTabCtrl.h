@@ -1,0 +1,128 @@
+#pragma once
+// A strip of folder-style tabs (trapezoids overlapping by their slanted sides) along one edge
+// of the document area, horizontal or vertical, in one of three orders, scrolled by two arrow
+// buttons at its start. It sends nothing to its parent: derived strips learn of clicks
+// through the three virtual hooks and decide what a click means.
+//
+// Tabs are laid out (measured, boxes, outlines, regions) only in LayoutTabs; painting and
+// hit testing use what it built. LayoutTabs re-measures a tab only when its text or the font
+// changed, so inserting into a strip of hundreds of tabs stays cheap.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/Handles.h"
+#include "kit/Wnd.h"
+#include "tabstrip/FolderButton.h"
+#include "tabstrip/FolderTabItem.h"
+#include "tabstrip/TabOptions.h"
+
+class CFolderTabCtrl : public CWnd {
+ public:
+  static constexpr const char* kClassName = "TSY_FolderTab";
+  static constexpr UINT kBackButtonId = 1;
+  static constexpr UINT kForwardButtonId = 2;
+
+  CFolderTabCtrl();
+  ~CFolderTabCtrl() override;
+
+  // Creates the strip as a child of parent, 16 pixels thick whatever the rectangle says,
+  // then applies the stored font option. FALSE when the class or the window fails.
+  virtual BOOL Create(DWORD style, const RECT& rect, HWND parent, UINT id, DWORD stripStyle, BOOL vertical,
+                      BOOL flip);
+
+  // Stores the option (0-3), rebuilds the four fonts and lays out.
+  void SetTabFont(int option);
+  // Tabs in the current default text colour take the new one; the caller then stores it.
+  void ReplaceDefaultColor(COLORREF color);
+
+  // Returns the new tab's display index; current and first visible indexes are unchanged.
+  int InsertTab(const std::string& text);
+  void DeleteTab(const std::string& text);
+  void DeleteTabAt(int index);
+  int SetCurTabByText(const std::string& text, BOOL force);
+  int SetCurTab(int index, BOOL force);
+  // The tab's text; empty when the index is out of range (see GetTabAt for presence).
+  std::string GetTabText(int index) const;
+  // Renames the tab; in alphabetic order it moves to its new place. Returns its index.
+  int SetTabText(int index, const std::string& text);
+  // The tab's box in client coordinates (scroll offset applied). FALSE when out of range.
+  BOOL GetTabRect(RECT* rect, int index) const;
+  void RedrawTab(int index, BOOL erase = TRUE);
+  void SetTabOrder(int mode);
+  CFolderTabItem* GetTabAt(int index) const;
+  // The item's display index; the tab count when absent.
+  int IndexOfTab(const CFolderTabItem* item) const;
+  void LayoutTabs();
+  void UpdateScrollButtons();
+  // The tab under a point in client coordinates, or -1.
+  int TabFromPoint(int x, int y) const;
+  void ScrollForward();
+  void ScrollBack();
+
+  int GetTabCount() const { return static_cast<int>(m_display.size()); }
+  int GetCurTab() const { return m_curTab; }
+  int GetFirstVisible() const { return m_firstVisible; }
+  int GetTabOrder() const { return m_tabOrder; }
+  int GetTabFontOption() const { return m_fontOption; }
+  // Stores the option for the next Create without building fonts.
+  void SetTabFontOption(int option) { m_fontOption = option; }
+  BOOL IsVertical() const { return m_vertical; }
+  BOOL IsFlipped() const { return m_flip; }
+  DWORD GetStripStyle() const { return m_stripStyle; }
+  // Room the buttons take at the start of the strip: 32 with buttons, else 0.
+  int GetButtonExtent() const { return m_buttonExtent; }
+  // What turns layout coordinates into client coordinates along the strip.
+  int GetScrollOffset() const;
+  // One of the four fonts (horizontal or vertical, normal or bold); null before Create.
+  HFONT GetTabFontHandle(BOOL vertical, BOOL bold) const;
+  // Button id 1 (back) or 2 (forward); null for other ids or without buttons.
+  CFolderButton* GetScrollButton(UINT id);
+
+  // Derived strips add messages and pass the rest here.
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
+  // The left button went down on a tab that is not current. FALSE lets the strip make it
+  // current (SetCurTab(index, FALSE)); TRUE means the derived strip took care of it.
+  virtual BOOL OnActivateTab(int index);
+  // Right after OnActivateTab for the same click, with the index current before it.
+  virtual BOOL OnTabActivated(int prevIndex);
+  // The right button went down on a tab; x, y in client coordinates.
+  virtual BOOL OnTabMenu(int index, int x, int y);
+
+  LRESULT OnCreate(WPARAM wp, LPARAM lp);
+  void OnSize(int cx, int cy);
+  void OnPaint();
+  void OnLButtonDown(int x, int y);
+  void OnRButtonDown(int x, int y);
+  BOOL OnCommand(WPARAM wp, LPARAM lp);
+  BOOL OnDrawItem(const DRAWITEMSTRUCT* dis);
+
+  // Draws tabs and inner edge into dc (client coordinates); WM_PAINT and WM_PRINTCLIENT.
+  void Paint(HDC dc);
+
+ private:
+  void BuildFonts();
+  int AlphabeticPlace(const std::string& text) const;
+  int FarEdge(const CFolderTabItem& item) const;
+  int ClientFarEdge() const;
+  void PaintInnerEdge(HDC dc) const;
+
+  std::vector<CFolderTabItem*> m_display;                    // shown order
+  std::vector<std::unique_ptr<CFolderTabItem>> m_insertion;  // order of adding; owns the items
+  int m_tabOrder = TO_ORIGINAL;
+  int m_fontOption = TF_DEFAULT;
+  CFolderButton m_backButton;
+  CFolderButton m_forwardButton;
+  DWORD m_stripStyle = STRIP_SCROLLBUTTONS;
+  BOOL m_vertical = FALSE;
+  BOOL m_flip = FALSE;
+  kit::unique_hfont m_fontHorz, m_fontHorzBold, m_fontVert, m_fontVertBold;
+  unsigned m_fontStamp = 0;  // changes with every font rebuild; items re-measure then
+  int m_buttonExtent = 0;
+  int m_firstVisible = 0;
+  int m_curTab = 0;
+};

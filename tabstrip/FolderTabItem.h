@@ -1,0 +1,72 @@
+#pragma once
+// One tab of a folder tab strip: text, text colour, box along the strip and the region of
+// its trapezoid outline. Beside it, the process-wide tab colour memory (tab text -> colour,
+// in memory only) and the default text colour given to tabs with no remembered colour.
+#include <windows.h>
+
+#include <string>
+
+#include "kit/Handles.h"
+
+class CFolderTabItem {
+ public:
+  // Takes the text and the strip's flags; the colour comes from the colour memory, else the
+  // given default. The memory then holds text -> the item's colour.
+  CFolderTabItem(const std::string& text, COLORREF defaultColor, BOOL vertical, BOOL flip);
+  virtual ~CFolderTabItem();
+  CFolderTabItem(const CFolderTabItem&) = delete;
+  CFolderTabItem& operator=(const CFolderTabItem&) = delete;
+
+  const std::string& GetText() const { return m_text; }
+  // A different text moves the colour memory entry from the old text to the new one.
+  void SetText(const std::string& text);
+  COLORREF GetTextColor() const { return m_textColor; }
+  // A different colour is taken and remembered for the text.
+  void SetTextColor(COLORREF color);
+  BOOL IsVertical() const { return m_vertical; }
+  BOOL IsFlipped() const { return m_flip; }
+
+  // Measures the text with the DC's current font, places the box at the position along the
+  // strip and builds outline and region. Returns the extent along the strip (width + 22).
+  int BuildShape(HDC dc, int position);
+  // As BuildShape, but measures only when the text changed or fontStamp differs from the
+  // stamp of the last measurement; the region is rebuilt only when the box changed. A
+  // strip passes a stamp that changes whenever its measuring font changes.
+  int BuildShape(HDC dc, int position, unsigned fontStamp);
+  // The four outline points for a box in this item's orientation.
+  void GetOutline(const RECT& rect, POINT points[4]) const;
+  // Draws the tab in layout coordinates; returns its far edge (right, or bottom).
+  int Draw(HDC dc, HFONT font, BOOL current) const;
+
+  // The box in layout coordinates (the first tab starts at 0; scrolling not applied).
+  const RECT& GetRect() const { return m_rect; }
+  HRGN GetRegion() const { return m_region.get(); }
+  // Whether a point in layout coordinates lies in the tab's region.
+  BOOL HitTest(int x, int y) const;
+  // Width of the text as last measured (-1 before the first measurement).
+  int GetTextWidth() const { return m_textWidth; }
+
+ private:
+  int MeasureText(HDC dc) const;
+  void PlaceShape(int position);
+
+  std::string m_text;
+  COLORREF m_textColor;
+  BOOL m_vertical;
+  BOOL m_flip;
+  RECT m_rect{};
+  kit::unique_hrgn m_region;
+  int m_textWidth = -1;
+  unsigned m_fontStamp = 0;
+  bool m_measured = false;
+};
+
+// The process-wide default tab text colour (black until an owner loads its setting).
+COLORREF GetDefaultTabTextColor();
+void SetDefaultTabTextColor(COLORREF color);
+
+// The process-wide tab colour memory.
+BOOL LookupTabColor(const std::string& text, COLORREF* color);
+size_t GetTabColorMemorySize();
+// Empties the memory: the add-in does it when it unloads, tests between cases.
+void ClearTabColorMemory();
