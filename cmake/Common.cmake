@@ -30,10 +30,11 @@ function(tsy_widl target idl)
   get_filename_component(base ${idl} NAME_WE)
   get_filename_component(idl_abs ${idl} ABSOLUTE)
   set(out ${CMAKE_CURRENT_BINARY_DIR})
+  # Type libraries import stdole2.tlb, which Wine ships per architecture.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(widl_target --win64)
+    set(widl_target --win64 -L/usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
   else()
-    set(widl_target --win32)
+    set(widl_target --win32 -L/usr/lib/i386-linux-gnu/wine/i386-windows)
   endif()
   add_custom_command(
     OUTPUT ${out}/${base}.h ${out}/${base}_i.c ${out}/${base}.tlb
