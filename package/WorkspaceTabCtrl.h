@@ -6,8 +6,9 @@
 //
 // The view list and the active index come from the workspace window (the strip's parent)
 // through its WM_IDEHOST_GETVIEWS / WM_IDEHOST_GETACTIVEVIEW messages.
-#include <commctrl.h>
 #include <windows.h>
+// The image list functions need the Windows types first.
+#include <commctrl.h>
 
 #include <memory>
 #include <string>

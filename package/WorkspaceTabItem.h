@@ -1,7 +1,8 @@
 #pragma once
 // One tab of the workspace strip: its icon, its caption and how it is drawn at its width.
-#include <commctrl.h>
 #include <windows.h>
+// The image list functions need the Windows types first.
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
