@@ -4,6 +4,7 @@
 // repeats while held (timer 1: 300 ms, then every 150 ms), sending WM_COMMAND to the strip.
 #include <windows.h>
 
+#include "kit/Handles.h"
 #include "kit/Wnd.h"
 
 class CFolderButton : public CWnd {

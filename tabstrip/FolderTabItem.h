@@ -33,6 +33,8 @@ class CFolderTabItem {
   // stamp of the last measurement; the region is rebuilt only when the box changed. A
   // strip passes a stamp that changes whenever its measuring font changes.
   int BuildShape(HDC dc, int position, unsigned fontStamp);
+  // Whether the stamped BuildShape would measure (and so needs a DC with the font).
+  BOOL NeedsMeasure(unsigned fontStamp) const;
   // The four outline points for a box in this item's orientation.
   void GetOutline(const RECT& rect, POINT points[4]) const;
   // Draws the tab in layout coordinates; returns its far edge (right, or bottom).

@@ -36,6 +36,7 @@ class CPopupText : public CWnd {
  private:
   LRESULT OnSetText(WPARAM wp, LPARAM lp);
   void OnPaint();
+  void Paint(HDC dc);
   void ShowNow();
   HFONT ParentFont() const;
 

@@ -1,0 +1,113 @@
+#include "tabstrip/FolderButton.h"
+
+namespace {
+
+void FillSolid(HDC dc, int x, int y, int cx, int cy, COLORREF color) {
+  RECT r{x, y, x + cx, y + cy};
+  const COLORREF old = ::SetBkColor(dc, color);
+  ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+  ::SetBkColor(dc, old);
+}
+
+// A 3D frame: top and left edges in one colour, right and bottom edges in the other.
+void Draw3dRect(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+  const int x = r.left, y = r.top, cx = r.right - r.left, cy = r.bottom - r.top;
+  FillSolid(dc, x, y, cx - 1, 1, topLeft);
+  FillSolid(dc, x, y, 1, cy - 1, topLeft);
+  FillSolid(dc, x + cx - 1, y, 1, cy, bottomRight);
+  FillSolid(dc, x, y + cy - 1, cx, 1, bottomRight);
+}
+
+RECT Shrunk(RECT r, int by) {
+  ::InflateRect(&r, -by, -by);
+  return r;
+}
+
+}  // namespace
+
+BOOL CFolderButton::Create(const RECT& rect, HWND parent, UINT id) {
+  return CreateEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, parent, id);
+}
+
+LRESULT CFolderButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(wp, lp);
+    case WM_LBUTTONUP:
+      return OnLButtonUp(wp, lp);
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDblClk(wp, lp);
+    case WM_TIMER:
+      OnTimer();
+      return 0;
+    default:
+      return CWnd::WindowProc(msg, wp, lp);
+  }
+}
+
+LRESULT CFolderButton::OnLButtonDown(WPARAM wp, LPARAM lp) {
+  const LRESULT result = DefWindowProc(WM_LBUTTONDOWN, wp, lp);
+  SetTimer(kRepeatTimer, kFirstDelay);
+  m_repeatCount = 0;
+  return result;
+}
+
+LRESULT CFolderButton::OnLButtonUp(WPARAM wp, LPARAM lp) {
+  KillTimer(kRepeatTimer);
+  return DefWindowProc(WM_LBUTTONUP, wp, lp);
+}
+
+// A second press, so that fast repeated clicks each step.
+LRESULT CFolderButton::OnLButtonDblClk(WPARAM wp, LPARAM lp) {
+  SendMessage(WM_LBUTTONDOWN, wp, lp);
+  return 0;
+}
+
+void CFolderButton::OnTimer() {
+  if (!IsWindowEnabled()) {
+    KillTimer(kRepeatTimer);
+    return;
+  }
+  if (m_repeatCount == 0) {
+    KillTimer(kRepeatTimer);
+    SetTimer(kRepeatTimer, kRepeatDelay);
+  }
+  ++m_repeatCount;
+  ::SendMessageA(GetParent(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), 0);
+}
+
+void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {
+  HDC dc = dis.hDC;
+  RECT r = dis.rcItem;
+  ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+
+  const BOOL pressed = (dis.itemState & ODS_SELECTED) != 0;
+  const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+  kit::unique_hpen arrowPen(::CreatePen(PS_SOLID, 1, (dis.itemState & ODS_DISABLED) ? shadow : RGB(0, 0, 0)));
+
+  Draw3dRect(dc, Shrunk(r, 1), pressed ? shadow : highlight, pressed ? highlight : shadow);
+  Draw3dRect(dc, Shrunk(r, 2), highlight, pressed ? ::GetSysColor(COLOR_BTNFACE) : shadow);
+  ::FrameRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  if (pressed) ::OffsetRect(&r, 1, 1);
+
+  // Four lines of 7, 5, 3 and 1 pixels, each one further towards the tip: a filled triangle.
+  const BOOL forward = dis.CtlID == 2;
+  HGDIOBJ oldPen = ::SelectObject(dc, arrowPen.get());
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  for (int k = 0; k < 4; ++k) {
+    const int length = 7 - 2 * k;
+    if (m_vertical) {
+      const int a = (height - 4) / 2, b = (width - 7) / 2;
+      const int y = forward ? r.top + a + k : r.bottom - a - 1 - k;
+      ::MoveToEx(dc, r.left + b + k, y, nullptr);
+      ::LineTo(dc, r.left + b + k + length, y);
+    } else {
+      const int a = (width - 4) / 2, b = (height - 7) / 2;
+      const int x = forward ? r.left + a + k : r.right - a - 1 - k;
+      ::MoveToEx(dc, x, r.top + b + k, nullptr);
+      ::LineTo(dc, x, r.top + b + k + length);
+    }
+  }
+  ::SelectObject(dc, oldPen);
+}

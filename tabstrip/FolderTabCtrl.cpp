@@ -1,0 +1,514 @@
+#include "tabstrip/FolderTabCtrl.h"
+
+#include <mbstring.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "kit/Module.h"
+
+namespace {
+
+struct FontSpec {
+  const char* face;
+  int horizontalHeight;
+  int verticalHeight;
+};
+
+const FontSpec kFonts[] = {
+    {"", 13, 11},
+    {"Arial", 14, 12},
+    {"Courier New", 14, 13},
+    {"Times New Roman", 15, 12},
+};
+
+HFONT MakeFont(const FontSpec& spec, int height, int weight, int escapement) {
+  LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = escapement;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, spec.face, LF_FACESIZE);
+  return ::CreateFontIndirectA(&lf);
+}
+
+// Alphabetic order compares the multibyte texts without regard to case.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  return _mbsicmp(reinterpret_cast<const unsigned char*>(a.c_str()),
+                  reinterpret_cast<const unsigned char*>(b.c_str()));
+}
+
+void Line(HDC dc, LONG x1, LONG y1, LONG x2, LONG y2) {
+  ::MoveToEx(dc, x1, y1, nullptr);
+  ::LineTo(dc, x2, y2);
+}
+
+}  // namespace
+
+CFolderTabCtrl::CFolderTabCtrl() {
+  m_display.reserve(10);
+  m_insertion.reserve(10);
+}
+
+CFolderTabCtrl::~CFolderTabCtrl() {
+  // The window goes while the strip's state is still whole.
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CFolderTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id, DWORD stripStyle,
+                            BOOL vertical, BOOL flip) {
+  m_stripStyle = stripStyle;
+  m_vertical = vertical;
+  m_flip = flip;
+  WNDCLASSA wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.hInstance = kit::ResourceModule();
+  wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kClassName;
+  if (!RegisterClassOnce(wc)) return FALSE;
+
+  RECT r = rect;
+  if (m_vertical)
+    r.right = r.left + TAB_STRIP_THICKNESS;
+  else
+    r.bottom = r.top + TAB_STRIP_THICKNESS;
+  if (!CreateEx(0, kClassName, nullptr, style, r, parent, id)) return FALSE;
+  SetTabFont(m_fontOption);
+  return TRUE;
+}
+
+LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      return OnCreate(wp, lp);
+    case WM_SIZE:
+      OnSize(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wp));
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_RBUTTONDOWN:
+      OnRButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_COMMAND:
+      if (OnCommand(wp, lp)) return 0;
+      return CWnd::WindowProc(msg, wp, lp);
+    case WM_DRAWITEM:
+      if (OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+      return CWnd::WindowProc(msg, wp, lp);
+    default:
+      return CWnd::WindowProc(msg, wp, lp);
+  }
+}
+
+LRESULT CFolderTabCtrl::OnCreate(WPARAM wp, LPARAM lp) {
+  if (CWnd::WindowProc(WM_CREATE, wp, lp) == -1) return -1;
+  if (m_stripStyle & STRIP_SCROLLBUTTONS) {
+    const RECT none{0, 0, 0, 0};
+    m_backButton.SetVertical(m_vertical);
+    m_backButton.Create(none, m_hWnd, kBackButtonId);
+    m_forwardButton.SetVertical(m_vertical);
+    m_forwardButton.Create(none, m_hWnd, kForwardButtonId);
+    m_buttonExtent = 2 * TAB_STRIP_THICKNESS;
+  }
+  return 0;
+}
+
+void CFolderTabCtrl::OnSize(int cx, int cy) {
+  if (!m_backButton.GetSafeHwnd() || !m_forwardButton.GetSafeHwnd()) return;
+  const int side = m_vertical ? cx : cy;
+  m_backButton.MoveWindow(RECT{0, 0, side, side}, TRUE);
+  m_forwardButton.MoveWindow(m_vertical ? RECT{0, side, side, 2 * side} : RECT{side, 0, 2 * side, side},
+                             TRUE);
+  UpdateScrollButtons();
+}
+
+BOOL CFolderTabCtrl::OnCommand(WPARAM wp, LPARAM) {
+  if (HIWORD(wp) != BN_CLICKED) return FALSE;
+  switch (LOWORD(wp)) {
+    case kBackButtonId:
+      ScrollBack();
+      return TRUE;
+    case kForwardButtonId:
+      ScrollForward();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// The buttons are owner-drawn: their drawing requests come here and go back to them.
+BOOL CFolderTabCtrl::OnDrawItem(const DRAWITEMSTRUCT* dis) {
+  if (!dis || dis->CtlType != ODT_BUTTON) return FALSE;
+  CFolderButton* button = GetScrollButton(dis->CtlID);
+  if (!button || button->GetSafeHwnd() != dis->hwndItem) return FALSE;
+  button->DrawItem(*dis);
+  return TRUE;
+}
+
+CFolderButton* CFolderTabCtrl::GetScrollButton(UINT id) {
+  CFolderButton* button = id == kBackButtonId      ? &m_backButton
+                          : id == kForwardButtonId ? &m_forwardButton
+                                                   : nullptr;
+  return button && button->GetSafeHwnd() ? button : nullptr;
+}
+
+void CFolderTabCtrl::BuildFonts() {
+  const FontSpec& spec = kFonts[m_fontOption >= 0 && m_fontOption < 4 ? m_fontOption : 0];
+  const int vertical = m_flip ? 2700 : 900;
+  m_fontHorz.reset();
+  m_fontHorzBold.reset();
+  m_fontVert.reset();
+  m_fontVertBold.reset();
+  m_fontHorz.reset(MakeFont(spec, spec.horizontalHeight, FW_NORMAL, 0));
+  m_fontVert.reset(MakeFont(spec, spec.verticalHeight, FW_NORMAL, vertical));
+  m_fontVertBold.reset(MakeFont(spec, spec.verticalHeight, FW_BOLD, vertical));
+  m_fontHorzBold.reset(MakeFont(spec, spec.horizontalHeight, FW_BOLD, 0));
+  ++m_fontStamp;
+}
+
+HFONT CFolderTabCtrl::GetTabFontHandle(BOOL vertical, BOOL bold) const {
+  if (vertical) return bold ? m_fontVertBold.get() : m_fontVert.get();
+  return bold ? m_fontHorzBold.get() : m_fontHorz.get();
+}
+
+void CFolderTabCtrl::SetTabFont(int option) {
+  m_fontOption = option;
+  BuildFonts();
+  LayoutTabs();
+}
+
+void CFolderTabCtrl::ReplaceDefaultColor(COLORREF color) {
+  const COLORREF old = GetDefaultTabTextColor();
+  for (CFolderTabItem* item : m_display)
+    if (item->GetTextColor() == old) item->SetTextColor(color);
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+// Every tab is measured in the horizontal bold font, so that a tab keeps its size when it
+// becomes current. Only tabs whose text or font changed are measured again.
+void CFolderTabCtrl::LayoutTabs() {
+  const bool measure = std::any_of(m_display.begin(), m_display.end(), [this](const CFolderTabItem* item) {
+    return item->NeedsMeasure(m_fontStamp);
+  });
+  auto place = [this](HDC dc) {
+    int position = 0;
+    for (CFolderTabItem* item : m_display)
+      position += item->BuildShape(dc, position, m_fontStamp) - TAB_SLANT;
+  };
+  if (measure) {
+    kit::WindowDC dc(m_hWnd);
+    kit::SelectObjectGuard font(dc.get(), m_fontHorzBold.get());
+    place(dc.get());
+  } else {
+    place(nullptr);
+  }
+  UpdateScrollButtons();
+}
+
+int CFolderTabCtrl::GetScrollOffset() const {
+  if (m_display.empty()) return m_buttonExtent;
+  const RECT& first = m_display[m_firstVisible]->GetRect();
+  return m_buttonExtent - (m_vertical ? first.top : first.left);
+}
+
+int CFolderTabCtrl::FarEdge(const CFolderTabItem& item) const {
+  const RECT& r = item.GetRect();
+  return (m_vertical ? r.bottom : r.right) + GetScrollOffset();
+}
+
+int CFolderTabCtrl::ClientFarEdge() const {
+  const RECT c = GetClientRect();
+  return m_vertical ? c.bottom : c.right;
+}
+
+void CFolderTabCtrl::UpdateScrollButtons() {
+  if (!m_backButton.GetSafeHwnd()) return;
+  BOOL back = FALSE, forward = FALSE;
+  if (m_forwardButton.GetSafeHwnd() && !m_display.empty()) {
+    const int last = GetTabCount() - 1;
+    back = m_firstVisible > 0;
+    forward = FarEdge(*m_display[last]) > ClientFarEdge() && m_firstVisible != last;
+  }
+  // Only a change of state costs a repaint of the button.
+  if (!m_backButton.IsWindowEnabled() != !back) m_backButton.EnableWindow(back);
+  if (m_forwardButton.GetSafeHwnd() && !m_forwardButton.IsWindowEnabled() != !forward)
+    m_forwardButton.EnableWindow(forward);
+}
+
+int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
+  int index = 0;
+  for (const CFolderTabItem* item : m_display) {
+    if (CompareNoCase(item->GetText(), text) >= 0) break;
+    ++index;
+  }
+  return index;
+}
+
+int CFolderTabCtrl::InsertTab(const std::string& text) {
+  auto item = std::make_unique<CFolderTabItem>(text, GetDefaultTabTextColor(), m_vertical, m_flip);
+  const int index = m_tabOrder == TO_ALPHABETIC ? AlphabeticPlace(text) : GetTabCount();
+  m_display.insert(m_display.begin() + index, item.get());
+  m_insertion.push_back(std::move(item));
+  LayoutTabs();
+  return index;
+}
+
+void CFolderTabCtrl::DeleteTab(const std::string& text) {
+  for (int i = 0; i < GetTabCount(); ++i) {
+    if (m_display[i]->GetText() == text) {
+      DeleteTabAt(i);
+      return;
+    }
+  }
+}
+
+void CFolderTabCtrl::DeleteTabAt(int index) {
+  const int count = GetTabCount();
+  if (index < 0 || index >= count) return;
+  // Deleting before an index shifts it down; deleting at it lets the next tab take its
+  // place, unless it was the last tab.
+  auto adjust = [index, count](int& kept) {
+    if (index <= kept && kept >= 1 && !(index == kept && index < count - 1)) --kept;
+  };
+  adjust(m_firstVisible);
+  adjust(m_curTab);
+  CFolderTabItem* item = m_display[index];
+  m_display.erase(m_display.begin() + index);
+  auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
+                            [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
+  if (owned != m_insertion.end()) m_insertion.erase(owned);
+  LayoutTabs();
+}
+
+int CFolderTabCtrl::SetCurTabByText(const std::string& text, BOOL force) {
+  for (int i = 0; i < GetTabCount(); ++i)
+    if (m_display[i]->GetText() == text) return SetCurTab(i, force);
+  return -1;
+}
+
+int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
+  const int count = GetTabCount();
+  if (index < 0 || index >= count) return -1;
+  if (index == m_curTab && !force) return index;
+  if (m_tabOrder == TO_MRU_RIGHTMOST) {
+    std::rotate(m_display.begin() + index, m_display.begin() + index + 1, m_display.end());
+    index = count - 1;
+    LayoutTabs();
+  }
+  while (index < m_firstVisible) ScrollBack();
+  while (FarEdge(*m_display[index]) > ClientFarEdge() && m_firstVisible < index) ScrollForward();
+  if (m_curTab < count) RedrawTab(m_curTab, TRUE);
+  m_curTab = index;
+  RedrawTab(m_curTab, TRUE);
+  return m_curTab;
+}
+
+std::string CFolderTabCtrl::GetTabText(int index) const {
+  const CFolderTabItem* item = GetTabAt(index);
+  return item ? item->GetText() : std::string();
+}
+
+int CFolderTabCtrl::SetTabText(int index, const std::string& text) {
+  CFolderTabItem* item = GetTabAt(index);
+  if (!item) return -1;
+  if (m_tabOrder == TO_ALPHABETIC) {
+    m_display.erase(m_display.begin() + index);
+    index = AlphabeticPlace(text);
+    m_display.insert(m_display.begin() + index, item);
+  }
+  item->SetText(text);
+  LayoutTabs();
+  return index;
+}
+
+BOOL CFolderTabCtrl::GetTabRect(RECT* rect, int index) const {
+  const CFolderTabItem* item = GetTabAt(index);
+  if (!item || !rect) return FALSE;
+  *rect = item->GetRect();
+  const int offset = GetScrollOffset();
+  if (m_vertical)
+    ::OffsetRect(rect, 0, offset);
+  else
+    ::OffsetRect(rect, offset, 0);
+  return TRUE;
+}
+
+void CFolderTabCtrl::RedrawTab(int index, BOOL erase) {
+  RECT r;
+  if (m_hWnd && GetTabRect(&r, index)) InvalidateRect(&r, erase);
+}
+
+void CFolderTabCtrl::SetTabOrder(int mode) {
+  const int old = m_tabOrder;
+  m_tabOrder = mode;
+  if (mode == old) return;
+  if (mode == TO_MRU_RIGHTMOST) {
+    SetCurTab(m_curTab, TRUE);
+    return;
+  }
+  CFolderTabItem* current = GetTabAt(m_curTab);
+  m_display.clear();
+  for (const auto& item : m_insertion) m_display.push_back(item.get());
+  if (mode == TO_ALPHABETIC) {
+    // Inserting each in order of adding before the first text not less than it is a
+    // stable sort of the reversed order: among equal texts the newest comes first.
+    std::reverse(m_display.begin(), m_display.end());
+    std::stable_sort(m_display.begin(), m_display.end(),
+                     [](const CFolderTabItem* a, const CFolderTabItem* b) {
+                       return CompareNoCase(a->GetText(), b->GetText()) < 0;
+                     });
+  }
+  m_curTab = current ? IndexOfTab(current) : 0;
+  LayoutTabs();
+  SetCurTab(m_curTab, TRUE);
+}
+
+CFolderTabItem* CFolderTabCtrl::GetTabAt(int index) const {
+  if (index < 0 || index >= GetTabCount()) return nullptr;
+  return m_display[index];
+}
+
+int CFolderTabCtrl::IndexOfTab(const CFolderTabItem* item) const {
+  return static_cast<int>(std::find(m_display.begin(), m_display.end(), item) - m_display.begin());
+}
+
+int CFolderTabCtrl::TabFromPoint(int x, int y) const {
+  if (m_display.empty()) return -1;
+  RECT area = GetClientRect();
+  if (m_vertical)
+    area.top += m_buttonExtent;
+  else
+    area.left += m_buttonExtent;
+  if (!::PtInRect(&area, POINT{x, y})) return -1;
+  const int offset = GetScrollOffset();
+  if (m_vertical)
+    y -= offset;
+  else
+    x -= offset;
+  if (const CFolderTabItem* current = GetTabAt(m_curTab); current && current->HitTest(x, y)) return m_curTab;
+  for (int i = GetTabCount() - 1; i >= 0; --i)
+    if (m_display[i]->HitTest(x, y)) return i;
+  return -1;
+}
+
+void CFolderTabCtrl::ScrollForward() {
+  if (m_firstVisible >= GetTabCount() - 1) return;
+  ++m_firstVisible;
+  if (m_hWnd) Invalidate(TRUE);
+  UpdateScrollButtons();
+}
+
+void CFolderTabCtrl::ScrollBack() {
+  if (m_firstVisible <= 0) return;
+  --m_firstVisible;
+  if (m_hWnd) Invalidate(TRUE);
+  UpdateScrollButtons();
+}
+
+void CFolderTabCtrl::OnLButtonDown(int x, int y) {
+  const int index = TabFromPoint(x, y);
+  if (index < 0 || index == m_curTab) return;
+  const int prev = m_curTab;
+  if (!OnActivateTab(index)) SetCurTab(index, FALSE);
+  OnTabActivated(prev);
+}
+
+void CFolderTabCtrl::OnRButtonDown(int x, int y) {
+  const int index = TabFromPoint(x, y);
+  if (index >= 0) OnTabMenu(index, x, y);
+}
+
+BOOL CFolderTabCtrl::OnActivateTab(int) {
+  return FALSE;
+}
+BOOL CFolderTabCtrl::OnTabActivated(int) {
+  return FALSE;
+}
+BOOL CFolderTabCtrl::OnTabMenu(int, int, int) {
+  return FALSE;
+}
+
+void CFolderTabCtrl::OnPaint() {
+  kit::PaintDC dc(m_hWnd);
+  Paint(dc.get());
+}
+
+void CFolderTabCtrl::Paint(HDC dc) {
+  const int offset = GetScrollOffset();
+  POINT oldOrigin{};
+  ::OffsetViewportOrgEx(dc, m_vertical ? 0 : offset, m_vertical ? offset : 0, &oldOrigin);
+  // Tabs wholly outside the area to paint are skipped: the pixels are the same and a
+  // strip of hundreds of tabs paints only the few it shows.
+  RECT clip{};
+  const bool clipped = ::GetClipBox(dc, &clip) != ERROR && clip.right > clip.left;
+  auto shows = [&](const CFolderTabItem* item) {
+    RECT ignored;
+    return !clipped || ::IntersectRect(&ignored, &item->GetRect(), &clip);
+  };
+  HFONT normal = GetTabFontHandle(m_vertical, FALSE);
+  for (int i = 0; i < GetTabCount(); ++i)
+    if (i != m_curTab && shows(m_display[i])) m_display[i]->Draw(dc, normal, FALSE);
+  if (const CFolderTabItem* current = GetTabAt(m_curTab))
+    current->Draw(dc, GetTabFontHandle(m_vertical, TRUE), TRUE);
+  PaintInnerEdge(dc);
+  ::SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+}
+
+// The edge facing the documents, broken over the current tab so that it looks joined to
+// them; with STRIP_BORDER the other three edges too. In layout coordinates.
+void CFolderTabCtrl::PaintInnerEdge(HDC dc) const {
+  const RECT client = GetClientRect();
+  const int offset = GetScrollOffset();
+  RECT c = m_vertical ? RECT{0, 0, client.right, client.bottom - offset}
+                      : RECT{0, 0, client.right - offset, client.bottom};
+  RECT s;
+  if (const CFolderTabItem* current = GetTabAt(m_curTab))
+    s = current->GetRect();
+  else  // no tabs: an empty gap at the start, so the line runs unbroken
+    s = m_vertical ? RECT{c.left, c.top, c.right, c.top} : RECT{c.left, c.top, c.left, c.bottom};
+  if (m_flip) {
+    // Mirror both across the thickness: the inner edge is then the bottom row or left column.
+    for (RECT* r : {&c, &s}) {
+      if (m_vertical)
+        *r = RECT{r->right - 1, r->top, r->left + 1, r->bottom};
+      else
+        *r = RECT{r->left, r->bottom - 1, r->right, r->top + 1};
+    }
+  }
+  const BOOL border = (m_stripStyle & STRIP_BORDER) != 0;
+  HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+  if (m_vertical) {
+    Line(dc, s.right - 1, s.bottom, c.right - 1, c.bottom);
+    if (border) {
+      ::MoveToEx(dc, c.right - 1, c.bottom - 1, nullptr);
+      ::LineTo(dc, c.left, c.bottom - 1);
+      ::LineTo(dc, c.left, c.top);
+      ::LineTo(dc, c.right - 1, c.top);
+      ::LineTo(dc, s.right - 1, s.top);
+    } else {
+      Line(dc, c.right - 1, c.top, s.right - 1, s.top);
+    }
+  } else {
+    Line(dc, s.right, s.top, c.right, c.top);
+    if (border) {
+      ::MoveToEx(dc, c.right - 1, c.top, nullptr);
+      ::LineTo(dc, c.right - 1, c.bottom - 1);
+      ::LineTo(dc, c.left, c.bottom - 1);
+      ::LineTo(dc, c.left, c.top);
+      ::LineTo(dc, s.left, s.top);
+    } else {
+      Line(dc, c.left, c.top, s.left, s.top);
+    }
+  }
+  ::SelectObject(dc, oldPen);
+}

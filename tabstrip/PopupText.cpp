@@ -1,0 +1,102 @@
+#include "tabstrip/PopupText.h"
+
+#include <string>
+
+#include "kit/Handles.h"
+
+namespace {
+
+const std::string& TipClassName() {
+  static const std::string name = CWnd::RegisterWndClass(0);
+  return name;
+}
+
+}  // namespace
+
+BOOL CPopupText::Create(POINT pt, HWND parent, UINT style, UINT id) {
+  m_style = style;
+  // A pop-up's menu slot is no place for a control id: the id is accepted and not passed on.
+  (void)id;
+  return CreateEx(WS_EX_TOOLWINDOW, TipClassName().c_str(), "", WS_POPUP | WS_BORDER,
+                  RECT{pt.x, pt.y, pt.x, pt.y}, parent, 0);
+}
+
+void CPopupText::Show(UINT delay) {
+  if (delay == 0)
+    ShowNow();
+  else
+    SetTimer(kShowTimer, delay);
+}
+
+void CPopupText::Hide() {
+  KillTimer(kShowTimer);
+  ShowWindow(SW_HIDE);
+}
+
+void CPopupText::ShowNow() {
+  ShowWindow(SW_SHOWNA);
+  Invalidate(TRUE);
+  UpdateWindow();
+  KillTimer(kShowTimer);
+}
+
+HFONT CPopupText::ParentFont() const {
+  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  return owner ? reinterpret_cast<HFONT>(::SendMessageA(owner, WM_GETFONT, 0, 0)) : nullptr;
+}
+
+LRESULT CPopupText::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SETTEXT:
+      return OnSetText(wp, lp);
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wp));
+      return 0;
+    case WM_TIMER:
+      ShowNow();
+      return 0;
+    case WM_NCHITTEST:
+      if (m_style & PTS_TRANSPARENT) return HTTRANSPARENT;
+      return CWnd::WindowProc(msg, wp, lp);
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    default:
+      return CWnd::WindowProc(msg, wp, lp);
+  }
+}
+
+LRESULT CPopupText::OnSetText(WPARAM wp, LPARAM lp) {
+  RECT r = GetWindowRect();
+  int x = (m_style & PTS_JUSTIFYRIGHT) ? r.right : r.left;
+  const int y = r.top;
+  const char* text = reinterpret_cast<const char*>(lp);
+  {
+    kit::WindowDC dc(m_hWnd);
+    kit::SelectObjectGuard font(dc.get(), ParentFont());
+    ::DrawTextA(dc.get(), text ? text : "", -1, &r, DT_CALCRECT);
+  }
+  ::InflateRect(&r, m_xMargin, m_yMargin);
+  if (m_style & PTS_JUSTIFYRIGHT) x -= r.right - r.left;
+  SetWindowPos(nullptr, x, y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  return CWnd::WindowProc(WM_SETTEXT, wp, lp);
+}
+
+void CPopupText::OnPaint() {
+  kit::PaintDC dc(m_hWnd);
+  Paint(dc.get());
+}
+
+void CPopupText::Paint(HDC dc) {
+  RECT r = GetClientRect();
+  ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_INFOBK));
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColor = ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
+  kit::SelectObjectGuard font(dc, ParentFont());
+  const std::string text = GetWindowText();
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  ::SetTextColor(dc, oldColor);
+  ::SetBkMode(dc, oldMode);
+}
