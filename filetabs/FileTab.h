@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
-#include "kit/CoolMenuManager.h"
 #include "filetabs/TabSettings.h"
+#include "kit/CoolMenuManager.h"
 #include "kit/Handles.h"
 #include "tabstrip/FolderTabCtrl.h"
 #include "tabstrip/PopupText.h"
@@ -17,6 +19,7 @@ class CMDIClientHook;
 class CGroupTab;
 class CWindowRecord;
 class CFolderTabItem;
+class CIdeLink;
 
 // Orders window handles by their unsigned value.
 struct HwndLess {
@@ -26,7 +29,7 @@ struct HwndLess {
 };
 
 class CFileTab : public CFolderTabCtrl {
-public:
+ public:
   explicit CFileTab(CMDIClientHook* hook);
   ~CFileTab() override;
 
@@ -74,11 +77,10 @@ public:
 
   static constexpr UINT_PTR kTipTimerId = 1;
   static constexpr UINT kTipTimerPeriod = 300;
-  // Ticks of hovering before the tip shows (the sixth tick shows it).
-  static constexpr int kTipDelayTicks = 5;
 
-protected:
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
   BOOL OnActivateTab(int index) override;
   BOOL OnTabActivated(int prevIndex) override;
   BOOL OnTabMenu(int index, int x, int y) override;
@@ -89,7 +91,13 @@ protected:
   LRESULT OnMouseLeave();
   LRESULT OnTimer(UINT_PTR id);
   void ShowFileTip(int index);
+  std::string TipText(int index) const;
   void ResetHover();
+  void HideTip();
+  // The hook's IDE link, or null.
+  CIdeLink* Link() const;
+  // The strip's window handles in ascending order, for loops the IDE may re-enter.
+  std::vector<HWND> CopyWindows() const;
 
   int m_nSaveChanges = SCM_PROMPT;
   int m_nTipInfo = TIP_FULL_PATH;

@@ -16,11 +16,13 @@
 
 class CMDIClientHook;
 class CWindowRecord;
+class CIdeLink;
 
 class CGroupTab : public CFolderTabCtrl {
-public:
+ public:
   explicit CGroupTab(CMDIClientHook* hook);
-  // Deletes the maps but not the file strips: the hook removes every window first.
+  // The hook removes every window first, so normally no file strip is left here; any that
+  // is left is stopped and deleted with the group strip.
   ~CGroupTab() override;
 
   void Add(CWindowRecord* record);
@@ -57,10 +59,10 @@ public:
 
   static constexpr UINT_PTR kTipTimerId = 1;
   static constexpr UINT kTipTimerPeriod = 300;
-  static constexpr int kTipDelayTicks = 5;
 
-protected:
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
   BOOL OnActivateTab(int index) override;
   BOOL OnTabActivated(int prevIndex) override;
   BOOL OnTabMenu(int index, int x, int y) override;
@@ -71,7 +73,12 @@ protected:
   LRESULT OnMouseLeave();
   LRESULT OnTimer(UINT_PTR id);
   void ShowGroupTip(int index);
+  std::string TipText(int index) const;
   void ResetHover();
+  void HideTip();
+  CIdeLink* Link() const;
+  // The main frame: the parent of the MDI client and of every strip.
+  HWND FrameWindow() const;
   CFileTab* CreateFileStrip();
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);

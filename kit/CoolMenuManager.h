@@ -11,7 +11,7 @@
 #include "kit/SubclassWnd.h"
 
 class CCoolMenuManager : public CSubclassWnd {
-public:
+ public:
   CCoolMenuManager() = default;
   ~CCoolMenuManager() override;
 
@@ -27,7 +27,7 @@ public:
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
-private:
+ private:
   std::vector<kit::unique_hbitmap> m_bitmaps;
   std::map<UINT, HBITMAP> m_images;
 };

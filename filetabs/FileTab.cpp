@@ -1,0 +1,321 @@
+#include "filetabs/FileTab.h"
+
+#include <windowsx.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "addin/IdeLink.h"
+#include "filetabs/TabTips.h"
+#include "kit/Trace.h"
+#include "resources/MenuIds.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/WindowRecord.h"
+
+namespace {
+
+bool IsFileCommand(UINT id) {
+  return (id >= ID_TAB_FIRST && id <= ID_TAB_LAST) || (id >= 30000 && id <= 31999) ||
+         (id >= 20000 && id <= 29999);
+}
+
+}  // namespace
+
+CFileTab::CFileTab(CMDIClientHook* hook) : m_pHook(hook) {}
+
+CFileTab::~CFileTab() {
+  m_fileMenu = nullptr;
+  m_menuResource.reset();
+  m_menuManager.Install(nullptr);
+}
+
+CIdeLink* CFileTab::Link() const {
+  return m_pHook ? m_pHook->m_pLink : nullptr;
+}
+
+void CFileTab::Add(CWindowRecord* record) {
+  if (!record) return;
+  if (m_windowToTab.count(record->m_hWnd)) {
+    Modify(record);  // a window has one tab, however often it is added
+    return;
+  }
+  CIdeLink* link = Link();
+  BOOL readOnly = link ? link->DocumentIsReadOnly(record->m_hWnd) : FALSE;
+  CFolderTabItem* item = GetTabAt(InsertTab(record->m_name));
+  if (!item) return;
+  m_windowToTab[record->m_hWnd] = item;
+  m_tabToWindow[item] = record->m_hWnd;
+  m_tabReadOnly[item] = readOnly;
+}
+
+void CFileTab::Modify(CWindowRecord* record) {
+  if (!record) return;
+  auto it = m_windowToTab.find(record->m_hWnd);
+  if (it == m_windowToTab.end()) return;
+  SetTabText(IndexOfTab(it->second), record->m_name);
+}
+
+void CFileTab::Remove(CWindowRecord* record) {
+  if (!record) return;
+  auto it = m_windowToTab.find(record->m_hWnd);
+  if (it == m_windowToTab.end()) return;
+  CFolderTabItem* item = it->second;
+  m_windowToTab.erase(it);
+  m_tabToWindow.erase(item);
+  m_tabReadOnly.erase(item);
+  DeleteTabAt(IndexOfTab(item));
+}
+
+void CFileTab::Select(CWindowRecord* record) {
+  if (!record) return;
+  auto it = m_windowToTab.find(record->m_hWnd);
+  if (it == m_windowToTab.end()) return;
+  SetCurTab(IndexOfTab(it->second), TRUE);
+}
+
+HWND CFileTab::GetCurrentWindow() const {
+  if (GetTabCount() == 0) return nullptr;
+  return GetTabWindow(GetCurTab());
+}
+
+int CFileTab::GetWindowCount() const {
+  return GetTabCount();
+}
+
+int CFileTab::GetDocumentCount() const {
+  CIdeLink* link = Link();
+  std::set<std::string> paths;
+  for (const auto& [hwnd, item] : m_windowToTab)
+    paths.insert(link ? link->DocumentFullName(hwnd) : std::string());
+  return static_cast<int>(paths.size());
+}
+
+int CFileTab::GetUnsavedCount() const {
+  CIdeLink* link = Link();
+  if (!link) return 0;  // without the IDE every window counts as saved
+  std::set<std::string> seen;
+  int unsaved = 0;
+  for (const auto& [hwnd, item] : m_windowToTab) {
+    // Each document is judged once, on its first window in handle order.
+    if (seen.insert(link->DocumentFullName(hwnd)).second && !link->DocumentIsSaved(hwnd)) ++unsaved;
+  }
+  return unsaved;
+}
+
+std::vector<HWND> CFileTab::CopyWindows() const {
+  std::vector<HWND> windows;
+  windows.reserve(m_windowToTab.size());
+  for (const auto& entry : m_windowToTab) windows.push_back(entry.first);
+  return windows;
+}
+
+// The IDE re-enters Remove (and may delete this strip) during each call below, so the
+// loops use only the copied handles and the link taken before them.
+void CFileTab::CloseAllWindows(int saveChanges) {
+  CIdeLink* link = Link();
+  if (!link) return;
+  for (HWND hwnd : CopyWindows()) link->WindowClose(hwnd, saveChanges);
+}
+
+void CFileTab::MinimizeAllWindows() {
+  CIdeLink* link = Link();
+  if (!link) return;
+  for (HWND hwnd : CopyWindows()) link->WindowMinimize(hwnd);
+}
+
+void CFileTab::SaveAllFiles() {
+  CIdeLink* link = Link();
+  if (!link) return;
+  for (HWND hwnd : CopyWindows()) link->DocumentSave(hwnd);
+}
+
+int CFileTab::FindTab(HWND hwnd) const {
+  auto it = m_windowToTab.find(hwnd);
+  return it == m_windowToTab.end() ? -1 : IndexOfTab(it->second);
+}
+
+HWND CFileTab::GetTabWindow(int index) const {
+  auto it = m_tabToWindow.find(GetTabAt(index));
+  return it == m_tabToWindow.end() ? nullptr : it->second;
+}
+
+BOOL CFileTab::GetTabReadOnly(int index) const {
+  auto it = m_tabReadOnly.find(GetTabAt(index));
+  return it == m_tabReadOnly.end() ? FALSE : it->second;
+}
+
+void CFileTab::LoadSettings() {
+  int order = GetTabOrder();
+  int font = GetTabFontOption();
+  BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : FALSE;
+  BOOL border = m_pHook ? m_pHook->m_bFileBorder : FALSE;
+  const std::array options = {
+      tabsettings::Ranged("Save Changes", m_nSaveChanges, SCM_SAVE, SCM_PROMPT, SCM_PROMPT),
+      tabsettings::Ranged("Tab Order", order, TO_ORIGINAL, TO_MRU_RIGHTMOST, TO_ORIGINAL),
+      tabsettings::AnyValue("Docking", atTop),
+      tabsettings::AnyValue("Border", border),
+      tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
+      tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, TIP_FULL_PATH, TIP_FULL_PATH),
+  };
+  tabsettings::Load(tabsettings::kFileTabKey, options);
+  SetTabOrder(order);
+  SetTabFontOption(font);
+  if (m_pHook) {
+    m_pHook->m_bFileAtTop = atTop;
+    m_pHook->m_bFileBorder = border;
+  }
+}
+
+void CFileTab::SaveSettings() {
+  int order = GetTabOrder();
+  int font = GetTabFontOption();
+  BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : FALSE;
+  BOOL border = m_pHook ? m_pHook->m_bFileBorder : FALSE;
+  const std::array options = {
+      tabsettings::AnyValue("Save Changes", m_nSaveChanges),
+      tabsettings::AnyValue("Tab Order", order),
+      tabsettings::AnyValue("Docking", atTop),
+      tabsettings::AnyValue("Border", border),
+      tabsettings::AnyValue("Tab Font", font),
+      tabsettings::AnyValue("Tip Info", m_nTipInfo),
+  };
+  tabsettings::Save(tabsettings::kFileTabKey, options);
+}
+
+BOOL CFileTab::Initialize() {
+  m_pGroupTab = m_pHook ? m_pHook->m_pGroupTab : nullptr;
+  SetTabFont(GetTabFontOption());
+  Invalidate(TRUE);
+  m_menuManager.Install(m_hWnd);
+  m_menuManager.LoadToolbar(IDR_TABMENU);
+  m_nHoverTab = -1;
+  m_bMouseTracked = FALSE;
+  m_tip.Create(POINT{0, 0}, m_hWnd, 0, 0);
+  m_tip.Hide();
+  m_tip.SetMargins(2, 2);
+  m_nTipTimer = SetTimer(kTipTimerId, kTipTimerPeriod);
+  return TRUE;
+}
+
+void CFileTab::Terminate() {
+  if (m_nTipTimer) {
+    KillTimer(m_nTipTimer);
+    m_nTipTimer = 0;
+  }
+  m_tip.DestroyWindow();
+}
+
+LRESULT CFileTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      return OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    case WM_MOUSELEAVE:
+      return OnMouseLeave();
+    case WM_TIMER:
+      return OnTimer(wp);
+    case WM_COMMAND:
+      if (lp == 0 && IsFileCommand(LOWORD(wp)) && OnTabCommand(LOWORD(wp))) return 0;
+      break;
+    default:
+      break;
+  }
+  return CFolderTabCtrl::WindowProc(msg, wp, lp);
+}
+
+BOOL CFileTab::OnActivateTab(int index) {
+  ResetHover();
+  if (CIdeLink* link = Link()) link->WindowActivate(GetTabWindow(index));
+  return TRUE;  // the IDE's activation comes back through Select
+}
+
+BOOL CFileTab::OnTabActivated(int /*prevIndex*/) {
+  if (GetTabOrder() == TO_MRU_RIGHTMOST) Invalidate(TRUE);
+  return FALSE;
+}
+
+// The File menu and its commands come with the window commands; until then a right click
+// does nothing.
+BOOL CFileTab::OnTabMenu(int /*index*/, int /*x*/, int /*y*/) {
+  return FALSE;
+}
+
+BOOL CFileTab::OnTabCommand(UINT /*id*/) {
+  return FALSE;
+}
+
+void CFileTab::ResetHover() {
+  m_nHoverTab = -1;
+  m_bMouseTracked = FALSE;
+  HideTip();
+}
+
+void CFileTab::HideTip() {
+  if (m_tip.GetSafeHwnd()) m_tip.Hide();
+}
+
+LRESULT CFileTab::OnMouseMove(int x, int y) {
+  int index = TabFromPoint(x, y);
+  if (index != m_nHoverTab) {
+    HideTip();
+    m_nHoverTicks = tabtips::StartTicks(m_nHoverTab, index);
+    m_nHoverTab = index;
+  }
+  if (!m_bMouseTracked) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&tme);
+    m_bMouseTracked = TRUE;
+  }
+  return 0;
+}
+
+LRESULT CFileTab::OnMouseLeave() {
+  ResetHover();
+  return 0;
+}
+
+LRESULT CFileTab::OnTimer(UINT_PTR id) {
+  if (id != kTipTimerId || !m_nTipTimer) return 0;
+  if (m_nHoverTab < 0 || !m_bMouseTracked) {
+    HideTip();
+  } else if (m_nHoverTicks < tabtips::kDelayTicks) {
+    ++m_nHoverTicks;
+  } else if (m_nHoverTicks == tabtips::kDelayTicks) {
+    ShowFileTip(m_nHoverTab);
+    ++m_nHoverTicks;
+  }
+  return 0;
+}
+
+std::string CFileTab::TipText(int index) const {
+  CIdeLink* link = Link();
+  HWND hwnd = GetTabWindow(index);
+  if (!link || !hwnd) return {};
+  switch (m_nTipInfo) {
+    case TIP_WINDOW_NAME: {
+      CWindowRecord* record = link->FindRecord(hwnd);
+      return record ? record->m_caption : std::string();
+    }
+    case TIP_FULL_PATH:
+      return link->DocumentFullName(hwnd);
+    default:
+      return {};
+  }
+}
+
+void CFileTab::ShowFileTip(int index) {
+  std::string text = TipText(index);
+  if (text.empty() || !m_tip.GetSafeHwnd()) return;
+  RECT r{};
+  if (!GetTabRect(&r, index)) return;
+  ClientToScreen(&r);
+  m_tip.SetWindowText(text);
+  RECT tip = m_tip.GetWindowRect();
+  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, ::GetSystemMetrics(SM_CXSCREEN));
+  BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : IsFlipped();
+  // Below a strip docked at the top, above one docked at the bottom.
+  int top = atTop ? r.bottom : r.top - (tip.bottom - tip.top);
+  m_tip.SetWindowPos(HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  m_tip.Show(0);
+}

@@ -1,0 +1,362 @@
+#include "grouptabs/GroupTab.h"
+
+#include <windowsx.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "addin/IdeLink.h"
+#include "filetabs/TabTips.h"
+#include "kit/Strings.h"
+#include "kit/Trace.h"
+#include "resources/MenuIds.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/WindowRecord.h"
+
+namespace {
+
+// String table entries of the group tips.
+const UINT IDS_FILE_EXT_TIP = 4;    // " File", after the group key
+const UINT IDS_GROUP_INFO_TIP = 5;  // "%d Windows, %d Documents, %d Not Saved"
+const int kStrip = CMDIClientHook::kStripSize;
+
+}  // namespace
+
+CGroupTab::CGroupTab(CMDIClientHook* hook) : m_pHook(hook) {}
+
+CGroupTab::~CGroupTab() {
+  for (auto& [key, strip] : m_groups) {
+    strip->Terminate();
+    delete strip;
+  }
+  m_groups.clear();
+  m_groupMenu = nullptr;
+  m_menuResource.reset();
+  m_menuManager.Install(nullptr);
+}
+
+CIdeLink* CGroupTab::Link() const {
+  return m_pHook ? m_pHook->m_pLink : nullptr;
+}
+
+HWND CGroupTab::FrameWindow() const {
+  if (m_pHook && m_pHook->GetHwnd()) return ::GetParent(m_pHook->GetHwnd());
+  return GetParent();
+}
+
+CFileTab* CGroupTab::GetFileStrip(const std::string& key) const {
+  auto it = m_groups.find(key);
+  return it == m_groups.end() ? nullptr : it->second;
+}
+
+std::string CGroupTab::GetWindowGroup(HWND hwnd) const {
+  auto it = m_windowToGroup.find(hwnd);
+  return it == m_windowToGroup.end() ? std::string() : it->second;
+}
+
+// A new group's file strip: the stored file-strip options, on the placeholder's place,
+// hidden until one of its windows is selected.
+CFileTab* CGroupTab::CreateFileStrip() {
+  auto strip = std::make_unique<CFileTab>(m_pHook);
+  strip->LoadSettings();
+  HWND frame = FrameWindow();
+  RECT r{};
+  if (m_pPlaceholder && m_pPlaceholder->GetSafeHwnd()) {
+    r = m_pPlaceholder->GetWindowRect();
+    ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+  }
+  BOOL bordered = m_pHook && m_pHook->m_bFileBorder;
+  BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
+  DWORD style = STRIP_SCROLLBUTTONS | (bordered ? STRIP_BORDER : 0);
+  // A strip whose window failed still holds its group's windows (never shown).
+  if (strip->Create(WS_CHILD, r, frame, 0, style, FALSE, atTop)) strip->Initialize();
+  return strip.release();
+}
+
+void CGroupTab::Add(CWindowRecord* record) {
+  kit::Trace("CGroupTab::Add()\n");
+  if (!record) return;
+  if (m_windowToGroup.count(record->m_hWnd)) {
+    Modify(record);  // already filed: at most its caption changed
+    return;
+  }
+  const std::string key = record->m_groupKey;
+  m_windowToGroup.emplace(record->m_hWnd, key);
+  CFileTab* strip = GetFileStrip(key);
+  if (!strip) {
+    strip = CreateFileStrip();
+    m_groups.emplace(key, strip);
+    InsertTab(key);
+    Invalidate(TRUE);
+  }
+  strip->Add(record);
+  strip->Invalidate(TRUE);
+}
+
+void CGroupTab::DeleteGroup(const std::string& key) {
+  auto it = m_groups.find(key);
+  if (it == m_groups.end()) return;
+  std::unique_ptr<CFileTab> strip(it->second);
+  m_groups.erase(it);
+  strip->Terminate();
+  strip->DestroyWindow();
+  strip.reset();
+  DeleteTab(key);
+  Invalidate(TRUE);
+}
+
+void CGroupTab::Remove(CWindowRecord* record) {
+  kit::Trace("CGroupTab::Remove()\n");
+  if (!record) return;
+  auto it = m_windowToGroup.find(record->m_hWnd);
+  if (it == m_windowToGroup.end()) return;
+  const std::string key = it->second;
+  if (CFileTab* strip = GetFileStrip(key)) {
+    strip->Remove(record);
+    strip->Invalidate(TRUE);
+    // The IDE then activates the window now current in the strip the window left.
+    HWND current = strip->GetCurrentWindow();
+    if (current && Link()) Link()->WindowActivate(current);
+    if (GetFileStrip(key) == strip && strip->GetTabCount() == 0) DeleteGroup(key);
+  }
+  m_windowToGroup.erase(record->m_hWnd);
+}
+
+void CGroupTab::Modify(CWindowRecord* record) {
+  kit::Trace("CGroupTab::Modify()\n");
+  if (!record) return;
+  auto it = m_windowToGroup.find(record->m_hWnd);
+  if (it == m_windowToGroup.end()) return;
+  const std::string oldKey = it->second;
+  CFileTab* oldStrip = GetFileStrip(oldKey);
+  if (oldKey == record->m_groupKey) {
+    if (oldStrip) {
+      oldStrip->Modify(record);
+      oldStrip->Invalidate(TRUE);
+    }
+    return;
+  }
+  // The window moves to another group (a save under another extension).
+  bool wasSelectedGroup = GetTabCount() > 0 && GetTabText(GetCurTab()) == oldKey;
+  bool wasCurrent = oldStrip && oldStrip->GetCurrentWindow() == record->m_hWnd;
+  bool wasActive = wasSelectedGroup && wasCurrent;
+  if (oldStrip) {
+    oldStrip->Remove(record);
+    oldStrip->Invalidate(TRUE);
+    // Activating another window would take the IDE's activation away from the window
+    // that moved while it stays open and active; only a window that was not active
+    // hands its place on.
+    HWND current = oldStrip->GetCurrentWindow();
+    if (!wasActive && current && Link()) Link()->WindowActivate(current);
+    if (GetFileStrip(oldKey) == oldStrip && oldStrip->GetTabCount() == 0) DeleteGroup(oldKey);
+  }
+  m_windowToGroup.erase(record->m_hWnd);
+  Add(record);
+  if (wasActive) Select(record);
+}
+
+void CGroupTab::Select(CWindowRecord* record) {
+  kit::Trace("CGroupTab::Select()\n");
+  if (!record) return;
+  CFileTab* strip = GetFileStrip(record->m_groupKey);
+  if (!strip) return;
+  for (auto& [key, other] : m_groups) {
+    if (other != strip) other->ShowWindow(SW_HIDE);
+  }
+  strip->ShowWindow(SW_SHOW);
+  strip->Select(record);
+  SetCurTabByText(record->m_groupKey, TRUE);
+  Invalidate(TRUE);
+}
+
+void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
+  BOOL atRight = m_pHook && m_pHook->m_bGroupAtRight;
+  BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
+  int left = atRight ? pos.x : pos.x + kStrip;
+  int top = atTop ? pos.y : pos.y + pos.cy - kStrip;
+  UINT flags = pos.flags & ~(SWP_NOZORDER | SWP_SHOWWINDOW);
+  for (auto& [key, strip] : m_groups)
+    strip->SetWindowPos(HWND_TOP, left, top, pos.cx - kStrip, kStrip, flags);
+}
+
+void CGroupTab::LoadSettings() {
+  COLORREF color = GetDefaultTabTextColor();
+  int order = GetTabOrder();
+  int font = GetTabFontOption();
+  BOOL atRight = m_pHook ? m_pHook->m_bGroupAtRight : FALSE;
+  BOOL border = m_pHook ? m_pHook->m_bGroupBorder : FALSE;
+  const std::array options = {
+      tabsettings::AnyValue("Tab Text Color", color),
+      tabsettings::Ranged("Save Changes", m_nSaveChanges, SCM_SAVE, SCM_PROMPT, SCM_PROMPT),
+      tabsettings::Ranged("Tab Order", order, TO_ORIGINAL, TO_MRU_RIGHTMOST, TO_ORIGINAL),
+      tabsettings::AnyValue("Docking", atRight),
+      tabsettings::AnyValue("Border", border),
+      tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
+      tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, TIP_GROUP_INFO, TIP_GROUP_INFO),
+  };
+  tabsettings::Load(tabsettings::kGroupTabKey, options);
+  SetDefaultTabTextColor(color);
+  SetTabOrder(order);
+  SetTabFontOption(font);
+  if (m_pHook) {
+    m_pHook->m_bGroupAtRight = atRight;
+    m_pHook->m_bGroupBorder = border;
+  }
+}
+
+void CGroupTab::SaveSettings() {
+  COLORREF color = GetDefaultTabTextColor();
+  int order = GetTabOrder();
+  int font = GetTabFontOption();
+  BOOL atRight = m_pHook ? m_pHook->m_bGroupAtRight : FALSE;
+  BOOL border = m_pHook ? m_pHook->m_bGroupBorder : FALSE;
+  const std::array options = {
+      tabsettings::AnyValue("Tab Text Color", color), tabsettings::AnyValue("Save Changes", m_nSaveChanges),
+      tabsettings::AnyValue("Tab Order", order),      tabsettings::AnyValue("Docking", atRight),
+      tabsettings::AnyValue("Border", border),        tabsettings::AnyValue("Tab Font", font),
+      tabsettings::AnyValue("Tip Info", m_nTipInfo),
+  };
+  tabsettings::Save(tabsettings::kGroupTabKey, options);
+}
+
+BOOL CGroupTab::Initialize() {
+  m_pPlaceholder = m_pHook ? m_pHook->m_pFileTab : nullptr;
+  SetTabFont(GetTabFontOption());
+  Invalidate(TRUE);
+  m_menuManager.Install(m_hWnd);
+  m_menuManager.LoadToolbar(IDR_TABMENU);
+  m_nHoverTab = -1;
+  m_bMouseTracked = FALSE;
+  m_tip.Create(POINT{0, 0}, m_hWnd, 0, 0);
+  m_tip.Hide();
+  m_tip.SetMargins(2, 2);
+  m_nTipTimer = SetTimer(kTipTimerId, kTipTimerPeriod);
+  return TRUE;
+}
+
+void CGroupTab::Terminate() {
+  if (m_nTipTimer) {
+    KillTimer(m_nTipTimer);
+    m_nTipTimer = 0;
+  }
+  m_tip.DestroyWindow();
+}
+
+LRESULT CGroupTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      return OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    case WM_MOUSELEAVE:
+      return OnMouseLeave();
+    case WM_TIMER:
+      return OnTimer(wp);
+    case WM_COMMAND:
+      if (lp == 0 && LOWORD(wp) >= ID_TAB_FIRST && LOWORD(wp) <= ID_TAB_LAST && OnTabCommand(LOWORD(wp)))
+        return 0;
+      break;
+    default:
+      break;
+  }
+  return CFolderTabCtrl::WindowProc(msg, wp, lp);
+}
+
+BOOL CGroupTab::OnActivateTab(int index) {
+  ResetHover();
+  CFileTab* strip = GetFileStrip(GetTabText(index));
+  HWND current = strip ? strip->GetCurrentWindow() : nullptr;
+  if (current && Link()) Link()->WindowActivate(current);
+  return TRUE;  // the IDE's activation comes back through Select
+}
+
+BOOL CGroupTab::OnTabActivated(int /*prevIndex*/) {
+  if (GetTabOrder() == TO_MRU_RIGHTMOST) Invalidate(TRUE);
+  return FALSE;
+}
+
+// The Group menu and its commands come with the group commands; until then a right click
+// does nothing.
+BOOL CGroupTab::OnTabMenu(int /*index*/, int /*x*/, int /*y*/) {
+  return FALSE;
+}
+
+BOOL CGroupTab::OnTabCommand(UINT /*id*/) {
+  return FALSE;
+}
+
+void CGroupTab::ResetHover() {
+  m_nHoverTab = -1;
+  m_bMouseTracked = FALSE;
+  HideTip();
+}
+
+void CGroupTab::HideTip() {
+  if (m_tip.GetSafeHwnd()) m_tip.Hide();
+}
+
+LRESULT CGroupTab::OnMouseMove(int x, int y) {
+  int index = TabFromPoint(x, y);
+  if (index != m_nHoverTab) {
+    HideTip();
+    m_nHoverTicks = tabtips::StartTicks(m_nHoverTab, index);
+    m_nHoverTab = index;
+  }
+  if (!m_bMouseTracked) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&tme);
+    m_bMouseTracked = TRUE;
+  }
+  return 0;
+}
+
+LRESULT CGroupTab::OnMouseLeave() {
+  ResetHover();
+  return 0;
+}
+
+LRESULT CGroupTab::OnTimer(UINT_PTR id) {
+  if (id != kTipTimerId || !m_nTipTimer) return 0;
+  if (m_nHoverTab < 0 || !m_bMouseTracked) {
+    HideTip();
+  } else if (m_nHoverTicks < tabtips::kDelayTicks) {
+    ++m_nHoverTicks;
+  } else if (m_nHoverTicks == tabtips::kDelayTicks) {
+    ShowGroupTip(m_nHoverTab);
+    ++m_nHoverTicks;
+  }
+  return 0;
+}
+
+std::string CGroupTab::TipText(int index) const {
+  if (!GetTabAt(index)) return {};
+  const std::string key = GetTabText(index);
+  switch (m_nTipInfo) {
+    case TIP_FILE_EXT:
+      return key + kit::LoadResString(IDS_FILE_EXT_TIP);
+    case TIP_GROUP_INFO: {
+      CFileTab* strip = GetFileStrip(key);
+      std::string format = kit::LoadResString(IDS_GROUP_INFO_TIP);
+      if (!strip || format.empty()) return {};
+      char text[256];
+      std::snprintf(text, sizeof(text), format.c_str(), strip->GetWindowCount(), strip->GetDocumentCount(),
+                    strip->GetUnsavedCount());
+      return text;
+    }
+    default:
+      return {};
+  }
+}
+
+void CGroupTab::ShowGroupTip(int index) {
+  std::string text = TipText(index);
+  if (text.empty() || !m_tip.GetSafeHwnd()) return;
+  RECT r{};
+  if (!GetTabRect(&r, index)) return;
+  ClientToScreen(&r);
+  m_tip.SetWindowText(text);
+  RECT tip = m_tip.GetWindowRect();
+  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, ::GetSystemMetrics(SM_CXSCREEN));
+  m_tip.SetWindowPos(HWND_TOP, left, r.bottom, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  m_tip.Show(0);
+}

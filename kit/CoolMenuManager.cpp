@@ -1,0 +1,133 @@
+#include "kit/CoolMenuManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "kit/Module.h"
+
+namespace {
+
+// A toolbar resource: version, image width and height, button count, then the command ids
+// (0 for a separator, which has no image).
+struct ToolbarData {
+  WORD version, width, height, count;
+  const WORD* ids() const { return reinterpret_cast<const WORD*>(this + 1); }
+};
+
+const COLORREF kToolbarBackground = RGB(192, 192, 192);
+
+// The whole image strip as top-down 32-bit pixels (0x00RRGGBB).
+bool ReadPixels(HBITMAP bitmap, int* width, int* height, std::vector<DWORD>* pixels) {
+  BITMAP bm{};
+  if (!::GetObjectA(bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  pixels->assign(static_cast<size_t>(bm.bmWidth) * bm.bmHeight, 0);
+  kit::unique_hdc dc(::CreateCompatibleDC(nullptr));
+  if (!dc) return false;
+  if (!::GetDIBits(dc.get(), bitmap, 0, bm.bmHeight, pixels->data(), &bi, DIB_RGB_COLORS)) return false;
+  *width = bm.bmWidth;
+  *height = bm.bmHeight;
+  return true;
+}
+
+// One image cut from the strip, its background turned into the menu colour.
+kit::unique_hbitmap CutImage(const std::vector<DWORD>& pixels, int stripWidth, int left, int w, int h) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  kit::unique_hbitmap image(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!image || !bits) return {};
+  COLORREF menu = ::GetSysColor(COLOR_MENU);
+  DWORD menuPixel = (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu);
+  DWORD background = (GetRValue(kToolbarBackground) << 16) | (GetGValue(kToolbarBackground) << 8) |
+                     GetBValue(kToolbarBackground);
+  auto* out = static_cast<DWORD*>(bits);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      DWORD p = pixels[static_cast<size_t>(y) * stripWidth + left + x] & 0x00FFFFFF;
+      out[y * w + x] = p == background ? menuPixel : p;
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+CCoolMenuManager::~CCoolMenuManager() {
+  HookWindow(nullptr);
+}
+
+void CCoolMenuManager::Install(HWND hwnd) {
+  if (GetHwnd() == hwnd) return;
+  HookWindow(nullptr);
+  if (hwnd) HookWindow(hwnd);
+}
+
+BOOL CCoolMenuManager::LoadToolbar(UINT id) {
+  HINSTANCE module = kit::ResourceModule();
+  HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(241));
+  HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
+  const auto* data = loaded ? static_cast<const ToolbarData*>(::LockResource(loaded)) : nullptr;
+  if (!data || ::SizeofResource(module, res) < sizeof(ToolbarData) + data->count * sizeof(WORD)) return FALSE;
+  kit::unique_hbitmap strip(static_cast<HBITMAP>(
+      ::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (!strip) return FALSE;
+  int width = 0, height = 0;
+  std::vector<DWORD> pixels;
+  if (!ReadPixels(strip.get(), &width, &height, &pixels)) return FALSE;
+  int h = std::min<int>(data->height, height);
+  int image = 0;
+  for (WORD i = 0; i < data->count; ++i) {
+    UINT cmd = data->ids()[i];
+    if (cmd == 0) continue;  // a separator
+    int left = image++ * data->width;
+    if (left + data->width > width) break;
+    kit::unique_hbitmap bmp = CutImage(pixels, width, left, data->width, h);
+    if (!bmp) continue;
+    m_images[cmd] = bmp.get();
+    m_bitmaps.push_back(std::move(bmp));
+  }
+  return TRUE;
+}
+
+HBITMAP CCoolMenuManager::GetImage(UINT id) const {
+  auto it = m_images.find(id);
+  return it == m_images.end() ? nullptr : it->second;
+}
+
+void CCoolMenuManager::ApplyImages(HMENU menu) const {
+  int count = ::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_SUBMENU;
+    if (!::GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
+    if (info.hSubMenu) {
+      ApplyImages(info.hSubMenu);
+      continue;
+    }
+    HBITMAP image = GetImage(info.wID);
+    if (!image) continue;
+    MENUITEMINFOA set{};
+    set.cbSize = sizeof(set);
+    set.fMask = MIIM_BITMAP;
+    set.hbmpItem = image;
+    ::SetMenuItemInfoA(menu, i, TRUE, &set);
+  }
+}
+
+LRESULT CCoolMenuManager::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITMENUPOPUP) ApplyImages(reinterpret_cast<HMENU>(wp));
+  return CSubclassWnd::WindowProc(msg, wp, lp);
+}
