@@ -31,9 +31,10 @@ class CColourPicker : public CWnd {
   COLORREF GetTextColour() const { return m_textColour; }
   void SetBkColour(COLORREF colour);
   COLORREF GetBkColour() const { return m_bkColour; }
-  // What "Automatic" picks (the system's button text colour unless set).
+  // What "Automatic" picks: unless set, the system button text colour in text-colour mode and
+  // the button face colour in background mode.
   void SetDefaultColour(COLORREF colour) { m_defaultColour = colour; }
-  COLORREF GetDefaultColour() const { return m_defaultColour; }
+  COLORREF GetDefaultColour() const;
 
   // Opens the pop-up below the button and applies what the user picks; TRUE when the colour
   // was set (the same colour picked again counts).
