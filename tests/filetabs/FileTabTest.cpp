@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filetabs/StripHarness.h"
+#include "support/Sandbox.h"
+#include "tabstrip/FolderTabItem.h"
+
+namespace {
+
+using strip_harness::Harness;
+using strip_harness::HoverTab;
+using strip_harness::Tick;
+using strip_harness::TipShown;
+using Texts = std::vector<std::string>;
+
+class FileTab : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearTabColorMemory(); }
+  testing_support::RegistrySandbox sandbox;
+};
+
+// Every tab has one entry in each map and the tab and window lookups agree.
+void ExpectConsistent(const CFileTab& strip, const std::vector<CWindowRecord*>& records) {
+  ASSERT_EQ(strip.GetWindowCount(), static_cast<int>(records.size()));
+  for (CWindowRecord* r : records) {
+    int index = strip.FindTab(r->m_hWnd);
+    ASSERT_GE(index, 0) << r->m_caption;
+    EXPECT_EQ(strip.GetTabWindow(index), r->m_hWnd);
+    EXPECT_EQ(strip.GetTabText(index), r->m_name);
+  }
+}
+
+TEST_F(FileTab, AlphabeticPlacementLeavesTheHighlightUntilTheIdeSelects) {
+  Harness h;
+  auto* zeta = h.Open("zeta.cpp");
+  h.Activate(zeta);
+  CFileTab* cpp = h.Strip("*.CPP");
+  ASSERT_NE(cpp, nullptr);
+  cpp->SetTabOrder(TO_ALPHABETIC);
+  auto* alpha = h.Open("C:\\src\\Alpha.cpp");
+  auto* mid = h.Open("mid.cpp");
+  EXPECT_EQ(Harness::Texts(*cpp), (Texts{"Alpha.cpp", "mid.cpp", "zeta.cpp"}));
+  EXPECT_EQ(Harness::CurrentText(*cpp), "zeta.cpp");
+  h.Activate(mid);
+  EXPECT_EQ(Harness::CurrentText(*cpp), "mid.cpp");
+  EXPECT_EQ(cpp->GetCurrentWindow(), mid->m_hWnd);
+  // Renaming moves the tab to its new alphabetic place.
+  h.Rename(alpha, "C:\\src\\omega.cpp");
+  EXPECT_EQ(Harness::Texts(*cpp), (Texts{"mid.cpp", "omega.cpp", "zeta.cpp"}));
+  ExpectConsistent(*cpp, {zeta, alpha, mid});
+}
+
+TEST_F(FileTab, MruMovesTheActivatedTabToTheFarEndEveryTime) {
+  Harness h;
+  std::vector<CWindowRecord*> r;
+  for (const char* name : {"a.cpp", "b.cpp", "c.cpp", "d.cpp", "e.cpp"}) r.push_back(h.Open(name));
+  CFileTab* cpp = h.Strip("*.CPP");
+  cpp->SetTabOrder(TO_MRU_RIGHTMOST);
+  h.Activate(r[2]);
+  EXPECT_EQ(Harness::Texts(*cpp), (Texts{"a.cpp", "b.cpp", "d.cpp", "e.cpp", "c.cpp"}));
+  EXPECT_EQ(cpp->GetCurTab(), 4);
+  h.Activate(r[2]);
+  EXPECT_EQ(Harness::Texts(*cpp), (Texts{"a.cpp", "b.cpp", "d.cpp", "e.cpp", "c.cpp"}));
+  h.Activate(r[0]);
+  EXPECT_EQ(Harness::Texts(*cpp), (Texts{"b.cpp", "d.cpp", "e.cpp", "c.cpp", "a.cpp"}));
+  ExpectConsistent(*cpp, r);
+}
+
+TEST_F(FileTab, ModifiedMarkRenamesTheTabAndKeepsItsColour) {
+  Harness h;
+  auto* main = h.Open("main.cpp");
+  CFileTab* cpp = h.Strip("*.CPP");
+  cpp->GetTabAt(0)->SetTextColor(RGB(255, 0, 0));
+  h.Rename(main, "main.cpp *");
+  EXPECT_EQ(cpp->GetTabText(0), "main.cpp *");
+  EXPECT_EQ(cpp->GetTabAt(0)->GetTextColor(), RGB(255, 0, 0));
+  EXPECT_EQ(h.groups->GetGroupCount(), 1);
+}
+
+TEST_F(FileTab, RemovingTheCurrentTabInTheMiddleMakesTheNextCurrent) {
+  Harness h;
+  auto* a = h.Open("a.cpp");
+  auto* b = h.Open("b.cpp");
+  auto* c = h.Open("c.cpp");
+  h.Activate(b);
+  CFileTab* cpp = h.Strip("*.CPP");
+  h.Close(b);
+  EXPECT_EQ(Harness::Texts(*cpp), (Texts{"a.cpp", "c.cpp"}));
+  EXPECT_EQ(cpp->GetCurrentWindow(), c->m_hWnd);
+  ExpectConsistent(*cpp, {a, c});
+}
+
+TEST_F(FileTab, NullRecordsAndUnknownWindowsChangeNothing) {
+  Harness h;
+  auto* a = h.Open("a.cpp");
+  CFileTab* cpp = h.Strip("*.CPP");
+  CWindowRecord stranger(reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x7777)));
+  stranger.SetCaption("x.cpp");
+  for (CWindowRecord* r : {static_cast<CWindowRecord*>(nullptr), &stranger}) {
+    cpp->Modify(r);
+    cpp->Select(r);
+    cpp->Remove(r);
+  }
+  cpp->Add(nullptr);
+  // A window added twice keeps one tab.
+  cpp->Add(a);
+  ExpectConsistent(*cpp, {a});
+  EXPECT_EQ(h.placeholder->GetWindowCount(), 0);
+}
+
+TEST_F(FileTab, CountsWithoutAnIdeTreatEveryWindowAsOneSavedDocument) {
+  Harness h;
+  h.Open("a.cpp");
+  h.Open("b.cpp");
+  CFileTab* cpp = h.Strip("*.CPP");
+  EXPECT_EQ(cpp->GetWindowCount(), 2);
+  EXPECT_EQ(cpp->GetDocumentCount(), 1);
+  EXPECT_EQ(cpp->GetUnsavedCount(), 0);
+  EXPECT_EQ(h.placeholder->GetCurrentWindow(), nullptr);
+}
+
+// The tip timer, mouse tracking and hover ticks, driven by messages.
+class FileTip : public FileTab {
+ protected:
+  void Open3(Harness& h) {
+    for (const char* caption : {"C:\\src\\main.cpp *", "C:\\src\\other.cpp", "C:\\src\\third.cpp"})
+      records.push_back(h.Open(caption));
+    h.Activate(records[0]);
+    strip = h.Strip("*.CPP");
+    strip->SetTipInfo(TIP_WINDOW_NAME);
+  }
+  std::string TipText() const { return CWnd::FromHandle(strip->GetTipWindow())->GetWindowText(); }
+  std::vector<CWindowRecord*> records;
+  CFileTab* strip = nullptr;
+};
+
+TEST_F(FileTip, ShowsOnTheSixthTickThenTheNeighbourAtTheNextAndHidesOnLeaving) {
+  Harness h;
+  Open3(h);
+  HWND tip = strip->GetTipWindow();
+  HoverTab(*strip, 0);
+  Tick(*strip, 5);
+  EXPECT_FALSE(TipShown(tip));
+  Tick(*strip);
+  ASSERT_TRUE(TipShown(tip));
+  EXPECT_EQ(TipText(), "C:\\src\\main.cpp *");  // the window's caption, modified mark included
+  Tick(*strip, 3);
+  EXPECT_TRUE(TipShown(tip));
+
+  HoverTab(*strip, 1);
+  EXPECT_FALSE(TipShown(tip));
+  Tick(*strip);
+  ASSERT_TRUE(TipShown(tip));
+  EXPECT_EQ(TipText(), "C:\\src\\other.cpp");
+
+  strip->SendMessage(WM_MOUSELEAVE);
+  EXPECT_FALSE(TipShown(tip));
+  EXPECT_EQ(strip->GetHoverTab(), -1);
+  Tick(*strip, 10);
+  EXPECT_FALSE(TipShown(tip));
+
+  // Moving off the tabs hides it at the next tick; coming back waits the whole delay.
+  HoverTab(*strip, 2);
+  Tick(*strip, 6);
+  ASSERT_TRUE(TipShown(tip));
+  RECT client = strip->GetClientRect();
+  strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 2, 8));
+  Tick(*strip);
+  EXPECT_FALSE(TipShown(tip));
+  HoverTab(*strip, 2);
+  Tick(*strip, 5);
+  EXPECT_FALSE(TipShown(tip));
+  Tick(*strip);
+  EXPECT_TRUE(TipShown(tip));
+
+  // Other timer ids are ignored.
+  strip->SendMessage(WM_MOUSELEAVE);
+  HoverTab(*strip, 0);
+  for (int i = 0; i < 10; ++i) strip->SendMessage(WM_TIMER, 7, 0);
+  EXPECT_FALSE(TipShown(tip));
+}
+
+TEST_F(FileTip, NoTabTipShowsNothingAndAClickHidesTheTip) {
+  Harness h;
+  Open3(h);
+  HWND tip = strip->GetTipWindow();
+  strip->SetTipInfo(TIP_NONE);
+  HoverTab(*strip, 1);
+  Tick(*strip, 8);
+  EXPECT_FALSE(TipShown(tip));
+
+  strip->SetTipInfo(TIP_WINDOW_NAME);
+  strip->SendMessage(WM_MOUSELEAVE);
+  HoverTab(*strip, 1);
+  Tick(*strip, 6);
+  ASSERT_TRUE(TipShown(tip));
+  POINT p = strip_harness::TabCentre(*strip, 1);
+  strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  EXPECT_FALSE(TipShown(tip));
+  EXPECT_EQ(strip->GetHoverTab(), -1);
+  // The click asks the IDE; without one the current tab stays.
+  EXPECT_EQ(strip->GetCurTab(), 0);
+}
+
+// Where the tip goes: above a strip docked at the bottom, below one at the top, pulled in
+// at the screen's right edge, never left of 0.
+TEST_F(FileTip, PlacementFollowsDockingAndTheScreenEdges) {
+  const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+  const struct {
+    const char* what;
+    int frameLeft;
+    BOOL atTop;
+    int tab;
+  } cases[] = {
+      {"bottom", 100, FALSE, 1},
+      {"top", 100, TRUE, 1},
+      {"right edge", screen - 120, FALSE, 2},
+      {"left edge", -300, FALSE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    records.clear();
+    Harness h(c.frameLeft, 200, c.atTop);
+    Open3(h);
+    // A long caption makes a wide tip.
+    h.Rename(records[c.tab], std::string("C:\\a very long folder name for a wide tip\\") +
+                                 h.Strip("*.CPP")->GetTabText(c.tab));
+    strip = h.Strip("*.CPP");
+    strip->SetTipInfo(TIP_WINDOW_NAME);
+    HoverTab(*strip, c.tab);
+    Tick(*strip, 6);
+    HWND tip = strip->GetTipWindow();
+    ASSERT_TRUE(TipShown(tip));
+    RECT tab{};
+    strip->GetTabRect(&tab, c.tab);
+    strip->ClientToScreen(&tab);
+    RECT r{};
+    ::GetWindowRect(tip, &r);
+    if (c.atTop)
+      EXPECT_EQ(r.top, tab.bottom);
+    else
+      EXPECT_EQ(r.bottom, tab.top);
+    if (tab.left + (r.right - r.left) > screen)
+      EXPECT_EQ(r.right, screen);
+    else if (tab.left < 0)
+      EXPECT_EQ(r.left, 0);
+    else
+      EXPECT_EQ(r.left, tab.left);
+    EXPECT_GE(r.left, 0);
+    EXPECT_NE(::GetActiveWindow(), tip);
+  }
+}
+
+}  // namespace
