@@ -2,8 +2,8 @@
 // The add-in's access to the IDE: its application object, the records of the tracked MDI
 // child windows, the caption-probe state, and the IDE operations by window handle. Every
 // other part of the add-in reaches the IDE only through this object.
-#include <windows.h>
 #include <oaidl.h>
+#include <windows.h>
 
 #include <list>
 #include <memory>
@@ -21,7 +21,7 @@ struct IGenericDocument;
 enum IdeSaveChanges { IDE_SAVE_YES = 1, IDE_SAVE_NO = 2, IDE_SAVE_PROMPT = 3 };
 
 class CIdeLink {
-public:
+ public:
   // What a view hook does when it answers the IDE's caption query.
   enum ProbeMode { PROBE_NONE = 0, PROBE_IDENTIFY = 1, PROBE_ACTIVATE = 2 };
 
@@ -92,7 +92,7 @@ public:
   BOOL m_bFound = FALSE;    // set by the probe handle's view hook
   int m_probeMode = PROBE_NONE;
 
-private:
+ private:
   // True when window (an IDE window object) is the MDI child hwnd, by caption and probe.
   bool MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstring& text);
 };

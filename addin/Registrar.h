@@ -16,14 +16,14 @@
 #include <string>
 
 class CRegistrar {
-public:
+ public:
   void AddReplacement(const std::string& name, const std::string& value) { m_replacements[name] = value; }
   // S_OK, or the first failure (a malformed row is E_INVALIDARG).
   HRESULT Run(const std::string& script, bool registering) const;
   // The text of a resource of type "REGISTRY"; empty when the module has none.
   static std::string LoadScript(HMODULE module, UINT id);
 
-private:
+ private:
   std::string Expand(const std::string& text) const;
   HRESULT RunRow(const std::string& line, bool registering) const;
   std::map<std::string, std::string> m_replacements;

@@ -10,9 +10,12 @@ namespace {
 
 constexpr char kProductKey[] = "Software\\Tessaly";
 constexpr char kAddInKey[] = "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1";
-constexpr char kDescription[] = "A tabbed windows and documents management add-in for Microsoft Visual C++ 6.0";
+constexpr char kDescription[] =
+    "A tabbed windows and documents management add-in for Microsoft Visual C++ 6.0";
 
-bool Fits(const std::string& value) { return value.size() + 1 <= kValueBuffer; }
+bool Fits(const std::string& value) {
+  return value.size() + 1 <= kValueBuffer;
+}
 
 void WriteString(HKEY key, const char* name, const std::string& value) {
   ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),

@@ -35,6 +35,8 @@ int WINAPI InitPackage(DWORD /*host*/) {
   return 1;
 }
 
-int WINAPI ExitPackage(DWORD /*host*/) { return 1; }
+int WINAPI ExitPackage(DWORD /*host*/) {
+  return 1;
+}
 
 }  // extern "C"

@@ -15,7 +15,7 @@ class CIdeLink;
 class CMDIViewHook;
 
 class CMDIClientHook : public CSubclassWnd {
-public:
+ public:
   // Every strip and the corner button are this many pixels thick.
   static constexpr int kStripSize = 16;
 
@@ -51,7 +51,7 @@ public:
   CSuperButton* m_pSuperButton = nullptr;  // the button where the strips meet
   CIdeLink* m_pLink = nullptr;             // null while not installed
 
-private:
+ private:
   friend class CMDIViewHook;
   static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
   void ScanWindows();
@@ -59,6 +59,6 @@ private:
 
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
-  HWND m_hFirstWindow = nullptr;  // the window the start-up scan added first
-  BOOL m_bAdding = FALSE;         // the window scan adds (installed) or removes
+  HWND m_hFirstWindow = nullptr;                         // the window the start-up scan added first
+  BOOL m_bAdding = FALSE;                                // the window scan adds (installed) or removes
 };

@@ -8,8 +8,11 @@
 class CMDIClientHook;
 
 class CMDIViewHook : public CSubclassWnd {
-public:
+ public:
   explicit CMDIViewHook(CMDIClientHook* owner) : m_pOwner(owner) {}
+  // Hooks hwnd and remembers it as the tracked window, which stays known after the window
+  // is gone and the hook has let go of it.
+  void Track(HWND hwnd);
   ~CMDIViewHook() override;
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -17,4 +20,8 @@ public:
   void OnWindowActivate();
 
   CMDIClientHook* m_pOwner;
+  HWND m_hTracked = nullptr;
+
+ private:
+  void OnGetText();
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 class CWindowRecord {
-public:
+ public:
   explicit CWindowRecord(HWND hwnd = nullptr) : m_hWnd(hwnd) {}
   virtual ~CWindowRecord();
 

@@ -12,8 +12,12 @@ namespace {
 constexpr char kProduct[] = "Software\\Tessaly";
 constexpr char kAddIn[] = "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1";
 
-std::optional<std::string> Path() { return ReadString(HKEY_CURRENT_USER, kProduct, "Path"); }
-std::optional<std::string> AddIn(const char* name) { return ReadString(HKEY_CURRENT_USER, kAddIn, name); }
+std::optional<std::string> Path() {
+  return ReadString(HKEY_CURRENT_USER, kProduct, "Path");
+}
+std::optional<std::string> AddIn(const char* name) {
+  return ReadString(HKEY_CURRENT_USER, kAddIn, name);
+}
 
 void SetDefault(const std::string& value) {
   kit::unique_hkey key;

@@ -77,7 +77,8 @@ TEST(PackageDll, CarriesItsVersionResource) {
   for (const Entry& e : entries) {
     std::string query = std::string("\\StringFileInfo\\040904B0\\") + e.name;
     char* value = nullptr;
-    ASSERT_TRUE(::VerQueryValueA(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &len)) << e.name;
+    ASSERT_TRUE(::VerQueryValueA(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &len))
+        << e.name;
     EXPECT_STREQ(value, e.value) << e.name;
   }
 }

@@ -1,0 +1,275 @@
+#include "addin/IdeLink.h"
+
+#include <IdeObjectModel.h>
+
+#include <algorithm>
+
+#include "kit/Strings.h"
+
+namespace {
+
+bool IsTrue(VARIANT_BOOL b) {
+  return b == VARIANT_TRUE;
+}
+
+template <typename T>
+kit::ComPtr<T> Query(IUnknown* object, REFIID iid) {
+  kit::ComPtr<T> out;
+  if (object) object->QueryInterface(iid, out.put_void());
+  return out;
+}
+
+template <typename T>
+kit::ComPtr<T> Adopt(IDispatch* object, REFIID iid) {
+  auto owned = kit::ComPtr<IDispatch>::Attach(object);
+  return Query<T>(owned.get(), iid);
+}
+
+kit::ComPtr<IWindows> WindowsOf(IGenericDocument* document) {
+  IDispatch* windows = nullptr;
+  if (FAILED(document->get_Windows(&windows))) return nullptr;
+  return Adopt<IWindows>(windows, IID_IWindows);
+}
+
+kit::ComPtr<IGenericWindow> WindowAt(IWindows* windows, long index) {
+  kit::Variant v(index);
+  IDispatch* item = nullptr;
+  if (FAILED(windows->Item(*v.get(), &item))) return nullptr;
+  return Adopt<IGenericWindow>(item, IID_IGenericWindow);
+}
+
+long CountOf(IWindows* windows) {
+  long count = 0;
+  if (FAILED(windows->get_Count(&count))) return 0;
+  return count;
+}
+
+// Characters no file name can hold; the IDE shows such names for windows without a file.
+bool IsFileName(const std::string& fullName) {
+  return fullName.size() < MAX_PATH && fullName.find_first_of("*\"?/") == std::string::npos;
+}
+
+}  // namespace
+
+CIdeLink::CIdeLink() = default;
+CIdeLink::~CIdeLink() = default;
+
+void CIdeLink::SetApplication(IApplication* app) {
+  m_pApp = kit::ComPtr<IApplication>(app);
+}
+
+CWindowRecord* CIdeLink::AddRecord(HWND hwnd) {
+  m_records.push_back(std::make_unique<CWindowRecord>(hwnd));
+  return m_records.back().get();
+}
+
+CWindowRecord* CIdeLink::FindRecord(HWND hwnd) {
+  for (auto& record : m_records)
+    if (record->m_hWnd == hwnd) return record.get();
+  return nullptr;
+}
+
+void CIdeLink::RemoveRecord(HWND hwnd) {
+  auto it = std::find_if(m_records.begin(), m_records.end(), [hwnd](auto& r) { return r->m_hWnd == hwnd; });
+  if (it != m_records.end()) m_records.erase(it);
+}
+
+void CIdeLink::WindowActivate(HWND hwnd) {
+  auto window = FindWindowObject(hwnd);
+  if (!window) return;
+  m_pApp->EnableModeless(VARIANT_FALSE);
+  window->put_Active(VARIANT_TRUE);
+  m_pApp->EnableModeless(VARIANT_TRUE);
+}
+
+void CIdeLink::WindowClose(HWND hwnd, int saveChanges) {
+  auto window = FindWindowObject(hwnd);
+  if (!window) return;
+  kit::Bstr type;
+  window->get_Type(type.put());
+  if (type.get() && std::wstring_view(type.get(), type.length()) == L"Text") {
+    kit::Variant save(static_cast<long>(saveChanges));
+    window->Close(*save.get());
+  } else {
+    ::SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  }
+}
+
+void CIdeLink::WindowMinimize(HWND hwnd) {
+  auto window = FindWindowObject(hwnd);
+  if (!window) return;
+  VARIANT_BOOL active = VARIANT_FALSE;
+  // A minimised active window stays active; restore it first so the IDE moves on.
+  if (SUCCEEDED(window->get_Active(&active)) && IsTrue(active)) window->put_WindowState(3);
+  window->put_WindowState(2);
+}
+
+BOOL CIdeLink::DocumentIsReadOnly(HWND hwnd) {
+  auto document = FindDocumentObject(hwnd);
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  if (!document || FAILED(document->get_ReadOnly(&readOnly))) return FALSE;
+  return IsTrue(readOnly);
+}
+
+void CIdeLink::DocumentSetReadOnly(HWND hwnd, BOOL readOnly) {
+  if (auto document = FindDocumentObject(hwnd))
+    document->put_ReadOnly(readOnly ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+std::string CIdeLink::DocumentFullName(HWND hwnd) {
+  if (!hwnd) return {};
+  auto document = FindDocumentObject(hwnd);
+  kit::Bstr name;
+  if (!document || FAILED(document->get_FullName(name.put()))) return {};
+  return kit::FromBstr(name.get());
+}
+
+std::string CIdeLink::FileNamePart(const std::string& fullName) {
+  if (!IsFileName(fullName)) return {};
+  size_t slash = fullName.rfind('\\');
+  return slash == std::string::npos ? fullName : fullName.substr(slash + 1);
+}
+
+std::string CIdeLink::DirectoryPart(const std::string& fullName) {
+  if (!IsFileName(fullName)) return {};
+  size_t slash = fullName.rfind('\\');
+  return slash == std::string::npos ? std::string() : fullName.substr(0, slash + 1);
+}
+
+std::string CIdeLink::DocumentFileName(HWND hwnd) {
+  return FileNamePart(DocumentFullName(hwnd));
+}
+
+std::string CIdeLink::DocumentDirectory(HWND hwnd) {
+  return DirectoryPart(DocumentFullName(hwnd));
+}
+
+BOOL CIdeLink::DocumentIsSaved(HWND hwnd) {
+  auto document = FindDocumentObject(hwnd);
+  VARIANT_BOOL saved = VARIANT_TRUE;
+  if (!document || FAILED(document->get_Saved(&saved))) return TRUE;
+  return IsTrue(saved);
+}
+
+void CIdeLink::DocumentSave(HWND hwnd) {
+  auto document = FindDocumentObject(hwnd);
+  if (!document) return;
+  kit::Bstr fullName;
+  document->get_FullName(fullName.put());
+  kit::Variant name, prompt(0L);
+  name.get()->vt = VT_BSTR;
+  name.get()->bstrVal = fullName.release();
+  document->Save(*name.get(), *prompt.get());
+}
+
+void CIdeLink::DocumentsSaveAll() {
+  if (!m_pApp) return;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Documents(&raw))) return;
+  if (auto documents = Adopt<IDocuments>(raw, IID_IDocuments)) {
+    kit::Variant prompt(0L);
+    documents->SaveAll(*prompt.get());
+  }
+}
+
+void CIdeLink::WindowsCloseAll() {
+  if (!m_pApp) return;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Windows(&raw))) return;
+  if (auto windows = Adopt<IWindows>(raw, IID_IWindows)) {
+    kit::Variant ask(static_cast<long>(IDE_SAVE_PROMPT));
+    windows->CloseAll(*ask.get());
+  }
+}
+
+void CIdeLink::ApplicationSetCurrentDirectory(const std::string& path) {
+  if (!m_pApp) return;
+  auto directory = kit::Bstr::Attach(kit::AllocBstr(path));
+  m_pApp->put_CurrentDirectory(directory.get());
+}
+
+void CIdeLink::ApplicationSyncActiveWindow() {
+  if (!m_pApp) return;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Windows(&raw))) return;
+  auto windows = Adopt<IWindows>(raw, IID_IWindows);
+  if (!windows) return;
+  for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
+    auto window = WindowAt(windows.get(), i);
+    VARIANT_BOOL active = VARIANT_FALSE;
+    if (window && SUCCEEDED(window->get_Active(&active)) && IsTrue(active)) {
+      WindowProbe(window.get(), PROBE_ACTIVATE);
+      return;
+    }
+  }
+}
+
+void CIdeLink::WindowProbe(IDispatch* object, int mode) {
+  auto window = Query<IGenericWindow>(object, IID_IGenericWindow);
+  if (!window) return;
+  m_probeMode = mode;
+  kit::Bstr caption;
+  window->get_Caption(caption.put());
+  // The view hook answers within the call; a probe no hook answered must not stay armed,
+  // or the next caption query of some other window would be taken for it.
+  m_probeMode = PROBE_NONE;
+}
+
+bool CIdeLink::MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstring& text) {
+  kit::Bstr caption;
+  if (FAILED(window->get_Caption(caption.put()))) return false;
+  if (std::wstring_view(caption.get() ? caption.get() : L"", caption.length()) != text) return false;
+  m_hProbe = hwnd;
+  m_bFound = FALSE;
+  WindowProbe(window, PROBE_IDENTIFY);
+  return m_bFound;
+}
+
+kit::ComPtr<IGenericWindow> CIdeLink::FindWindowObject(HWND hwnd) {
+  if (!hwnd || !m_pApp) return nullptr;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Windows(&raw))) return nullptr;
+  auto windows = Adopt<IWindows>(raw, IID_IWindows);
+  if (!windows) return nullptr;
+  const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
+  kit::ComPtr<IGenericWindow> found;
+  for (long i = 1, count = CountOf(windows.get()); i <= count && !found; ++i) {
+    auto window = WindowAt(windows.get(), i);
+    if (window && MatchesWindow(window.get(), hwnd, text)) found = window;
+  }
+  m_hProbe = nullptr;
+  m_bFound = FALSE;
+  return found;
+}
+
+kit::ComPtr<IGenericDocument> CIdeLink::FindDocumentObject(HWND hwnd) {
+  if (!hwnd || !m_pApp) return nullptr;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Documents(&raw))) return nullptr;
+  auto documents = Adopt<IDocuments>(raw, IID_IDocuments);
+  kit::ComPtr<IUnknown> enumUnknown;
+  if (!documents || FAILED(documents->get__NewEnum(enumUnknown.put()))) return nullptr;
+  auto items = Query<IEnumVARIANT>(enumUnknown.get(), IID_IEnumVARIANT);
+  if (!items) return nullptr;
+  const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
+  kit::ComPtr<IGenericDocument> found;
+  kit::Variant item;
+  ULONG fetched = 0;
+  while (!found && items->Next(1, item.put(), &fetched) == S_OK && fetched == 1) {
+    auto document = Query<IGenericDocument>(item.get()->vt == VT_DISPATCH ? item.get()->pdispVal : nullptr,
+                                            IID_IGenericDocument);
+    auto windows = document ? WindowsOf(document.get()) : nullptr;
+    if (!windows) continue;
+    for (long i = 1, count = CountOf(windows.get()); i <= count && !found; ++i) {
+      auto window = WindowAt(windows.get(), i);
+      if (window && MatchesWindow(window.get(), hwnd, text)) found = document;
+    }
+  }
+  m_hProbe = nullptr;
+  m_bFound = FALSE;
+  return found;
+}
+
+void CIdeLink::OnWindowActivate(IDispatch* window) {
+  WindowProbe(window, PROBE_ACTIVATE);
+}

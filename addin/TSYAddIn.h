@@ -1,0 +1,111 @@
+#pragma once
+// The add-in object the IDE creates through COM: its connection to and disconnection from
+// the IDE, the IDE's event sinks, the add-in's one command, and the IDE link every other
+// part of the add-in uses.
+#include <IdeObjectModel.h>
+#include <windows.h>
+
+#include "TSY.h"
+#include "addin/IdeLink.h"
+
+class CSplashWnd;
+
+class CTSYAddIn : public ITSY, public IDSAddIn {
+ public:
+  CTSYAddIn();
+  virtual ~CTSYAddIn();
+  CTSYAddIn(const CTSYAddIn&) = delete;
+  CTSYAddIn& operator=(const CTSYAddIn&) = delete;
+
+  // IUnknown: single-threaded count starting at 0; the object deletes itself at 0.
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+
+  // IDispatch of the ITSY face (the command dispatch object the IDE invokes by name).
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* excep, UINT* argErr) override;
+
+  // ITSY
+  STDMETHODIMP TSYCommand() override;
+
+  // IDSAddIn
+  STDMETHODIMP OnConnection(IApplication* app, VARIANT_BOOL bFirstTime, long dwCookie,
+                            VARIANT_BOOL* onConnection) override;
+  STDMETHODIMP OnDisconnection(VARIANT_BOOL bLastTime) override;
+
+  // The toolbar-button check the IDE's WorkspaceOpen event runs.
+  HRESULT CheckToolbarButton();
+
+  CIdeLink& GetLink() { return m_link; }
+  BOOL IsConnected() const { return m_bConnected; }
+
+  // The splash shown at every connection (one for the process).
+  static CSplashWnd& Splash();
+
+  // The registry flag that records the toolbar button: "Software\Tessaly\Flag", "Installed".
+  static DWORD ReadInstalledFlag();
+  static void WriteInstalledFlag(DWORD value);
+
+ private:
+  // The event interfaces are faces of their own, so each has its own IDispatch.
+  class CApplicationEvents : public IApplicationEvents {
+   public:
+    explicit CApplicationEvents(CTSYAddIn* owner) : m_owner(owner) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override { return m_owner->QueryInterface(iid, out); }
+    STDMETHODIMP_(ULONG) AddRef() override { return m_owner->AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return m_owner->Release(); }
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* excep, UINT* argErr) override;
+    STDMETHODIMP BeforeBuildStart() override;
+    STDMETHODIMP BuildFinish(long errors, long warnings) override;
+    STDMETHODIMP BeforeApplicationShutDown() override;
+    STDMETHODIMP DocumentOpen(IDispatch* document) override;
+    STDMETHODIMP BeforeDocumentClose(IDispatch* document) override;
+    STDMETHODIMP DocumentSave(IDispatch* document) override;
+    STDMETHODIMP NewDocument(IDispatch* document) override;
+    STDMETHODIMP WindowActivate(IDispatch* window) override;
+    STDMETHODIMP WindowDeactivate(IDispatch* window) override;
+    STDMETHODIMP WorkspaceOpen() override;
+    STDMETHODIMP WorkspaceClose() override;
+    STDMETHODIMP NewWorkspace() override;
+
+   private:
+    CTSYAddIn* m_owner;
+  };
+
+  class CDebuggerEvents : public IDebuggerEvents {
+   public:
+    explicit CDebuggerEvents(CTSYAddIn* owner) : m_owner(owner) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override { return m_owner->QueryInterface(iid, out); }
+    STDMETHODIMP_(ULONG) AddRef() override { return m_owner->AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return m_owner->Release(); }
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* excep, UINT* argErr) override;
+    STDMETHODIMP BreakpointHit(IDispatch* breakpoint) override;
+
+   private:
+    CTSYAddIn* m_owner;
+  };
+
+  void AddToolbarButton();
+
+  long m_dwRef = 0;
+  kit::ComPtr<IApplication> m_pApp;
+  long m_dwCookie = 0;
+  DWORD m_dwAppEvents = 0;
+  DWORD m_dwDebugEvents = 0;
+  CIdeLink m_link;
+  BOOL m_bConnected = FALSE;
+  CApplicationEvents m_appEvents{this};
+  CDebuggerEvents m_debugEvents{this};
+};

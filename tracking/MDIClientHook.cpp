@@ -1,0 +1,200 @@
+#include "tracking/MDIClientHook.h"
+
+#include <utility>
+
+#include "addin/IdeLink.h"
+#include "dialogs/SuperButton.h"
+#include "filetabs/FileTab.h"
+#include "grouptabs/GroupTab.h"
+#include "kit/Strings.h"
+#include "tabstrip/TabOptions.h"
+#include "tracking/MDIViewHook.h"
+
+namespace {
+
+// Caption, system-menu, sizing-frame, minimise-box and maximise-box bits: a frame window.
+constexpr LONG kFrameStyles = 0x00CF0000;
+
+DWORD StripStyle(BOOL border) {
+  return STRIP_SCROLLBUTTONS | (border ? STRIP_BORDER : 0);
+}
+
+}  // namespace
+
+CMDIClientHook::CMDIClientHook() = default;
+
+CMDIClientHook::~CMDIClientHook() {
+  m_viewHooks.clear();
+  m_deferred.clear();
+  DeleteStrips();
+}
+
+BOOL CMDIClientHook::Install(CIdeLink* link) {
+  m_pLink = link;
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const HWND frame = ::GetParent(m_hWnd);
+
+  // Each strip's options fill this hook's flags before its window is made.
+  m_pFileTab = new CFileTab(this);
+  m_pFileTab->LoadSettings();
+  m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - kStripSize, kStripSize}, frame, 0, StripStyle(m_bFileBorder),
+                     FALSE, m_bFileAtTop);
+  m_pGroupTab = new CGroupTab(this);
+  m_pGroupTab->LoadSettings();
+  m_pGroupTab->Create(WS_CHILD, RECT{0, 0, kStripSize, h - kStripSize}, frame, 0, StripStyle(m_bGroupBorder),
+                      TRUE, m_bGroupAtRight);
+  m_pFileTab->Initialize();
+  m_pGroupTab->Initialize();
+
+  m_pSuperButton = new CSuperButton(this);
+  m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, kStripSize, kStripSize}, frame, 0);
+
+  // The first pass adds only the topmost child (the IDE's active window), the second the rest.
+  m_hFirstWindow = nullptr;
+  m_bAdding = TRUE;
+  ScanWindows();
+  ScanWindows();
+  return TRUE;
+}
+
+void CMDIClientHook::Uninstall() {
+  m_bAdding = FALSE;
+  if (m_hWnd) ScanWindows();
+
+  // Tracked windows the scan did not meet (their style or text changed, or they are gone).
+  while (!m_viewHooks.empty()) {
+    std::unique_ptr<CMDIViewHook> hook = std::move(m_viewHooks.front());
+    m_viewHooks.pop_front();
+    if (m_pLink) {
+      CWindowRecord* record = m_pLink->FindRecord(hook->m_hTracked);
+      if (m_pGroupTab) m_pGroupTab->Remove(record);
+      m_pLink->RemoveRecord(hook->m_hTracked);
+    }
+  }
+  m_deferred.clear();
+  DeleteStrips();
+  m_pLink = nullptr;
+}
+
+void CMDIClientHook::DeleteStrips() {
+  if (m_pFileTab) {
+    m_pFileTab->Terminate();
+    m_pFileTab->DestroyWindow();
+    delete std::exchange(m_pFileTab, nullptr);
+  }
+  if (m_pGroupTab) {
+    m_pGroupTab->Terminate();
+    m_pGroupTab->DestroyWindow();
+    delete std::exchange(m_pGroupTab, nullptr);
+  }
+  if (m_pSuperButton) {
+    m_pSuperButton->DestroyWindow();
+    delete std::exchange(m_pSuperButton, nullptr);
+  }
+}
+
+void CMDIClientHook::ScanWindows() {
+  ::EnumChildWindows(m_hWnd, ScanProc, reinterpret_cast<LPARAM>(this));
+}
+
+BOOL CALLBACK CMDIClientHook::ScanProc(HWND hwnd, LPARAM lp) {
+  auto* self = reinterpret_cast<CMDIClientHook*>(lp);
+  if (!(::GetWindowLongA(hwnd, GWL_STYLE) & kFrameStyles)) return TRUE;
+  if (kit::GetWindowTextString(hwnd).empty()) return TRUE;
+  if (!self->m_bAdding) {
+    self->RemoveWindow(hwnd, TRUE);
+    return TRUE;
+  }
+  if (!self->m_hFirstWindow) {
+    if (hwnd != ::GetTopWindow(::GetParent(hwnd))) return TRUE;
+    self->AddWindow(hwnd);
+    self->m_hFirstWindow = hwnd;
+    return FALSE;
+  }
+  if (hwnd != self->m_hFirstWindow) self->AddWindow(hwnd);
+  return TRUE;
+}
+
+void CMDIClientHook::AddWindow(HWND hwnd) {
+  if (!m_pLink) return;
+  FlushDeferred();
+  auto hook = std::make_unique<CMDIViewHook>(this);
+  hook->Track(hwnd);
+  m_viewHooks.push_back(std::move(hook));
+  CWindowRecord* record = m_pLink->AddRecord(hwnd);
+  record->SetCaption(kit::GetWindowTextString(hwnd));
+  if (m_pGroupTab) m_pGroupTab->Add(record);
+}
+
+void CMDIClientHook::RemoveWindow(HWND hwnd, BOOL bUnhook) {
+  if (m_pLink) {
+    CWindowRecord* record = m_pLink->FindRecord(hwnd);
+    if (m_pGroupTab) m_pGroupTab->Remove(record);
+    m_pLink->RemoveRecord(hwnd);
+  }
+  for (auto it = m_viewHooks.begin(); it != m_viewHooks.end();) {
+    if ((*it)->m_hTracked != hwnd) {
+      ++it;
+      continue;
+    }
+    std::unique_ptr<CMDIViewHook> hook = std::move(*it);
+    it = m_viewHooks.erase(it);
+    // A window that is only beginning to be destroyed still sends messages through its hook.
+    if (!bUnhook) m_deferred.push_back(std::move(hook));
+  }
+}
+
+void CMDIClientHook::FlushDeferred() {
+  m_deferred.clear();
+}
+
+void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
+  const int x = pos->x, y = pos->y, cx = pos->cx, cy = pos->cy;
+  const UINT shown = (pos->flags & ~SWP_NOZORDER) | SWP_SHOWWINDOW;
+  const int fileLeft = m_bGroupAtRight ? x : x + kStripSize;
+  const int fileTop = m_bFileAtTop ? y : y + cy - kStripSize;
+  const int sideLeft = m_bGroupAtRight ? x + cx - kStripSize : x;
+
+  if (m_pFileTab) {
+    if (m_pGroupTab && m_pGroupTab->GetGroupCount() > 0) {
+      m_pFileTab->ShowWindow(SW_HIDE);
+      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - kStripSize, kStripSize,
+                               pos->flags & ~(SWP_SHOWWINDOW | SWP_NOZORDER));
+    } else {
+      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - kStripSize, kStripSize, shown);
+    }
+  }
+  if (m_pGroupTab) {
+    m_pGroupTab->PositionFileStrips(*pos);
+    m_pGroupTab->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y + kStripSize : y, kStripSize,
+                              cy - kStripSize, shown);
+  }
+  if (m_pSuperButton) {
+    m_pSuperButton->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y : y + cy - kStripSize, kStripSize,
+                                 kStripSize, shown);
+  }
+  if (!m_bGroupAtRight) pos->x += kStripSize;
+  if (m_bFileAtTop) pos->y += kStripSize;
+  pos->cx -= kStripSize;
+  pos->cy -= kStripSize;
+}
+
+LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // Before the MDI client takes its new place, so that place already leaves room.
+  if (msg == WM_WINDOWPOSCHANGING) LayoutStrips(reinterpret_cast<WINDOWPOS*>(lp));
+  LRESULT result = CSubclassWnd::WindowProc(msg, wp, lp);
+  switch (msg) {
+    case WM_DESTROY:
+      FlushDeferred();
+      break;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wp) == WM_CREATE) AddWindow(reinterpret_cast<HWND>(lp));
+      if (LOWORD(wp) == WM_DESTROY) RemoveWindow(reinterpret_cast<HWND>(lp), FALSE);
+      break;
+    default:
+      break;
+  }
+  return result;
+}

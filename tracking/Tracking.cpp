@@ -1,0 +1,48 @@
+#include "tracking/Tracking.h"
+
+#include "kit/App.h"
+#include "kit/Strings.h"
+#include "tracking/MDIClientHook.h"
+
+namespace {
+
+BOOL CALLBACK HookMdiClients(HWND hwnd, LPARAM lp) {
+  if (kit::GetClassNameString(hwnd) == "MDIClient") reinterpret_cast<CMDIClientHook*>(lp)->HookWindow(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+CMDIClientHook& TheMDIClientHook() {
+  static CMDIClientHook hook;
+  return hook;
+}
+
+BOOL StartTracking(CIdeLink* link, BOOL bNudge) {
+  HWND frame = kit::HostMainWindow();
+  if (!frame) return FALSE;
+  CMDIClientHook& hook = TheMDIClientHook();
+  ::EnumChildWindows(frame, HookMdiClients, reinterpret_cast<LPARAM>(&hook));
+  if (!hook.IsHooked()) return FALSE;
+  hook.Install(link);
+  if (bNudge) NudgeMainFrame();
+  return TRUE;
+}
+
+void StopTracking(BOOL bNudge) {
+  CMDIClientHook& hook = TheMDIClientHook();
+  hook.Uninstall();
+  hook.HookWindow(nullptr);
+  if (bNudge) NudgeMainFrame();
+}
+
+void NudgeMainFrame() {
+  HWND frame = kit::HostMainWindow();
+  if (!frame) return;
+  RECT r{};
+  ::GetWindowRect(frame, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  // Two real size changes make the frame lay out its MDI client again.
+  ::SetWindowPos(frame, nullptr, r.left, r.top, w - 9, h - 9, SWP_NOZORDER | SWP_SHOWWINDOW);
+  ::SetWindowPos(frame, nullptr, r.left, r.top, w, h, SWP_NOZORDER | SWP_SHOWWINDOW);
+}
