@@ -4,6 +4,10 @@ namespace package {
 namespace {
 HINSTANCE g_instance = nullptr;
 }
-HINSTANCE PackageInstance() { return g_instance; }
-void SetPackageInstance(HINSTANCE instance) { g_instance = instance; }
+HINSTANCE PackageInstance() {
+  return g_instance;
+}
+void SetPackageInstance(HINSTANCE instance) {
+  g_instance = instance;
+}
 }  // namespace package
