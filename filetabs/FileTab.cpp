@@ -235,16 +235,6 @@ BOOL CFileTab::OnTabActivated(int /*prevIndex*/) {
   return FALSE;
 }
 
-// The File menu and its commands come with the window commands; until then a right click
-// does nothing.
-BOOL CFileTab::OnTabMenu(int /*index*/, int /*x*/, int /*y*/) {
-  return FALSE;
-}
-
-BOOL CFileTab::OnTabCommand(UINT /*id*/) {
-  return FALSE;
-}
-
 void CFileTab::ResetHover() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;

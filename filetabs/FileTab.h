@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "filetabs/TabSettings.h"
 #include "kit/CoolMenuManager.h"
 #include "kit/Handles.h"
+#include "shell/FileShellMenu.h"
 #include "tabstrip/FolderTabCtrl.h"
 #include "tabstrip/PopupText.h"
 
@@ -115,4 +117,43 @@ class CFileTab : public CFolderTabCtrl {
   HMENU m_fileMenu = nullptr;
   int m_nMenuTab = -1;
   BOOL m_bMouseTracked = FALSE;
+
+  // ---- The File menu and its commands (FileCommands.cpp) ----
+ public:
+  // Puts text on the clipboard as CF_TEXT. FALSE when the clipboard cannot be opened,
+  // emptied or given memory; the clipboard is closed again on every path.
+  BOOL CopyToClipboard(const std::string& text);
+  // The File popup (null before the first right click) and the tab it was opened on.
+  HMENU GetFileMenu() const { return m_fileMenu; }
+  int GetMenuTab() const { return m_nMenuTab; }
+  CFileShellMenu* GetShellMenu() const { return m_pShellMenu.get(); }
+  // Makes the strip's window again with another border or side (a strip copies both when
+  // its window is made); tabs already there keep the side they were made with.
+  void RecreateWindow(DWORD stripStyle, BOOL flip);
+
+ protected:
+  void OnFileCommand(UINT id);
+  void OnShellCommand(UINT id);
+  BOOL LoadFileMenu();
+  // Default item, read-only mark (asked from the IDE now) and the option marks.
+  void PrepareFileMenu(HWND window);
+  // Empties the "Shell Context Menu" submenu back to "Not Available" and fills it again
+  // with the shell's commands for path.
+  void RebuildShellMenu(const std::string& path);
+  void CloseOrMinimizeOthers(HWND keep, BOOL close);
+  void LocateInExplorer(HWND window);
+  void ChooseTabTextColor();
+  void SetAsCurrentDirectory(HWND window);
+  // Docking and border commands; TRUE when they went ahead (the strip may be gone then).
+  BOOL ChangeLook(UINT id);
+  // Applies an option to every group's file strip (this one when there is no group strip).
+  template <typename F>
+  void ForEachFileStrip(F apply);
+  // Saves both strip kinds' options and repaints.
+  void RunClosingSteps();
+
+  std::unique_ptr<CFileShellMenu> m_pShellMenu;
+  // Expires with the strip: commands that close windows check it before touching the strip.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+  // ---- end of the File menu block ----
 };

@@ -275,16 +275,6 @@ BOOL CGroupTab::OnTabActivated(int /*prevIndex*/) {
   return FALSE;
 }
 
-// The Group menu and its commands come with the group commands; until then a right click
-// does nothing.
-BOOL CGroupTab::OnTabMenu(int /*index*/, int /*x*/, int /*y*/) {
-  return FALSE;
-}
-
-BOOL CGroupTab::OnTabCommand(UINT /*id*/) {
-  return FALSE;
-}
-
 void CGroupTab::ResetHover() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
@@ -98,4 +99,25 @@ class CGroupTab : public CFolderTabCtrl {
   int m_nHoverTab = -1;
   UINT_PTR m_nTipTimer = 0;
   int m_nHoverTicks = 0;
+
+  // ---- The Group menu and its commands (GroupCommands.cpp) ----
+ public:
+  // The Group popup (null before the first right click) and the tab it was opened on.
+  HMENU GetGroupMenu() const { return m_groupMenu; }
+  int GetMenuTab() const { return m_nMenuTab; }
+  // Makes the strip's window again with another border or side; group tabs already there
+  // keep the side they were made with.
+  void RecreateWindow(DWORD stripStyle, BOOL flip);
+
+ protected:
+  void OnGroupCommand(UINT id);
+  BOOL LoadGroupMenu();
+  // Default item and the option marks from the current settings.
+  void PrepareGroupMenu();
+  // The group keys, in key order, optionally without one.
+  std::vector<std::string> GroupKeys(const std::string& except = std::string()) const;
+  void ChooseTabTextColor();
+  // Docking and border commands, after the user's Yes.
+  void ChangeLook(UINT id);
+  // ---- end of the Group menu block ----
 };

@@ -1,0 +1,360 @@
+// The File context menu of a file strip and what each of its commands does.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "addin/IdeLink.h"
+#include "dialogs/TabColorDlg.h"
+#include "filetabs/FileTab.h"
+#include "grouptabs/GroupTab.h"
+#include "kit/App.h"
+#include "kit/Launcher.h"
+#include "kit/MessageBox.h"
+#include "kit/Module.h"
+#include "kit/Strings.h"
+#include "resources/MenuIds.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
+
+namespace {
+
+const UINT IDS_NOT_AVAILABLE = 3;
+const UINT IDS_CLOSE_ALL_WARNING = 10;
+const int kFilePopup = 1;
+
+// Checks one item of a radio group by command id (the items may sit in a submenu).
+void CheckRadio(HMENU menu, UINT first, UINT last, UINT checked) {
+  ::CheckMenuRadioItem(menu, first, last, checked, MF_BYCOMMAND);
+}
+
+HMENU LastSubMenu(HMENU menu) {
+  int count = menu ? ::GetMenuItemCount(menu) : 0;
+  return count > 0 ? ::GetSubMenu(menu, count - 1) : nullptr;
+}
+
+}  // namespace
+
+BOOL CFileTab::LoadFileMenu() {
+  if (m_fileMenu) return TRUE;
+  m_menuResource.reset(::LoadMenuA(kit::ResourceModule(), MAKEINTRESOURCEA(IDR_TABMENU)));
+  m_fileMenu = m_menuResource ? ::GetSubMenu(m_menuResource.get(), kFilePopup) : nullptr;
+  return m_fileMenu != nullptr;
+}
+
+BOOL CFileTab::OnTabMenu(int index, int x, int y) {
+  ResetHover();
+  m_nMenuTab = index;
+  if (!LoadFileMenu()) return FALSE;
+  m_menuManager.Install(m_hWnd);
+  HWND window = GetTabWindow(index);
+  PrepareFileMenu(window);
+  CIdeLink* link = Link();
+  RebuildShellMenu(link ? link->DocumentFullName(window) : std::string());
+  POINT pt{x, y};
+  ::ClientToScreen(m_hWnd, &pt);
+  // The chosen command comes back afterwards as WM_COMMAND to the strip.
+  ::TrackPopupMenu(m_fileMenu, 0, pt.x, pt.y, 0, m_hWnd, nullptr);
+  return FALSE;
+}
+
+void CFileTab::PrepareFileMenu(HWND window) {
+  HMENU menu = m_fileMenu;
+  ::SetMenuDefaultItem(menu, ID_TAB_SELECT, FALSE);
+
+  CIdeLink* link = Link();
+  BOOL readOnly = link && window ? link->DocumentIsReadOnly(window) : FALSE;
+  if (CFolderTabItem* item = GetTabAt(m_nMenuTab)) m_tabReadOnly[item] = readOnly;
+  ::CheckMenuItem(menu, ID_FILE_READONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
+
+  const UINT closing = m_nSaveChanges == SCM_SAVE     ? ID_CLOSE_SAVE
+                       : m_nSaveChanges == SCM_NOSAVE ? ID_CLOSE_NOSAVE
+                                                      : ID_CLOSE_PROMPT;
+  CheckRadio(menu, ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE, closing);
+  CheckRadio(menu, ID_ORDER_ORIGINAL, ID_ORDER_MRU, ID_ORDER_ORIGINAL + GetTabOrder());
+  const BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
+  const BOOL border = m_pHook && m_pHook->m_bFileBorder;
+  CheckRadio(menu, ID_FILE_DOCK_BOTTOM, ID_FILE_DOCK_TOP, atTop ? ID_FILE_DOCK_TOP : ID_FILE_DOCK_BOTTOM);
+  CheckRadio(menu, ID_FILE_NO_BORDER, ID_FILE_BORDER, border ? ID_FILE_BORDER : ID_FILE_NO_BORDER);
+  CheckRadio(menu, ID_FONT_DEFAULT, ID_FONT_TIMES, ID_FONT_DEFAULT + GetTabFontOption());
+  CheckRadio(menu, ID_FILE_TIP_NONE, ID_FILE_TIP_PATH, ID_FILE_TIP_NONE + m_nTipInfo);
+}
+
+void CFileTab::RebuildShellMenu(const std::string& path) {
+  // "Shell Context Menu" is the last item of "Advanced", the last item of the File menu.
+  HMENU shell = LastSubMenu(LastSubMenu(m_fileMenu));
+  if (!shell) return;
+  while (::GetMenuItemCount(shell) > 0) ::DeleteMenu(shell, 0, MF_BYPOSITION);
+  ::AppendMenuA(shell, MF_STRING | MF_GRAYED, ID_FILE_NOT_AVAILABLE,
+                kit::LoadResString(IDS_NOT_AVAILABLE).c_str());
+  m_pShellMenu.reset();
+  m_pShellMenu = std::make_unique<CFileShellMenu>(m_hWnd, path);
+  m_pShellMenu->BuildMenu(shell);
+}
+
+BOOL CFileTab::OnTabCommand(UINT id) {
+  if ((id >= ID_SHELL_FIRST && id <= ID_SHELL_LAST) || (id >= ID_SENDTO_FIRST && id <= ID_SENDTO_LAST)) {
+    OnShellCommand(id);
+    return TRUE;
+  }
+  if (id >= ID_TAB_FIRST && id <= ID_TAB_LAST) {
+    OnFileCommand(id);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CFileTab::OnShellCommand(UINT id) {
+  if (m_pShellMenu) m_pShellMenu->RunCommand(id);
+}
+
+template <typename F>
+void CFileTab::ForEachFileStrip(F apply) {
+  if (!m_pGroupTab) {
+    apply(*this);
+    return;
+  }
+  for (const auto& [key, strip] : m_pGroupTab->GetGroups()) apply(*strip);
+}
+
+void CFileTab::RunClosingSteps() {
+  SaveSettings();
+  if (m_pGroupTab) m_pGroupTab->SaveSettings();
+  Invalidate(TRUE);
+}
+
+// Closing a window re-enters Remove and may delete this strip: everything the commands
+// use afterwards is taken first, and the closing steps run only while the strip lives.
+void CFileTab::OnFileCommand(UINT id) {
+  CIdeLink* link = Link();
+  const HWND window = GetTabWindow(m_nMenuTab);
+  const int action = m_nSaveChanges;
+  const std::weak_ptr<int> alive = m_alive;
+
+  switch (id) {
+    case ID_TAB_SELECT:
+      if (window) OnActivateTab(m_nMenuTab);
+      break;
+    case ID_TAB_CLOSE:
+      if (window && link) link->WindowClose(window, action);
+      break;
+    case ID_TAB_CLOSE_ALL_EXCEPT:
+      if (window) CloseOrMinimizeOthers(window, TRUE);
+      break;
+    case ID_TAB_CLOSE_ALL:
+      CloseAllWindows(action);
+      break;
+    case ID_TAB_MINIMIZE:
+      if (window && link) link->WindowMinimize(window);
+      break;
+    case ID_TAB_MINIMIZE_ALL_EXCEPT:
+      if (window) CloseOrMinimizeOthers(window, FALSE);
+      break;
+    case ID_TAB_MINIMIZE_ALL:
+      MinimizeAllWindows();
+      break;
+    case ID_TAB_SAVE:
+      if (window && link) link->DocumentSave(window);
+      break;
+    case ID_TAB_SAVE_ALL:
+      SaveAllFiles();
+      break;
+    case ID_FILE_LOCATE:
+      if (window) LocateInExplorer(window);
+      break;
+    case ID_TAB_TEXT_COLOR:
+      ChooseTabTextColor();
+      break;
+    case ID_CLOSE_PROMPT:
+    case ID_CLOSE_SAVE:
+    case ID_CLOSE_NOSAVE: {
+      const int mode = id == ID_CLOSE_SAVE ? SCM_SAVE : id == ID_CLOSE_NOSAVE ? SCM_NOSAVE : SCM_PROMPT;
+      ForEachFileStrip([mode](CFileTab& strip) { strip.SetSaveChanges(mode); });
+      break;
+    }
+    case ID_ORDER_ORIGINAL:
+    case ID_ORDER_ALPHABETIC:
+    case ID_ORDER_MRU: {
+      const int order = static_cast<int>(id - ID_ORDER_ORIGINAL);
+      ForEachFileStrip([order](CFileTab& strip) { strip.SetTabOrder(order); });
+      break;
+    }
+    case ID_FONT_DEFAULT:
+    case ID_FONT_ARIAL:
+    case ID_FONT_COURIER:
+    case ID_FONT_TIMES: {
+      const int font = static_cast<int>(id - ID_FONT_DEFAULT);
+      ForEachFileStrip([font](CFileTab& strip) {
+        strip.SetTabFont(font);
+        strip.Invalidate(TRUE);
+      });
+      break;
+    }
+    case ID_FILE_TIP_NONE:
+    case ID_FILE_TIP_NAME:
+    case ID_FILE_TIP_PATH: {
+      const int tip = static_cast<int>(id - ID_FILE_TIP_NONE);
+      ForEachFileStrip([tip](CFileTab& strip) { strip.SetTipInfo(tip); });
+      break;
+    }
+    case ID_FILE_READONLY:
+      if (window && link) {
+        CFolderTabItem* item = GetTabAt(m_nMenuTab);
+        const BOOL readOnly = !m_tabReadOnly[item];
+        m_tabReadOnly[item] = readOnly;
+        link->DocumentSetReadOnly(window, readOnly);
+      }
+      break;
+    case ID_FILE_COPY_NAME:
+      if (window && link) CopyToClipboard(link->DocumentFileName(window));
+      break;
+    case ID_FILE_COPY_DIR:
+      if (window && link) CopyToClipboard(link->DocumentDirectory(window));
+      break;
+    case ID_FILE_COPY_PATH:
+      if (window && link) CopyToClipboard(link->DocumentFullName(window));
+      break;
+    case ID_FILE_SET_CURDIR:
+      if (window) SetAsCurrentDirectory(window);
+      break;
+    case ID_FILE_DOCK_BOTTOM:
+    case ID_FILE_DOCK_TOP:
+    case ID_FILE_NO_BORDER:
+    case ID_FILE_BORDER:
+      if (ChangeLook(id)) return;  // saved already; the strip is gone or left alone
+      break;
+    default:
+      break;  // ids of the Group popup and the rest of the range
+  }
+  if (alive.expired()) return;
+  RunClosingSteps();
+}
+
+void CFileTab::CloseOrMinimizeOthers(HWND keep, BOOL close) {
+  CIdeLink* link = Link();
+  if (!link) return;
+  const int action = m_nSaveChanges;
+  link->WindowActivate(keep);
+  for (HWND hwnd : CopyWindows()) {
+    if (hwnd == keep) continue;
+    if (close)
+      link->WindowClose(hwnd, action);
+    else
+      link->WindowMinimize(hwnd);
+  }
+}
+
+void CFileTab::LocateInExplorer(HWND window) {
+  CIdeLink* link = Link();
+  const std::string path = link ? link->DocumentFullName(window) : std::string();
+  // The path goes to Explorer inside double quotes; a name holding one (no file can have
+  // it) would end the quoted text and could add switches of its own.
+  if (path.find('"') != std::string::npos) return;
+  const std::string parameters = "/Select, \"" + path + "\"";
+  SHELLEXECUTEINFOA info;
+  std::memset(&info, 0, sizeof(info));
+  info.cbSize = sizeof(info);
+  info.fMask = 0;
+  info.hwnd = kit::HostMainWindow();
+  info.lpVerb = "open";
+  info.lpFile = "Explorer";
+  info.lpParameters = parameters.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  kit::Launch(info);
+}
+
+void CFileTab::ChooseTabTextColor() {
+  CFolderTabItem* item = GetTabAt(m_nMenuTab);
+  if (!item) return;
+  const std::string text = item->GetText();
+  CTabColorDlg dlg;
+  if (!text.empty()) dlg.m_strSample = text;
+  dlg.m_colour = item->GetTextColor();
+  const std::weak_ptr<int> alive = m_alive;
+  dlg.DoModal();
+  // The dialog has no owner, so the IDE stays usable meanwhile: its windows, this tab and
+  // even this strip may have gone.
+  if (alive.expired()) return;
+  const int index = IndexOfTab(item);
+  if (index >= GetTabCount() || GetTabText(index) != text) return;
+  item->SetTextColor(dlg.m_colour);
+  if (!dlg.m_bSetAsDefault) return;
+  // Tabs are matched against the old default, so it changes last.
+  ForEachFileStrip([&dlg](CFileTab& strip) { strip.ReplaceDefaultColor(dlg.m_colour); });
+  if (m_pGroupTab) m_pGroupTab->ReplaceDefaultColor(dlg.m_colour);
+  SetDefaultTabTextColor(dlg.m_colour);
+}
+
+void CFileTab::SetAsCurrentDirectory(HWND window) {
+  CIdeLink* link = Link();
+  if (!link) return;
+  std::string dir = link->DocumentDirectory(window);
+  if (dir.empty()) return;
+  dir.pop_back();
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  link->ApplicationSetCurrentDirectory(dir);
+}
+
+BOOL CFileTab::ChangeLook(UINT id) {
+  if (kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO) != IDYES) return FALSE;
+  CMDIClientHook* hook = m_pHook;
+  if (!hook) return FALSE;
+  CIdeLink* link = Link();
+  const BOOL value = id == ID_FILE_DOCK_TOP || id == ID_FILE_BORDER;
+  const BOOL docking = id == ID_FILE_DOCK_BOTTOM || id == ID_FILE_DOCK_TOP;
+  if (docking)
+    hook->m_bFileAtTop = value;
+  else
+    hook->m_bFileBorder = value;
+  SaveSettings();
+  // Every window closes (the IDE asks about unsaved ones), which deletes every group's
+  // file strip, this one among them: nothing of this strip is used from here on.
+  if (link) link->WindowsCloseAll();
+  if (CFileTab* placeholder = hook->m_pFileTab) {
+    DWORD style = placeholder->GetStripStyle();
+    BOOL flip = placeholder->IsFlipped();
+    if (docking)
+      flip = value;
+    else
+      style = value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
+    placeholder->RecreateWindow(style, flip);
+  }
+  NudgeMainFrame();
+  return TRUE;
+}
+
+void CFileTab::RecreateWindow(DWORD stripStyle, BOOL flip) {
+  if (stripStyle == GetStripStyle() && flip == IsFlipped()) return;
+  const HWND parent = GetParent();
+  RECT r = GetWindowRect();
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  const BOOL visible = IsWindowVisible();
+  Terminate();
+  DestroyWindow();
+  if (Create(WS_CHILD | (visible ? WS_VISIBLE : 0), r, parent, 0, stripStyle, FALSE, flip)) Initialize();
+}
+
+BOOL CFileTab::CopyToClipboard(const std::string& text) {
+  if (!::OpenClipboard(m_hWnd)) return FALSE;
+  if (!::EmptyClipboard()) {
+    ::CloseClipboard();
+    return FALSE;
+  }
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (!memory) {
+    ::CloseClipboard();
+    return FALSE;
+  }
+  void* bytes = ::GlobalLock(memory);
+  if (!bytes) {
+    ::GlobalFree(memory);
+    ::CloseClipboard();
+    return FALSE;
+  }
+  std::memcpy(bytes, text.c_str(), text.size() + 1);
+  ::GlobalUnlock(memory);
+  // The clipboard owns the memory once it is set; it is ours to free otherwise.
+  if (!::SetClipboardData(CF_TEXT, memory)) ::GlobalFree(memory);
+  return ::CloseClipboard();
+}
