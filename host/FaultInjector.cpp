@@ -1,0 +1,33 @@
+#include "host/FaultInjector.h"
+
+namespace host {
+
+void CFaultInjector::Fail(const std::string& call, int afterN) {
+  for (auto& r : rules_) {
+    if (r.call == call) {
+      r.afterN = afterN;
+      r.seen = 0;
+      return;
+    }
+  }
+  rules_.push_back({call, afterN, 0});
+}
+
+bool CFaultInjector::ShouldFail(const char* itf, const char* name) {
+  if (rules_.empty()) return false;
+  const std::string plain = name;
+  const std::string qualified = std::string(itf) + "." + name;
+  bool fail = false;
+  for (auto& r : rules_) {
+    if (r.call != plain && r.call != qualified) continue;
+    if (r.seen++ >= r.afterN) fail = true;
+  }
+  return fail;
+}
+
+CFaultInjector& Faults() {
+  static CFaultInjector injector;
+  return injector;
+}
+
+}  // namespace host

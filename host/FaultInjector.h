@@ -1,0 +1,34 @@
+#pragma once
+// Fault injection for the object model: a test (or the harness's `fail` command) names a
+// call, and that call returns E_FAIL once a given number of calls to it have succeeded.
+#include <string>
+#include <vector>
+
+namespace host {
+
+class CFaultInjector {
+ public:
+  // call: a method or property name ("Caption", "Item", "SetAddInInfo"), or one qualified
+  // by its interface ("IWindows.Item"). The first afterN calls succeed, every later one fails.
+  void Fail(const std::string& call, int afterN = 0);
+  void Clear() { rules_.clear(); }
+  // Counts one call of itf.name and tells whether it must fail.
+  bool ShouldFail(const char* itf, const char* name);
+
+ private:
+  struct Rule {
+    std::string call;
+    int afterN = 0;
+    int seen = 0;
+  };
+  std::vector<Rule> rules_;
+};
+
+// The process's injector, consulted by every object-model call.
+CFaultInjector& Faults();
+// Shorthand used at the top of each object-model method.
+inline bool CallFails(const char* itf, const char* name) {
+  return Faults().ShouldFail(itf, name);
+}
+
+}  // namespace host

@@ -1,0 +1,9 @@
+#pragma once
+// idehost's command line: idehost.exe [--script FILE] [--log FILE] [--ide-folder DIR] [files...]
+// Starts the host, opens the files, runs the script, and then keeps running (the message
+// loop) unless the script ended with quit. The exit code is non-zero when an error was logged.
+namespace host {
+
+int RunIdeHost(int argc, char** argv);
+
+}  // namespace host

@@ -1,0 +1,525 @@
+#include "host/IdeHost.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "host/AddInManager.h"
+#include "host/ApplicationObj.h"
+#include "host/DebuggerObj.h"
+#include "host/FaultInjector.h"
+#include "host/IdeDocument.h"
+#include "host/MainFrame.h"
+#include "host/PackageLoader.h"
+#include "host/TextWindow.h"
+#include "host/ViewWindow.h"
+#include "host/WorkspaceWnd.h"
+
+namespace host {
+namespace {
+
+CIdeHost* g_current = nullptr;
+
+LRESULT CALLBACK GetMessageHook(int code, WPARAM wp, LPARAM lp) {
+  if (code == HC_ACTION && wp == PM_REMOVE && g_current) {
+    MSG* msg = reinterpret_cast<MSG*>(lp);
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && g_current->PreTranslateMessage(msg))
+      msg->message = WM_NULL;
+  }
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+std::string FullPath(const std::string& path) {
+  char buffer[MAX_PATH] = {};
+  const DWORD n = ::GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
+  return n && n < MAX_PATH ? std::string(buffer) : path;
+}
+
+std::string ExeFolder() {
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string s = path;
+  const auto slash = s.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
+}
+
+std::string AskSaveName(HWND owner, const std::string& name) {
+  char path[MAX_PATH] = {};
+  lstrcpynA(path, name.c_str(), MAX_PATH);
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = "All files\0*.*\0";
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT;
+  return ::GetSaveFileNameA(&ofn) ? std::string(path) : std::string();
+}
+
+struct OwnedWindows {
+  HWND frame;
+  std::vector<HWND>* out;
+};
+
+BOOL CALLBACK DisableOwned(HWND w, LPARAM lp) {
+  auto* c = reinterpret_cast<OwnedWindows*>(lp);
+  if (::GetWindow(w, GW_OWNER) == c->frame && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) {
+    ::EnableWindow(w, FALSE);
+    c->out->push_back(w);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+CIdeHost::CIdeHost()
+    : addIns_(std::make_unique<CAddInManager>(*this)), packages_(std::make_unique<CPackageLoader>(log_)) {}
+
+CIdeHost::~CIdeHost() {
+  if (running_) Shutdown(FALSE);
+  Faults().Clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+CIdeHost* CIdeHost::Current() {
+  return g_current;
+}
+
+BOOL CIdeHost::Start(const HostOptions& options) {
+  if (running_ || (g_current && g_current != this)) return FALSE;
+  g_current = this;
+  options_ = options;
+  if (!options_.logPath.empty()) log_.Open(options_.logPath);
+  app_ = new CApplicationObj();
+  app_->AddRef();
+  debugger_ = new CDebuggerObj();
+  debugger_->AddRef();
+  frame_ = std::make_unique<CMainFrame>(*this);
+  if (!frame_->Create(options_.frameRect)) {
+    log_.Error("the main frame cannot be created");
+    frame_.reset();
+    app_->Orphan();
+    app_->Release();
+    app_ = nullptr;
+    debugger_->Orphan();
+    debugger_->Release();
+    debugger_ = nullptr;
+    return FALSE;
+  }
+  frame_->Layout();
+  if (options_.show) {
+    frame_->ShowWindow(SW_SHOW);
+    frame_->UpdateWindow();
+  }
+  msgHook_ = ::SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, ::GetCurrentThreadId());
+  running_ = true;
+  if (options_.loadPackages)
+    packages_->LoadAll(options_.ideFolder.empty() ? ExeFolder() + "\\IDE" : options_.ideFolder);
+  if (options_.loadAddIns) addIns_->LoadAll();
+  return TRUE;
+}
+
+BOOL CIdeHost::Shutdown(BOOL ask) {
+  if (!running_ || shuttingDown_) return FALSE;
+  if (ask) {
+    for (CIdeDocument* doc : Documents()) {
+      if (!doc->IsModified()) continue;
+      const int answer = AskSave(doc);
+      if (answer == IDCANCEL) return FALSE;
+      if (answer == IDYES && !SaveDocument(doc)) return FALSE;
+    }
+  }
+  shuttingDown_ = true;
+  if (!workspace_.empty()) {
+    app_->Fire([](IApplicationEvents* s) { s->WorkspaceClose(); });
+    workspace_.clear();
+  }
+  app_->Fire([](IApplicationEvents* s) { s->BeforeApplicationShutDown(); });
+  addIns_->UnloadAll(FALSE);
+  packages_->ExitAll();
+  if (msgHook_) ::UnhookWindowsHookEx(msgHook_);
+  msgHook_ = nullptr;
+  frame_.reset();  // the MDI children go with it, and their documents after them
+  windows_.clear();
+  docs_.clear();
+  app_->Orphan();
+  app_->Release();
+  app_ = nullptr;
+  debugger_->Orphan();
+  debugger_->Release();
+  debugger_ = nullptr;
+  modelessOff_ = 0;
+  disabledByModeless_.clear();
+  running_ = false;
+  shuttingDown_ = false;
+  return TRUE;
+}
+
+HWND CIdeHost::MainFrame() const {
+  return frame_ ? frame_->m_hWnd : nullptr;
+}
+HWND CIdeHost::MDIClient() const {
+  return frame_ ? frame_->MDIClient() : nullptr;
+}
+HWND CIdeHost::Workspace() const {
+  return frame_ ? frame_->Workspace() : nullptr;
+}
+HWND CIdeHost::Toolbar() const {
+  return frame_ ? frame_->Toolbar() : nullptr;
+}
+HWND CIdeHost::StatusBar() const {
+  return frame_ ? frame_->StatusBar() : nullptr;
+}
+IApplication* CIdeHost::Application() const {
+  return app_;
+}
+
+RECT CIdeHost::NextChildRect() const {
+  RECT rc{0, 0, 640, 480};
+  if (MDIClient()) ::GetClientRect(MDIClient(), &rc);
+  const int offset = static_cast<int>(windows_.size() % 8) * 22;
+  const int w = std::max<int>(200, (rc.right - rc.left) * 3 / 4);
+  const int h = std::max<int>(150, (rc.bottom - rc.top) * 3 / 4);
+  return RECT{offset, offset, offset + w, offset + h};
+}
+
+CIdeWindow* CIdeHost::AddWindow(std::unique_ptr<CIdeWindow> window, const std::string&) {
+  if (!running_ || !MDIClient()) return nullptr;
+  CIdeWindow* w = window.get();
+  const RECT rect = NextChildRect();
+  windows_.push_back(std::move(window));  // in the collection before its first activation
+  if (!w->Create(MDIClient(), rect)) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& p) { return p.get() == w; });
+    if (it != windows_.end()) windows_.erase(it);
+    return nullptr;
+  }
+  return w;
+}
+
+CIdeDocument* CIdeHost::AddDocument(const std::string& path) {
+  const std::string untitled = path.empty() ? "Text" + std::to_string(++untitled_) : std::string();
+  docs_.push_back(std::make_unique<CIdeDocument>(*this, path, untitled));
+  return docs_.back().get();
+}
+
+CIdeWindow* CIdeHost::OpenFile(const std::string& path) {
+  if (!running_ || path.empty()) return nullptr;
+  const std::string full = FullPath(path);
+  if (CIdeDocument* open = FindDocument(full)) {
+    auto windows = WindowsOf(open);
+    if (!windows.empty()) Activate(windows.front());
+    return windows.empty() ? nullptr : windows.front();
+  }
+  CIdeDocument* doc = AddDocument(full);
+  if (!doc->Load()) {
+    log_.Write("open " + full + ": cannot be read");
+    docs_.pop_back();
+    return nullptr;
+  }
+  CIdeWindow* w = AddWindow(std::make_unique<CTextWindow>(*this, doc, 1), full);
+  if (!w) {
+    docs_.erase(std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; }));
+    return nullptr;
+  }
+  FireDocumentOpen(doc);
+  return w;
+}
+
+CIdeWindow* CIdeHost::NewDocument() {
+  if (!running_) return nullptr;
+  CIdeDocument* doc = AddDocument("");
+  CIdeWindow* w = AddWindow(std::make_unique<CTextWindow>(*this, doc, 1), doc->Title());
+  if (!w) {
+    docs_.erase(std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; }));
+    return nullptr;
+  }
+  FireNewDocument(doc);
+  return w;
+}
+
+CIdeWindow* CIdeHost::NewWindow(CIdeWindow* of) {
+  if (!of) of = ActiveWindow();
+  CIdeDocument* doc = of ? of->Document() : nullptr;
+  if (!doc) return nullptr;
+  return AddWindow(std::make_unique<CTextWindow>(*this, doc, doc->FreeWindowNumber()), doc->Title());
+}
+
+CIdeWindow* CIdeHost::OpenView(const std::string& caption) {
+  if (caption.empty()) return nullptr;
+  return AddWindow(std::make_unique<CViewWindow>(*this, caption), caption);
+}
+
+BOOL CIdeHost::OpenWorkspace(const std::string& folder) {
+  if (!running_) return FALSE;
+  const std::string full = FullPath(folder);
+  const DWORD attrs = ::GetFileAttributesA(full.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+  if (!workspace_.empty()) app_->Fire([](IApplicationEvents* s) { s->WorkspaceClose(); });
+  workspace_ = full;
+  std::vector<std::string> files;
+  WIN32_FIND_DATAA fd{};
+  HANDLE find = ::FindFirstFileA((full + "\\*").c_str(), &fd);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(full + "\\" + fd.cFileName);
+    } while (::FindNextFileA(find, &fd));
+    ::FindClose(find);
+  }
+  std::sort(files.begin(), files.end());
+  if (frame_->WorkspaceWnd()) frame_->WorkspaceWnd()->SetFiles(full, files);
+  ::SetCurrentDirectoryA(full.c_str());
+  ::SetWindowTextA(MainFrame(), ("idehost - " + full).c_str());
+  app_->Fire([](IApplicationEvents* s) { s->WorkspaceOpen(); });
+  return TRUE;
+}
+
+BOOL CIdeHost::Activate(CIdeWindow* window) {
+  if (!window || !window->m_hWnd || window->IsClosing()) return FALSE;
+  ::SendMessageA(MDIClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window->m_hWnd), 0);
+  return TRUE;
+}
+
+CIdeWindow* CIdeHost::ActiveWindow() const {
+  if (!MDIClient()) return nullptr;
+  return FindWindow(reinterpret_cast<HWND>(::SendMessageA(MDIClient(), WM_MDIGETACTIVE, 0, 0)));
+}
+
+std::vector<CIdeWindow*> CIdeHost::Windows() const {
+  std::vector<CIdeWindow*> out;
+  for (const auto& w : windows_)
+    if (w->m_hWnd && !w->IsClosing()) out.push_back(w.get());
+  return out;
+}
+
+std::vector<CIdeDocument*> CIdeHost::Documents() const {
+  std::vector<CIdeDocument*> out;
+  for (const auto& d : docs_) out.push_back(d.get());
+  return out;
+}
+
+std::vector<CIdeWindow*> CIdeHost::WindowsOf(const CIdeDocument* doc) const {
+  std::vector<CIdeWindow*> out;
+  for (CIdeWindow* w : Windows())
+    if (w->Document() == doc) out.push_back(w);
+  return out;
+}
+
+CIdeWindow* CIdeHost::FindWindow(const std::string& caption) const {
+  for (CIdeWindow* w : Windows())
+    if (w->GetWindowText() == caption) return w;
+  return nullptr;
+}
+
+CIdeWindow* CIdeHost::FindWindow(HWND hwnd) const {
+  if (!hwnd) return nullptr;
+  for (const auto& w : windows_)
+    if (w->m_hWnd == hwnd) return w.get();
+  return nullptr;
+}
+
+CIdeWindow* CIdeHost::WindowById(long id) const {
+  for (const auto& w : windows_)
+    if (w->Id() == id && w->m_hWnd) return w.get();
+  return nullptr;
+}
+
+CIdeDocument* CIdeHost::DocumentById(long id) const {
+  for (const auto& d : docs_)
+    if (d->Id() == id) return d.get();
+  return nullptr;
+}
+
+CIdeDocument* CIdeHost::FindDocument(const std::string& path) const {
+  for (const auto& d : docs_)
+    if (!d->Path().empty() && ::lstrcmpiA(d->Path().c_str(), path.c_str()) == 0) return d.get();
+  return nullptr;
+}
+
+int CIdeHost::DecideSave(CIdeDocument* doc, int saveChanges) {
+  if (saveChanges == 1) return IDYES;
+  if (saveChanges == 2) return IDNO;
+  return AskSave(doc);
+}
+
+int CIdeHost::AskSave(const CIdeDocument* doc) {
+  const std::string text = "Save changes to " + doc->Title() + "?";
+  return ::MessageBoxA(MainFrame(), text.c_str(), "idehost", MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+void CIdeHost::DestroyIdeWindow(CIdeWindow* window) {
+  if (window && window->m_hWnd && !window->IsClosing())
+    ::SendMessageA(MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window->m_hWnd), 0);
+}
+
+BOOL CIdeHost::CloseWindow(CIdeWindow* window, int saveChanges) {
+  if (!window || !window->m_hWnd || window->IsClosing()) return FALSE;
+  CIdeDocument* doc = window->Document();
+  if (doc && doc->IsModified() && WindowsOf(doc).size() == 1) {
+    const int answer = DecideSave(doc, saveChanges);
+    if (answer == IDCANCEL) return FALSE;
+    if (answer == IDYES && !SaveDocument(doc)) return FALSE;
+  }
+  DestroyIdeWindow(window);
+  return TRUE;
+}
+
+BOOL CIdeHost::CloseDocument(CIdeDocument* doc, int saveChanges) {
+  if (!doc) return FALSE;
+  if (doc->IsModified()) {
+    const int answer = DecideSave(doc, saveChanges);
+    if (answer == IDCANCEL) return FALSE;
+    if (answer == IDYES && !SaveDocument(doc)) return FALSE;
+  }
+  std::vector<long> ids;
+  for (CIdeWindow* w : WindowsOf(doc)) ids.push_back(w->Id());
+  for (long id : ids) DestroyIdeWindow(WindowById(id));  // the last one deletes doc
+  return TRUE;
+}
+
+BOOL CIdeHost::CloseAllWindows(int saveChanges) {
+  BOOL all = TRUE;
+  std::vector<long> docIds;
+  for (const auto& d : docs_) docIds.push_back(d->Id());
+  for (long id : docIds)
+    if (CIdeDocument* doc = DocumentById(id)) all = CloseDocument(doc, saveChanges) && all;
+  std::vector<long> rest;
+  for (CIdeWindow* w : Windows())
+    if (!w->Document()) rest.push_back(w->Id());
+  for (long id : rest) DestroyIdeWindow(WindowById(id));
+  return all;
+}
+
+BOOL CIdeHost::SaveAll() {
+  BOOL all = TRUE;
+  for (CIdeDocument* doc : Documents())
+    if (doc->IsModified()) all = SaveDocument(doc) && all;
+  return all;
+}
+
+BOOL CIdeHost::SaveDocument(CIdeDocument* doc) {
+  if (!doc) return FALSE;
+  if (doc->Path().empty()) {
+    const std::string path = AskSaveName(MainFrame(), doc->Name());
+    return path.empty() ? FALSE : SaveDocumentAs(doc, path);
+  }
+  if (!doc->WriteTo("")) {
+    log_.Write("save " + doc->Path() + ": cannot be written");
+    SetStatusText("Cannot save " + doc->Path());
+    return FALSE;
+  }
+  FireDocumentSave(doc);
+  return TRUE;
+}
+
+BOOL CIdeHost::SaveDocumentAs(CIdeDocument* doc, const std::string& path) {
+  if (!doc || path.empty()) return FALSE;
+  const std::string full = FullPath(path);
+  if (!doc->WriteTo(full)) {
+    log_.Write("save " + full + ": cannot be written");
+    SetStatusText("Cannot save " + full);
+    return FALSE;
+  }
+  FireDocumentSave(doc);
+  return TRUE;
+}
+
+void CIdeHost::EnableModeless(BOOL enable) {
+  if (!enable) {
+    if (modelessOff_++ > 0 || !frame_) return;
+    if (HWND tb = Toolbar()) {
+      const int n = static_cast<int>(::SendMessageA(tb, TB_BUTTONCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        TBBUTTON b{};
+        ::SendMessageA(tb, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+        if (b.idCommand) ::SendMessageA(tb, TB_ENABLEBUTTON, b.idCommand, FALSE);
+      }
+      ::EnableWindow(tb, FALSE);
+    }
+    // The frame's other modeless windows: its owned, enabled top-level windows.
+    OwnedWindows ctx{MainFrame(), &disabledByModeless_};
+    ::EnumThreadWindows(::GetCurrentThreadId(), DisableOwned, reinterpret_cast<LPARAM>(&ctx));
+    return;
+  }
+  if (modelessOff_ == 0 || --modelessOff_ > 0 || !frame_) return;
+  if (HWND tb = Toolbar()) {
+    ::EnableWindow(tb, TRUE);
+    const int n = static_cast<int>(::SendMessageA(tb, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      TBBUTTON b{};
+      ::SendMessageA(tb, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+      if (b.idCommand) ::SendMessageA(tb, TB_ENABLEBUTTON, b.idCommand, TRUE);
+    }
+  }
+  for (HWND w : disabledByModeless_)
+    if (::IsWindow(w)) ::EnableWindow(w, TRUE);
+  disabledByModeless_.clear();
+}
+
+void CIdeHost::FailCall(const std::string& call, int afterN) {
+  Faults().Fail(call, afterN);
+}
+void CIdeHost::ClearFaults() {
+  Faults().Clear();
+}
+
+void CIdeHost::FireWindowActivate(CIdeWindow* window) {
+  if (!app_ || shuttingDown_) return;
+  kit::ComPtr<IDispatch> obj = window->Object();
+  app_->Fire([&](IApplicationEvents* s) { s->WindowActivate(obj.get()); });
+}
+
+void CIdeHost::FireWindowDeactivate(CIdeWindow* window) {
+  if (!app_ || shuttingDown_) return;
+  kit::ComPtr<IDispatch> obj = window->Object();
+  app_->Fire([&](IApplicationEvents* s) { s->WindowDeactivate(obj.get()); });
+}
+
+void CIdeHost::FireDocumentOpen(CIdeDocument* doc) {
+  if (!app_) return;
+  kit::ComPtr<IDispatch> obj = doc->Object();
+  app_->Fire([&](IApplicationEvents* s) { s->DocumentOpen(obj.get()); });
+}
+
+void CIdeHost::FireNewDocument(CIdeDocument* doc) {
+  if (!app_) return;
+  kit::ComPtr<IDispatch> obj = doc->Object();
+  app_->Fire([&](IApplicationEvents* s) { s->NewDocument(obj.get()); });
+}
+
+void CIdeHost::FireDocumentSave(CIdeDocument* doc) {
+  if (!app_) return;
+  kit::ComPtr<IDispatch> obj = doc->Object();
+  app_->Fire([&](IApplicationEvents* s) { s->DocumentSave(obj.get()); });
+}
+
+void CIdeHost::FireBeforeDocumentClose(CIdeDocument* doc) {
+  if (!app_ || shuttingDown_) return;
+  kit::ComPtr<IDispatch> obj = doc->Object();
+  app_->Fire([&](IApplicationEvents* s) { s->BeforeDocumentClose(obj.get()); });
+}
+
+void CIdeHost::OnWindowDestroyed(CIdeWindow* window) {
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& p) { return p.get() == window; });
+  if (it == windows_.end()) return;
+  std::unique_ptr<CIdeWindow> gone = std::move(*it);
+  windows_.erase(it);
+  if (CIdeDocument* doc = gone->Document(); doc && WindowsOf(doc).empty()) {
+    auto d = std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; });
+    if (d != docs_.end()) docs_.erase(d);
+  }
+}
+
+void CIdeHost::SetStatusText(const std::string& text) {
+  if (frame_) frame_->SetStatusText(text);
+}
+
+BOOL CIdeHost::PreTranslateMessage(MSG* msg) {
+  HWND frame = MainFrame();
+  if (!frame || !msg->hwnd || (msg->hwnd != frame && !::IsChild(frame, msg->hwnd))) return FALSE;
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof(gui);
+  if (::GetGUIThreadInfo(::GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE)) return FALSE;
+  return frame_->TranslateAccelerators(msg);
+}
+
+}  // namespace host

@@ -1,0 +1,159 @@
+#pragma once
+// idehost's application: the MDI main frame with its documents and windows, the object
+// model on them, the packages and add-ins it loads, the log and the fault injector. One per
+// process and thread; tests create one in-process, idehost.exe's main creates the other.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IdeObjectModel.h"
+#include "host/HostLog.h"
+#include "kit/ComPtr.h"
+
+namespace host {
+
+class CMainFrame;
+class CIdeWindow;
+class CIdeDocument;
+class CAddInManager;
+class CPackageLoader;
+class CApplicationObj;
+class CDebuggerObj;
+
+struct HostOptions {
+  // Folder whose *.pkg files are loaded; empty: "IDE" beside the executable.
+  std::string ideFolder;
+  bool loadPackages = true;
+  bool loadAddIns = true;
+  bool show = true;
+  // The main frame's window rectangle on the screen.
+  RECT frameRect{0, 0, 1024, 768};
+  // PostQuitMessage when the main frame goes (the executable's message loop ends then).
+  bool quitOnClose = false;
+  std::string logPath;
+};
+
+class CIdeHost {
+ public:
+  CIdeHost();
+  // Runs Shutdown(FALSE) when still running.
+  ~CIdeHost();
+  CIdeHost(const CIdeHost&) = delete;
+  CIdeHost& operator=(const CIdeHost&) = delete;
+
+  // The host of this process, or null.
+  static CIdeHost* Current();
+
+  // Creates the main frame, loads every package (InitPackage) and then every enabled
+  // add-in (OnConnection). FALSE when the frame cannot be created.
+  BOOL Start(const HostOptions& options = HostOptions());
+  BOOL IsRunning() const { return running_; }
+  // The exit sequence: with ask, modified documents get the Yes/No/Cancel question and
+  // Cancel stops the exit (FALSE). Then WorkspaceClose, BeforeApplicationShutDown,
+  // OnDisconnection(FALSE) of every add-in, ExitPackage of every package, and the frame goes.
+  BOOL Shutdown(BOOL ask = FALSE);
+
+  HWND MainFrame() const;
+  HWND MDIClient() const;
+  HWND Workspace() const;
+  HWND Toolbar() const;
+  HWND StatusBar() const;
+  CMainFrame* Frame() const { return frame_.get(); }
+
+  // What the user's commands do. Each returns the new window, or null on failure.
+  CIdeWindow* OpenFile(const std::string& path);
+  CIdeWindow* NewDocument();
+  // Another window on the document of `of` (the active window when null).
+  CIdeWindow* NewWindow(CIdeWindow* of = nullptr);
+  // A window of a kind other than "Text", e.g. "App.rc - IDD_ABOUTBOX (Dialog)".
+  CIdeWindow* OpenView(const std::string& caption);
+  // Makes folder the workspace (WorkspaceClose for the previous one, then WorkspaceOpen).
+  BOOL OpenWorkspace(const std::string& folder);
+  const std::string& WorkspaceFolder() const { return workspace_; }
+
+  BOOL Activate(CIdeWindow* window);
+  CIdeWindow* ActiveWindow() const;
+  // In collection order (order of creation), which never changes for the windows that stay.
+  std::vector<CIdeWindow*> Windows() const;
+  std::vector<CIdeDocument*> Documents() const;
+  std::vector<CIdeWindow*> WindowsOf(const CIdeDocument* doc) const;
+  CIdeWindow* FindWindow(const std::string& caption) const;
+  CIdeWindow* FindWindow(HWND hwnd) const;
+  CIdeWindow* WindowById(long id) const;
+  CIdeDocument* DocumentById(long id) const;
+  CIdeDocument* FindDocument(const std::string& path) const;
+
+  // save-changes: 1 save, 2 discard, 3 ask. Closing a window asks only for the last window of
+  // a modified document. FALSE when the user cancelled (the window stays) or a save failed.
+  BOOL CloseWindow(CIdeWindow* window, int saveChanges);
+  BOOL CloseDocument(CIdeDocument* doc, int saveChanges);
+  // Every window; with 3 one question per modified document, Cancel keeps its windows.
+  BOOL CloseAllWindows(int saveChanges);
+  BOOL SaveAll();
+  // Saves doc (untitled: asks for a name); FALSE when that fails or is cancelled.
+  BOOL SaveDocument(CIdeDocument* doc);
+  BOOL SaveDocumentAs(CIdeDocument* doc, const std::string& path);
+
+  // EnableModeless(FALSE) disables the frame's toolbar and owned modeless windows until the
+  // matching TRUE; calls nest.
+  void EnableModeless(BOOL enable);
+  BOOL IsModelessEnabled() const { return modelessOff_ == 0; }
+
+  // The object model's root (no reference added; valid while the host runs).
+  IApplication* Application() const;
+  CApplicationObj* ApplicationObject() const { return app_; }
+  CDebuggerObj* DebuggerObject() const { return debugger_; }
+  CAddInManager& AddIns() { return *addIns_; }
+  CPackageLoader& Packages() { return *packages_; }
+  CHostLog& Log() { return log_; }
+  const HostOptions& Options() const { return options_; }
+
+  // Fault injection: see CFaultInjector::Fail.
+  void FailCall(const std::string& call, int afterN = 0);
+  void ClearFaults();
+
+  // Events, fired by the windows and documents.
+  void FireWindowActivate(CIdeWindow* window);
+  void FireWindowDeactivate(CIdeWindow* window);
+  void FireDocumentOpen(CIdeDocument* doc);
+  void FireNewDocument(CIdeDocument* doc);
+  void FireDocumentSave(CIdeDocument* doc);
+  void FireBeforeDocumentClose(CIdeDocument* doc);
+
+  // Called by a window at WM_NCDESTROY: the window object is deleted here.
+  void OnWindowDestroyed(CIdeWindow* window);
+  // Asks Yes/No/Cancel about saving doc; IDYES, IDNO or IDCANCEL.
+  int AskSave(const CIdeDocument* doc);
+  void SetStatusText(const std::string& text);
+  // The frame's accelerators and MDI keys for a message about to be dispatched. The host
+  // applies it from a message hook, so any message loop (a test's too) gets the keys.
+  BOOL PreTranslateMessage(MSG* msg);
+
+ private:
+  CIdeWindow* AddWindow(std::unique_ptr<CIdeWindow> window, const std::string& caption);
+  CIdeDocument* AddDocument(const std::string& path);
+  void DestroyIdeWindow(CIdeWindow* window);
+  RECT NextChildRect() const;
+  int DecideSave(CIdeDocument* doc, int saveChanges);
+
+  HostOptions options_;
+  std::unique_ptr<CMainFrame> frame_;
+  std::vector<std::unique_ptr<CIdeWindow>> windows_;
+  std::vector<std::unique_ptr<CIdeDocument>> docs_;
+  std::unique_ptr<CAddInManager> addIns_;
+  std::unique_ptr<CPackageLoader> packages_;
+  CApplicationObj* app_ = nullptr;  // one reference held
+  CDebuggerObj* debugger_ = nullptr;
+  CHostLog log_;
+  std::string workspace_;
+  HHOOK msgHook_ = nullptr;
+  int modelessOff_ = 0;
+  std::vector<HWND> disabledByModeless_;
+  int untitled_ = 0;
+  bool running_ = false;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,278 @@
+#include "host/ModalDriver.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "host/HostLog.h"
+#include "host/InputSender.h"
+#include "kit/Strings.h"
+
+namespace host {
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTickMs = 60;
+// An unanswered dialog is cancelled after this many ticks so a script cannot hang on it.
+constexpr int kDialogPatience = 15;
+
+std::string Normalise(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '&') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool FindPath(HMENU menu, UINT id, std::vector<int>* path) {
+  const int n = ::GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      path->push_back(i);
+      if (FindPath(sub, id, path)) return true;
+      path->pop_back();
+    } else if (::GetMenuItemID(menu, i) == id) {
+      path->push_back(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+struct FindCtx {
+  const char* cls;
+  HWND after;
+  bool passed;
+  HWND found;
+};
+
+struct MenuCtx {
+  HMENU menu;
+  HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND w, LPARAM lp) {
+  auto* c = reinterpret_cast<MenuCtx*>(lp);
+  if (kit::GetClassNameString(w) == "#32768" && ::IsWindowVisible(w) &&
+      reinterpret_cast<HMENU>(::SendMessageA(w, MN_GETHMENU, 0, 0)) == c->menu) {
+    c->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindClassAfter(HWND w, LPARAM lp) {
+  auto* c = reinterpret_cast<FindCtx*>(lp);
+  if (kit::GetClassNameString(w) != c->cls || !::IsWindowVisible(w)) return TRUE;
+  if (!c->passed) {
+    c->passed = w == c->after;
+    return TRUE;
+  }
+  c->found = w;
+  return FALSE;
+}
+
+BOOL CALLBACK FindEnabledClass(HWND w, LPARAM lp) {
+  auto* c = reinterpret_cast<FindCtx*>(lp);
+  if (kit::GetClassNameString(w) == c->cls && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) {
+    c->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+CModalDriver::CModalDriver(CHostLog& log) : log_(log) {}
+
+CModalDriver::~CModalDriver() {
+  Stop();
+}
+
+BOOL CModalDriver::Start() {
+  if (m_hWnd) return TRUE;
+  const std::string cls = RegisterWndClass(0);
+  if (!CreateEx(0, cls.c_str(), "IdeHost_ModalDriver", 0, RECT{0, 0, 0, 0}, HWND_MESSAGE, 0)) return FALSE;
+  SetTimer(kTimerId, kTickMs);
+  return TRUE;
+}
+
+void CModalDriver::Stop() {
+  if (m_hWnd) DestroyWindow();
+}
+
+LRESULT CModalDriver::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && wp == kTimerId) {
+    OnTimer();
+    return 0;
+  }
+  return DefWindowProc(msg, wp, lp);
+}
+
+void CModalDriver::OnTimer() {
+  if (HandleMenu()) return;
+  HandleDialog();
+}
+
+HWND CModalDriver::MenuWindowOf(HMENU menu) const {
+  MenuCtx ctx{menu, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+HWND CModalDriver::FindOpenMenu(HWND after) const {
+  FindCtx ctx{"#32768", after, after == nullptr, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindClassAfter, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+HWND CModalDriver::FindDialog() const {
+  FindCtx ctx{"#32770", nullptr, true, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindEnabledClass, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+bool CModalDriver::HandleMenu() {
+  HWND menuWnd = FindOpenMenu();
+  if (!menuWnd) {
+    menuTicks_ = 0;
+    return false;
+  }
+  HMENU menu =
+      choiceStep_ > 0 ? rootMenu_ : reinterpret_cast<HMENU>(::SendMessageA(menuWnd, MN_GETHMENU, 0, 0));
+  if (!menu) return true;
+  if (!menuDump_.empty()) {
+    if (FILE* f = std::fopen(menuDump_.c_str(), "wb")) {
+      const std::string text = DescribeMenu(menu);
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+    } else {
+      log_.Error("menu-dump: cannot write " + menuDump_);
+    }
+    menuDump_.clear();
+  }
+  if (menuAction_ == Action::Choose) {
+    if (choicePath_.empty()) {
+      if (!FindPath(menu, menuChoice_, &choicePath_)) {
+        log_.Error("choose " + std::to_string(menuChoice_) + ": no such item in the menu");
+        menuAction_ = Action::None;
+        ::EndMenu();
+        return true;
+      }
+      rootMenu_ = menu;
+    }
+    // Walk down: the top menu, then each submenu the previous click opened.
+    HMENU level = menu;
+    for (size_t i = 0; i < choiceStep_ && level; ++i) level = ::GetSubMenu(level, choicePath_[i]);
+    if (!level || !MenuWindowOf(level)) return true;  // not open yet: next tick
+    RECT r{};
+    if (!::GetMenuItemRect(nullptr, level, choicePath_[choiceStep_], &r)) {
+      log_.Error("choose " + std::to_string(menuChoice_) + ": the item cannot be reached");
+      menuAction_ = Action::None;
+      choicePath_.clear();
+      choiceStep_ = 0;
+      ::EndMenu();
+      return true;
+    }
+    ClickScreen(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    if (++choiceStep_ >= choicePath_.size()) {
+      log_.Write("menu: chose " + std::to_string(menuChoice_));
+      menuAction_ = Action::None;
+      choicePath_.clear();
+      choiceStep_ = 0;
+    }
+    return true;
+  }
+  if (menuAction_ == Action::Cancel) {
+    menuAction_ = Action::None;
+    log_.Write("menu: cancelled");
+    ::EndMenu();
+    return true;
+  }
+  // Nothing asked for: close it, or the script would wait for ever.
+  if (++menuTicks_ > 2) {
+    log_.Write("menu: closed (no choose or cancel-menu given)");
+    ::EndMenu();
+  }
+  return true;
+}
+
+bool CModalDriver::HandleDialog() {
+  HWND dlg = FindDialog();
+  if (!dlg) {
+    seenDialog_ = nullptr;
+    return false;
+  }
+  if (dlg != seenDialog_) {
+    seenDialog_ = dlg;
+    dialogTicks_ = 0;
+  }
+  std::string texts;
+  std::vector<HWND> buttons;
+  for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    const std::string cls = kit::GetClassNameString(c);
+    const std::string text = kit::GetWindowTextString(c);
+    if (::lstrcmpiA(cls.c_str(), "Button") == 0) {
+      buttons.push_back(c);
+    } else if (::lstrcmpiA(cls.c_str(), "Static") == 0 && !text.empty()) {
+      if (!texts.empty()) texts += " | ";
+      texts += text;
+    }
+  }
+  const std::string caption = kit::GetWindowTextString(dlg);
+  if (answers_.empty()) {
+    if (++dialogTicks_ < kDialogPatience) return true;
+    log_.Error("dialog " + Quote(caption) + " " + Quote(texts) + " -> unanswered, cancelled");
+    ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessageA(dlg, WM_CLOSE, 0, 0);
+    seenDialog_ = nullptr;
+    return true;
+  }
+  const std::string wanted = answers_.front();
+  answers_.pop_front();
+  for (HWND b : buttons) {
+    if (SameButtonText(kit::GetWindowTextString(b), wanted)) {
+      log_.Write("dialog " + Quote(caption) + " " + Quote(texts) + " -> " +
+                 Quote(kit::GetWindowTextString(b)));
+      ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
+      seenDialog_ = nullptr;
+      return true;
+    }
+  }
+  log_.Error("dialog " + Quote(caption) + " " + Quote(texts) + " -> no button " + Quote(wanted) +
+             ", cancelled");
+  ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+  seenDialog_ = nullptr;
+  return true;
+}
+
+bool CModalDriver::SameButtonText(const std::string& a, const std::string& b) {
+  return Normalise(a) == Normalise(b);
+}
+
+std::string CModalDriver::DescribeMenu(HMENU menu, int depth) {
+  std::string out;
+  const int n = ::GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    char text[256] = {};
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    mii.dwTypeData = text;
+    mii.cch = sizeof(text);
+    if (!::GetMenuItemInfoA(menu, i, TRUE, &mii)) continue;
+    const std::string d = std::to_string(depth);
+    if (mii.fType & MFT_SEPARATOR) {
+      out += "separator " + d + "\n";
+    } else if (mii.hSubMenu) {
+      out += "popup " + d + " " + Quote(text) + "\n" + DescribeMenu(mii.hSubMenu, depth + 1);
+    } else {
+      out += "item " + d + " " + std::to_string(mii.wID) + " " + Quote(text);
+      if (mii.fState & MFS_CHECKED) out += " checked";
+      if (mii.fState & MFS_GRAYED) out += " grayed";
+      if (mii.fState & MFS_DEFAULT) out += " default";
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,210 @@
+#include "host/ScriptRunner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "host/AddInManager.h"
+#include "host/HostIds.h"
+#include "host/IdeHost.h"
+#include "host/IdeWindow.h"
+#include "host/InputSender.h"
+#include "host/Screenshot.h"
+#include "host/WindowDump.h"
+
+namespace host {
+
+CScriptRunner::CScriptRunner(CIdeHost& host) : host_(host), driver_(host.Log()) {
+  char dir[MAX_PATH] = {};
+  ::GetCurrentDirectoryA(MAX_PATH, dir);
+  baseDir_ = dir;
+  driver_.Start();
+}
+
+CScriptRunner::~CScriptRunner() {
+  driver_.Stop();
+}
+
+std::vector<std::string> CScriptRunner::Tokenize(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n')) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
+        word += line[i];
+      }
+      ++i;  // the closing quote
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n')
+        word += line[i++];
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+void CScriptRunner::PumpFor(unsigned ms) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the caller's loop
+        return;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    const DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed >= ms) return;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
+  }
+}
+
+void CScriptRunner::Settle(unsigned maxMs) {
+  const DWORD start = ::GetTickCount();
+  DWORD lastMessage = start;
+  for (;;) {
+    MSG msg;
+    bool any = false;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      any = true;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    const DWORD now = ::GetTickCount();
+    if (any) lastMessage = now;
+    if (now - lastMessage >= 40 || now - start >= maxMs) return;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+bool CScriptRunner::RunFile(const std::string& path) {
+  std::ifstream in(Resolve(path), std::ios::binary);
+  if (!in) {
+    host_.Log().Error("script " + path + ": cannot be read");
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  RunLines(lines);
+  return true;
+}
+
+void CScriptRunner::RunLines(const std::vector<std::string>& lines) {
+  Settle();
+  for (const std::string& line : lines) {
+    if (quit_ || !host_.IsRunning()) break;
+    Execute(line);
+    Settle();
+  }
+}
+
+std::string CScriptRunner::Resolve(const std::string& path) const {
+  const bool absolute =
+      (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+  return absolute ? path : baseDir_ + "\\" + path;
+}
+
+bool CScriptRunner::NeedArgs(const std::vector<std::string>& words, size_t count) {
+  if (words.size() >= count + 1) return true;
+  host_.Log().Error(words[0] + ": needs " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
+  return false;
+}
+
+CIdeWindow* CScriptRunner::FindCaption(const std::string& command, const std::string& caption) {
+  CIdeWindow* w = host_.FindWindow(caption);
+  if (!w) host_.Log().Error(command + ": no window with the caption " + Quote(caption));
+  return w;
+}
+
+void CScriptRunner::Execute(const std::string& line) {
+  const auto words = Tokenize(line);
+  if (words.empty() || words[0][0] == '#') return;
+  CHostLog& log = host_.Log();
+  log.Write("> " + line);
+  const std::string& cmd = words[0];
+  HWND frame = host_.MainFrame();
+
+  if (cmd == "open") {
+    if (NeedArgs(words, 1) && !host_.OpenFile(Resolve(words[1]))) log.Error("open: cannot open " + words[1]);
+  } else if (cmd == "open-view") {
+    if (NeedArgs(words, 1) && !host_.OpenView(words[1]))
+      log.Error("open-view: cannot open " + Quote(words[1]));
+  } else if (cmd == "new-window") {
+    if (!host_.ActiveWindow() || !host_.ActiveWindow()->Document())
+      log.Error("new-window: no active text window");
+    else
+      ::SendMessageA(frame, WM_COMMAND, ID_WINDOW_NEW, 0);
+  } else if (cmd == "activate") {
+    if (!NeedArgs(words, 1)) return;
+    if (CIdeWindow* w = FindCaption(cmd, words[1])) host_.Activate(w);
+  } else if (cmd == "close") {
+    if (!NeedArgs(words, 1)) return;
+    if (CIdeWindow* w = FindCaption(cmd, words[1])) ::SendMessageA(w->m_hWnd, WM_CLOSE, 0, 0);
+  } else if (cmd == "type") {
+    if (!NeedArgs(words, 1)) return;
+    if (CIdeWindow* w = host_.ActiveWindow()) ::SetFocus(w->m_hWnd);
+    SendText(words[1]);
+  } else if (cmd == "key") {
+    if (NeedArgs(words, 1) && !SendKeys(words[1])) log.Error("key: unknown key " + Quote(words[1]));
+  } else if (cmd == "save") {
+    if (!host_.ActiveWindow() || !host_.ActiveWindow()->Document())
+      log.Error("save: no active text window");
+    else
+      ::SendMessageA(frame, WM_COMMAND, ID_FILE_SAVE, 0);
+  } else if (cmd == "save-as") {
+    if (!NeedArgs(words, 1)) return;
+    CIdeWindow* w = host_.ActiveWindow();
+    if (!w || !w->Document())
+      log.Error("save-as: no active text window");
+    else if (!host_.SaveDocumentAs(w->Document(), Resolve(words[1])))
+      log.Error("save-as: cannot write " + words[1]);
+  } else if (cmd == "open-workspace") {
+    if (NeedArgs(words, 1) && !host_.OpenWorkspace(Resolve(words[1])))
+      log.Error("open-workspace: no folder " + words[1]);
+  } else if (cmd == "click" || cmd == "rclick" || cmd == "dblclick" || cmd == "hover") {
+    if (!NeedArgs(words, 2)) return;
+    const MouseAction action = cmd == "click"      ? MouseAction::Click
+                               : cmd == "rclick"   ? MouseAction::RightClick
+                               : cmd == "dblclick" ? MouseAction::DoubleClick
+                                                   : MouseAction::Hover;
+    SendMouse(frame, std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), action);
+  } else if (cmd == "answer") {
+    if (NeedArgs(words, 1)) driver_.QueueAnswer(words[1]);
+  } else if (cmd == "menu-dump") {
+    if (NeedArgs(words, 1)) driver_.SetMenuDump(Resolve(words[1]));
+  } else if (cmd == "choose") {
+    if (NeedArgs(words, 1))
+      driver_.SetMenuChoice(static_cast<UINT>(std::strtoul(words[1].c_str(), nullptr, 0)));
+  } else if (cmd == "cancel-menu") {
+    driver_.SetMenuCancel();
+  } else if (cmd == "wait") {
+    if (NeedArgs(words, 1)) PumpFor(static_cast<unsigned>(std::atoi(words[1].c_str())));
+  } else if (cmd == "screenshot") {
+    if (NeedArgs(words, 1) && !SaveWindowImage(frame, Resolve(words[1])))
+      log.Error("screenshot: cannot write " + words[1]);
+  } else if (cmd == "dump") {
+    if (NeedArgs(words, 1) && !CWindowDump(host_).WriteTo(Resolve(words[1])))
+      log.Error("dump: cannot write " + words[1]);
+  } else if (cmd == "unload-addin") {
+    if (NeedArgs(words, 1) && !host_.AddIns().Unload(words[1], TRUE))
+      log.Error("unload-addin: " + words[1] + " is not loaded");
+  } else if (cmd == "fail") {
+    if (NeedArgs(words, 1)) host_.FailCall(words[1], words.size() > 2 ? std::atoi(words[2].c_str()) : 0);
+  } else if (cmd == "quit") {
+    quit_ = true;
+    if (!host_.Shutdown(TRUE)) host_.Shutdown(FALSE);  // a cancelled question still ends the script's run
+  } else {
+    log.Error("unknown command " + Quote(cmd));
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+// The automation harness: runs script lines against the host, pumping messages between
+// them. One command a line, arguments with blanks in double quotes; empty lines and lines
+// starting with '#' are skipped. Every command is logged; an unknown command or a command
+// that cannot be done logs an error line and the script goes on.
+#include <string>
+#include <vector>
+
+#include "host/ModalDriver.h"
+
+namespace host {
+
+class CIdeHost;
+class CIdeWindow;
+
+class CScriptRunner {
+ public:
+  explicit CScriptRunner(CIdeHost& host);
+  ~CScriptRunner();
+  CScriptRunner(const CScriptRunner&) = delete;
+  CScriptRunner& operator=(const CScriptRunner&) = delete;
+
+  // FALSE when the file cannot be read (logged as an error).
+  bool RunFile(const std::string& path);
+  void RunLines(const std::vector<std::string>& lines);
+  // One command line.
+  void Execute(const std::string& line);
+  // The script asked to quit (the host has been shut down).
+  bool Quit() const { return quit_; }
+
+  // Splits a line into words; "..." keeps blanks (and \" a quote) inside a word.
+  static std::vector<std::string> Tokenize(const std::string& line);
+  // Dispatches messages until none has come for a short while (or maxMs passed).
+  static void Settle(unsigned maxMs = 2000);
+  // Dispatches messages for ms milliseconds.
+  static void PumpFor(unsigned ms);
+
+ private:
+  std::string Resolve(const std::string& path) const;
+  bool NeedArgs(const std::vector<std::string>& words, size_t count);
+  CIdeWindow* FindCaption(const std::string& command, const std::string& caption);
+
+  CIdeHost& host_;
+  CModalDriver driver_;
+  std::string baseDir_;
+  bool quit_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,72 @@
+#include "host/WindowsObj.h"
+
+#include "host/EnumVariant.h"
+#include "host/FaultInjector.h"
+#include "host/IdeHost.h"
+#include "host/IdeWindow.h"
+#include "host/WindowObj.h"
+
+namespace host {
+
+bool CWindowsObj::Items(std::vector<CIdeWindow*>* out) const {
+  CIdeHost* host = CIdeHost::Current();
+  if (!host) return false;
+  if (doc_ == 0) {
+    *out = host->Windows();
+    return true;
+  }
+  CIdeDocument* doc = host->DocumentById(doc_);
+  if (!doc) return false;
+  *out = host->WindowsOf(doc);
+  return true;
+}
+
+STDMETHODIMP CWindowsObj::get_Count(LONG* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  if (CallFails("IWindows", "Count")) return E_FAIL;
+  std::vector<CIdeWindow*> items;
+  if (!Items(&items)) return E_FAIL;
+  *count = static_cast<LONG>(items.size());
+  return S_OK;
+}
+
+STDMETHODIMP CWindowsObj::Item(VARIANT index, IDispatch** item) {
+  if (!item) return E_POINTER;
+  *item = nullptr;
+  if (CallFails("IWindows", "Item")) return E_FAIL;
+  std::vector<CIdeWindow*> items;
+  if (!Items(&items)) return E_FAIL;
+  const long i = VariantToLong(index, 0);
+  if (i < 1 || i > static_cast<long>(items.size())) return E_INVALIDARG;
+  return ReturnObject(items[i - 1]->Object(), item);
+}
+
+STDMETHODIMP CWindowsObj::get__NewEnum(IUnknown** enumerator) {
+  if (!enumerator) return E_POINTER;
+  *enumerator = nullptr;
+  if (CallFails("IWindows", "_NewEnum")) return E_FAIL;
+  std::vector<CIdeWindow*> items;
+  if (!Items(&items)) return E_FAIL;
+  std::vector<kit::ComPtr<IDispatch>> objects;
+  for (CIdeWindow* w : items) objects.push_back(w->Object());
+  auto* e = new CEnumVariant(std::move(objects));
+  e->AddRef();
+  *enumerator = e;
+  return S_OK;
+}
+
+STDMETHODIMP CWindowsObj::CloseAll(VARIANT saveChanges) {
+  if (CallFails("IWindows", "CloseAll")) return E_FAIL;
+  CIdeHost* host = CIdeHost::Current();
+  if (!host) return E_FAIL;
+  const long mode = VariantToLong(saveChanges, 3);
+  if (doc_ == 0) {
+    host->CloseAllWindows(mode);
+  } else if (CIdeDocument* doc = host->DocumentById(doc_)) {
+    host->CloseDocument(doc, mode);
+  }
+  return S_OK;
+}
+
+}  // namespace host
