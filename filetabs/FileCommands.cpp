@@ -7,6 +7,7 @@
 
 #include "addin/IdeLink.h"
 #include "dialogs/TabColorDlg.h"
+#include "filetabs/ExplorerSelect.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/App.h"
@@ -248,10 +249,8 @@ void CFileTab::CloseOrMinimizeOthers(HWND keep, BOOL close) {
 void CFileTab::LocateInExplorer(HWND window) {
   CIdeLink* link = Link();
   const std::string path = link ? link->DocumentFullName(window) : std::string();
-  // The path goes to Explorer inside double quotes; a name holding one (no file can have
-  // it) would end the quoted text and could add switches of its own.
-  if (path.find('"') != std::string::npos) return;
-  const std::string parameters = "/Select, \"" + path + "\"";
+  std::string parameters;
+  if (!explorer_select::MakeParameters(path, &parameters)) return;  // nothing to select safely
   SHELLEXECUTEINFOA info;
   std::memset(&info, 0, sizeof(info));
   info.cbSize = sizeof(info);
