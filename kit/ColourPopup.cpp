@@ -102,8 +102,9 @@ CColourPopup::Result CColourPopup::Track(HWND owner, POINT pos, COLORREF current
   hot_ = index >= 0 ? index : kAutomatic;
   done_ = false;
   result_ = CANCELLED;
-  ShowWindow(SW_SHOW);
-  ::SetFocus(m_hWnd);
+  // Shown without taking the activation, as a menu is: the keys reach it through the loop
+  // below and the mouse through the capture.
+  ShowWindow(SW_SHOWNA);
   ::SetCapture(m_hWnd);
   while (!done_ && m_hWnd) {
     MSG msg;
@@ -113,6 +114,7 @@ CColourPopup::Result CColourPopup::Track(HWND owner, POINT pos, COLORREF current
       break;
     }
     if (got < 0) break;
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) msg.hwnd = m_hWnd;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }
@@ -147,9 +149,6 @@ LRESULT CColourPopup::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lp) != m_hWnd) Finish(CANCELLED);
-      return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wp) == WA_INACTIVE) Finish(CANCELLED);
       return 0;
     case WM_CANCELMODE:
       Finish(CANCELLED);

@@ -1,7 +1,8 @@
 #pragma once
 // The colour picker's pop-up: "Automatic" on top, a palette grid, "More Colours..." below.
 // Track shows it and runs until the user picks an entry or dismisses it (Escape, a click
-// outside, losing the capture or the activation). Keys: arrows move, Enter picks.
+// outside, losing the capture). Like a menu it never takes the activation: the keys the
+// thread receives meanwhile go to it. Keys: arrows move, Enter picks, Escape dismisses.
 #include <windows.h>
 
 #include "kit/Wnd.h"

@@ -5,6 +5,7 @@
 
 #include "kit/ComPtr.h"
 #include "shell/ShellItemId.h"
+#include "shell/ShellObjects.h"
 
 namespace {
 
@@ -72,6 +73,50 @@ TEST(ShellItemId, GetUIObjectOfAnEmptyListFails) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_HRESULT_FAILED(id.GetUIObject(IID_IContextMenu, &out, nullptr, desktop.get()));
   EXPECT_EQ(out, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellText, DisplayNamesBecomeAnsiTextOfAtMostMaxPathBytes) {
+  auto wide = [](const std::wstring& s) {
+    STRRET r{};
+    r.uType = STRRET_WSTR;
+    r.pOleStr = static_cast<LPWSTR>(::CoTaskMemAlloc((s.size() + 1) * sizeof(wchar_t)));
+    std::memcpy(r.pOleStr, s.c_str(), (s.size() + 1) * sizeof(wchar_t));
+    return r;
+  };
+  STRRET shortWide = wide(L"Desktop (create shortcut)");
+  EXPECT_EQ(shell::StrRetToAnsi(shortWide, nullptr), "Desktop (create shortcut)");
+  EXPECT_EQ(shortWide.pOleStr, nullptr) << "the wide text is freed";
+  STRRET longWide = wide(std::wstring(1000, L'w'));
+  EXPECT_EQ(shell::StrRetToAnsi(longWide, nullptr), std::string(MAX_PATH - 1, 'w'));
+
+  STRRET cstr{};
+  cstr.uType = STRRET_CSTR;
+  std::strcpy(cstr.cStr, "Mail recipient");
+  EXPECT_EQ(shell::StrRetToAnsi(cstr, nullptr), "Mail recipient");
+
+  // The offset form reads from the entry's own list.
+  BYTE entry[32] = {};
+  entry[0] = 20;
+  std::strcpy(reinterpret_cast<char*>(entry + 6), "Printer");
+  STRRET offset{};
+  offset.uType = STRRET_OFFSET;
+  offset.uOffset = 6;
+  EXPECT_EQ(shell::StrRetToAnsi(offset, reinterpret_cast<LPCITEMIDLIST>(entry)), "Printer");
+}
+
+TEST(ShellObjects, TheProcessKeepsTheUsersSendToFolder) {
+  ASSERT_NE(shell::DesktopFolder(), nullptr);
+  ASSERT_NE(shell::Allocator(), nullptr);
+  ASSERT_FALSE(shell::SendToLocation().IsEmpty());
+  ASSERT_NE(shell::SendToFolder(), nullptr);
+  char want[MAX_PATH] = {}, got[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathA(nullptr, CSIDL_SENDTO, nullptr, 0, want)));
+  ASSERT_TRUE(::SHGetPathFromIDListA(shell::SendToLocation().Get(), got));
+  EXPECT_STREQ(got, want);
 }
 
 }  // namespace
