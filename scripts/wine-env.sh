@@ -47,7 +47,16 @@ tsy_wine_start() {
   wineserver -p -f >/dev/null 2>&1 &
   TSY_WINESERVER_PID=$!
   sleep 0.3
+  # Also on an existing prefix: Wine's background services start here, with their output
+  # going nowhere, instead of inside the first test (where they would hold its pipe open).
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
+  else
+    wineboot >/dev/null 2>&1 || true
+  fi
+  if [ "$xvfb" = 1 ]; then
+    # Xvfb runs no window manager: Wine would wait about 2 s for one at every captioned
+    # window it unmaps. Unmanaged windows need no manager.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   fi
 }
