@@ -42,7 +42,8 @@ TEST_F(FileTab, AlphabeticPlacementLeavesTheHighlightUntilTheIdeSelects) {
   auto* alpha = h.Open("C:\\src\\Alpha.cpp");
   auto* mid = h.Open("mid.cpp");
   EXPECT_EQ(Harness::Texts(*cpp), (Texts{"Alpha.cpp", "mid.cpp", "zeta.cpp"}));
-  EXPECT_EQ(Harness::CurrentText(*cpp), "zeta.cpp");
+  // The highlight keeps its place; the tab under it is now another.
+  EXPECT_EQ(cpp->GetCurTab(), 0);
   h.Activate(mid);
   EXPECT_EQ(Harness::CurrentText(*cpp), "mid.cpp");
   EXPECT_EQ(cpp->GetCurrentWindow(), mid->m_hWnd);
@@ -54,10 +55,10 @@ TEST_F(FileTab, AlphabeticPlacementLeavesTheHighlightUntilTheIdeSelects) {
 
 TEST_F(FileTab, MruMovesTheActivatedTabToTheFarEndEveryTime) {
   Harness h;
-  std::vector<CWindowRecord*> r;
-  for (const char* name : {"a.cpp", "b.cpp", "c.cpp", "d.cpp", "e.cpp"}) r.push_back(h.Open(name));
+  std::vector<CWindowRecord*> r{h.Open("a.cpp")};
   CFileTab* cpp = h.Strip("*.CPP");
   cpp->SetTabOrder(TO_MRU_RIGHTMOST);
+  for (const char* name : {"b.cpp", "c.cpp", "d.cpp", "e.cpp"}) r.push_back(h.Open(name));
   h.Activate(r[2]);
   EXPECT_EQ(Harness::Texts(*cpp), (Texts{"a.cpp", "b.cpp", "d.cpp", "e.cpp", "c.cpp"}));
   EXPECT_EQ(cpp->GetCurTab(), 4);

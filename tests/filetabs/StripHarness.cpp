@@ -20,8 +20,11 @@ void RegisterClassOnce() {
 
 Harness::Harness(int left, int top, BOOL fileAtTop) {
   RegisterClassOnce();
-  frame = ::CreateWindowExA(0, kClass, "frame", WS_POPUP | WS_VISIBLE, left, top, kMdiWidth + 16,
-                            kMdiHeight + 16, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  frame = ::CreateWindowExA(0, kClass, "frame", WS_POPUP, left, top, kMdiWidth + 16, kMdiHeight + 16, nullptr,
+                            nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  // Shown without activation: destroying an active top-level window makes Wine wait for
+  // the focus to move.
+  ::ShowWindow(frame, SW_SHOWNOACTIVATE);
   hook.m_pLink = &link;
   hook.m_bFileAtTop = fileAtTop;
   placeholder = std::make_unique<CFileTab>(&hook);
