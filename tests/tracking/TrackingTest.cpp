@@ -1,0 +1,241 @@
+// The MDI hook on the host's real MDI client and children.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "addin/IdeLink.h"
+#include "dialogs/SuperButton.h"
+#include "filetabs/FileTab.h"
+#include "grouptabs/GroupTab.h"
+#include "host/HostFixture.h"
+#include "host/IdeDocument.h"
+#include "host/IdeWindow.h"
+#include "kit/Strings.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
+
+namespace {
+
+using hosttest::HostTest;
+
+class TrackingTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    link.SetApplication(app());
+  }
+  void TearDown() override {
+    StopTracking(FALSE);
+    HostTest::TearDown();
+  }
+  host::CIdeWindow* Open(const std::string& name) { return host_.OpenFile(File(name, "text\r\n")); }
+  std::vector<HWND> RecordOrder() const {
+    std::vector<HWND> out;
+    for (auto& r : link.m_records) out.push_back(r->m_hWnd);
+    return out;
+  }
+  CMDIClientHook& hook() { return TheMDIClientHook(); }
+  // A window's rectangle in the main frame's client coordinates.
+  RECT InFrame(HWND hwnd) {
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    ::MapWindowPoints(nullptr, host_.MainFrame(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+
+  CIdeLink link;
+};
+
+void ExpectRect(const RECT& r, int x, int y, int cx, int cy) {
+  EXPECT_EQ(r.left, x);
+  EXPECT_EQ(r.top, y);
+  EXPECT_EQ(r.right - r.left, cx);
+  EXPECT_EQ(r.bottom - r.top, cy);
+}
+
+TEST_F(TrackingTest, StartupAddsTheTopmostWindowFirst) {
+  host::CIdeWindow* a = Open("a.cpp");
+  host::CIdeWindow* b = Open("b.h");
+  host::CIdeWindow* c = Open("c.rc");
+  ASSERT_TRUE(a && b && c);
+  host_.Activate(a);  // Z order now a, c, b
+  ASSERT_EQ(::GetTopWindow(host_.MDIClient()), a->m_hWnd);
+
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  EXPECT_EQ(RecordOrder(), (std::vector<HWND>{a->m_hWnd, c->m_hWnd, b->m_hWnd}));
+  EXPECT_EQ(hook().GetViewHookCount(), 3u);
+  ASSERT_TRUE(hook().m_pGroupTab);
+  EXPECT_EQ(hook().m_pGroupTab->GetGroupCount(), 3);
+  EXPECT_EQ(link.FindRecord(b->m_hWnd)->m_groupKey, "*.H");
+  // The strips are children of the main frame, beside the MDI client.
+  EXPECT_EQ(::GetParent(hook().m_pGroupTab->m_hWnd), host_.MainFrame());
+  EXPECT_EQ(::GetParent(hook().m_pFileTab->m_hWnd), host_.MainFrame());
+}
+
+TEST_F(TrackingTest, ChildCreatedLaterFollowsItsCaption) {
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  // A bare MDI child of the host's client, created without a caption.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ::DefMDIChildProcA;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TrackingTestChild";
+  ::RegisterClassA(&wc);
+  HWND child = ::CreateMDIWindowA("TrackingTestChild", "", 0, 0, 0, 200, 100, host_.MDIClient(),
+                                  ::GetModuleHandleA(nullptr), 0);
+  ASSERT_TRUE(child);
+  CWindowRecord* record = link.FindRecord(child);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->m_caption, "");
+  EXPECT_EQ(record->m_groupKey, "*");
+  ::SetWindowTextA(child, "C:\\notes\\later.txt");
+  EXPECT_EQ(link.FindRecord(child), record);
+  EXPECT_EQ(record->m_name, "later.txt");
+  EXPECT_EQ(record->m_groupKey, "*.TXT");
+  EXPECT_EQ(hook().m_pGroupTab->GetWindowGroup(child), "*.TXT");
+  ::SendMessageA(host_.MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+  EXPECT_FALSE(link.FindRecord(child));
+}
+
+TEST_F(TrackingTest, CaptionChangeKeepsTheRecordAndRegroups) {
+  host::CIdeWindow* w = Open("main.cpp");
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  CWindowRecord* record = link.FindRecord(w->m_hWnd);
+  ASSERT_TRUE(record);
+  TypeInto(w, "x");  // the host marks the caption
+  EXPECT_EQ(link.FindRecord(w->m_hWnd), record);
+  EXPECT_EQ(record->m_caption, kit::GetWindowTextString(w->m_hWnd));
+  EXPECT_NE(record->m_caption.find(" *"), std::string::npos);
+  EXPECT_EQ(record->m_groupKey, "*.CPP");
+
+  ASSERT_TRUE(host_.SaveDocumentAs(w->Document(), temp_.path() + "\\main.h"));
+  EXPECT_EQ(record->m_name, "main.h");
+  EXPECT_EQ(hook().m_pGroupTab->GetWindowGroup(w->m_hWnd), "*.H");
+  EXPECT_EQ(hook().m_pGroupTab->GetGroupCount(), 1);
+}
+
+TEST_F(TrackingTest, DestroyedWindowsHooksAreDeferredThenDeleted) {
+  host::CIdeWindow* a = Open("a.cpp");
+  Open("b.cpp");
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  HWND gone = a->m_hWnd;
+  ASSERT_TRUE(host_.CloseWindow(a, 2));
+  EXPECT_FALSE(link.FindRecord(gone));
+  EXPECT_EQ(hook().GetViewHookCount(), 1u);
+  EXPECT_EQ(hook().GetDeferredCount(), 1u);
+  Open("c.cpp");  // the next addition deletes it
+  EXPECT_EQ(hook().GetDeferredCount(), 0u);
+  EXPECT_EQ(hook().GetViewHookCount(), 2u);
+  EXPECT_EQ(link.GetRecordCount(), 2u);
+}
+
+TEST_F(TrackingTest, StopTrackingLeavesNothingHooked) {
+  std::vector<HWND> windows;
+  for (const char* name : {"a.cpp", "b.h", "c.txt"}) windows.push_back(Open(name)->m_hWnd);
+  windows.push_back(host_.OpenView("App.rc - IDD_ABOUTBOX (Dialog)")->m_hWnd);
+  windows.push_back(host_.MDIClient());
+  std::vector<LONG_PTR> procs;
+  for (HWND h : windows) procs.push_back(::GetWindowLongPtrA(h, GWLP_WNDPROC));
+
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  EXPECT_NE(::GetWindowLongPtrA(host_.MDIClient(), GWLP_WNDPROC), procs.back());
+  StopTracking(FALSE);
+  for (size_t i = 0; i < windows.size(); ++i)
+    EXPECT_EQ(::GetWindowLongPtrA(windows[i], GWLP_WNDPROC), procs[i]);
+  EXPECT_FALSE(hook().IsHooked());
+  EXPECT_EQ(hook().GetViewHookCount(), 0u);
+  EXPECT_EQ(link.GetRecordCount(), 0u);
+  EXPECT_FALSE(hook().m_pGroupTab);
+  EXPECT_FALSE(hook().m_pFileTab);
+  EXPECT_FALSE(hook().m_pSuperButton);
+  EXPECT_FALSE(hook().m_pLink);
+
+  // It can be started again.
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  EXPECT_EQ(link.GetRecordCount(), 4u);
+}
+
+TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
+  struct Case {
+    BOOL fileAtTop, groupAtRight;
+    RECT client, fileRow, group, corner;  // x, y, cx, cy each
+  } cases[] = {
+      {TRUE, TRUE, {0, 16, 784, 584}, {0, 0, 784, 16}, {784, 16, 16, 584}, {784, 0, 16, 16}},
+      {FALSE, FALSE, {16, 0, 784, 584}, {16, 584, 784, 16}, {0, 0, 16, 584}, {0, 584, 16, 16}},
+  };
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  for (bool withGroup : {false, true}) {
+    host::CIdeWindow* w = withGroup ? Open("main.cpp") : nullptr;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "top " << c.fileAtTop << " right " << c.groupAtRight << " group " << withGroup);
+      hook().m_bFileAtTop = c.fileAtTop;
+      hook().m_bGroupAtRight = c.groupAtRight;
+      WINDOWPOS pos{host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER};
+      hook().LayoutStrips(&pos);
+      EXPECT_EQ(pos.x, c.client.left);
+      EXPECT_EQ(pos.y, c.client.top);
+      EXPECT_EQ(pos.cx, c.client.right);
+      EXPECT_EQ(pos.cy, c.client.bottom);
+      ExpectRect(InFrame(hook().m_pGroupTab->m_hWnd), c.group.left, c.group.top, c.group.right,
+                 c.group.bottom);
+      ExpectRect(InFrame(hook().m_pSuperButton->m_hWnd), c.corner.left, c.corner.top, c.corner.right,
+                 c.corner.bottom);
+      ExpectRect(InFrame(hook().m_pFileTab->m_hWnd), c.fileRow.left, c.fileRow.top, c.fileRow.right,
+                 c.fileRow.bottom);
+      EXPECT_TRUE(::IsWindowVisible(hook().m_pGroupTab->m_hWnd));
+      EXPECT_TRUE(::IsWindowVisible(hook().m_pSuperButton->m_hWnd));
+      // The placeholder shows only while there is no group.
+      EXPECT_EQ(::IsWindowVisible(hook().m_pFileTab->m_hWnd) != FALSE, !withGroup);
+      if (withGroup) {
+        CFileTab* strip = hook().m_pGroupTab->GetFileStrip("*.CPP");
+        ASSERT_TRUE(strip);
+        ExpectRect(InFrame(strip->m_hWnd), c.fileRow.left, c.fileRow.top, c.fileRow.right, c.fileRow.bottom);
+      }
+    }
+    if (w) {
+      host_.CloseWindow(w, 2);
+      WINDOWPOS pos{host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER};
+      hook().LayoutStrips(&pos);
+      EXPECT_TRUE(::IsWindowVisible(hook().m_pFileTab->m_hWnd)) << "the last group went";
+    }
+  }
+}
+
+TEST_F(TrackingTest, MdiClientIsShrunkBesideTheStrips) {
+  RECT before = InFrame(host_.MDIClient());
+  ASSERT_TRUE(StartTracking(&link, TRUE));  // the nudge lays the client out again
+  RECT after = InFrame(host_.MDIClient());
+  EXPECT_EQ(after.right - after.left, before.right - before.left - 16);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top - 16);
+  // Default docking: group strip at the left, file strips at the bottom.
+  EXPECT_EQ(after.left, before.left + 16);
+  EXPECT_EQ(after.top, before.top);
+  ExpectRect(InFrame(hook().m_pGroupTab->m_hWnd), before.left, before.top, 16, after.bottom - after.top);
+
+  StopTracking(TRUE);
+  RECT restored = InFrame(host_.MDIClient());
+  EXPECT_EQ(restored.left, before.left);
+  EXPECT_EQ(restored.right, before.right);
+  EXPECT_EQ(restored.bottom, before.bottom);
+}
+
+TEST_F(TrackingTest, FindWindowObjectTellsEqualCaptionsApart) {
+  host::CIdeWindow* first = host_.OpenView("Same - IDD_MAIN (Dialog)");
+  host::CIdeWindow* second = host_.OpenView("Same - IDD_MAIN (Dialog)");
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  for (host::CIdeWindow* w : {first, second}) {
+    kit::ComPtr<IGenericWindow> found = link.FindWindowObject(w->m_hWnd);
+    ASSERT_TRUE(found);
+    auto expected = w->Object().As<IUnknown>(IID_IUnknown);
+    auto got = found.As<IUnknown>(IID_IUnknown);
+    EXPECT_EQ(got.get(), expected.get());
+  }
+  EXPECT_EQ(link.m_hProbe, nullptr);
+  EXPECT_EQ(link.m_bFound, FALSE);
+  EXPECT_EQ(link.m_probeMode, CIdeLink::PROBE_NONE);
+  EXPECT_FALSE(link.FindWindowObject(nullptr));
+  EXPECT_FALSE(link.FindWindowObject(host_.MainFrame()));  // not an IDE window
+}
+
+}  // namespace
