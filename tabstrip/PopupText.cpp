@@ -15,6 +15,7 @@ const std::string& TipClassName() {
 
 BOOL CPopupText::Create(POINT pt, HWND parent, UINT style, UINT id) {
   m_style = style;
+  m_parent = parent;
   // A pop-up's menu slot is no place for a control id: the id is accepted and not passed on.
   (void)id;
   return CreateEx(WS_EX_TOOLWINDOW, TipClassName().c_str(), "", WS_POPUP | WS_BORDER,
@@ -41,8 +42,7 @@ void CPopupText::ShowNow() {
 }
 
 HFONT CPopupText::ParentFont() const {
-  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-  return owner ? reinterpret_cast<HFONT>(::SendMessageA(owner, WM_GETFONT, 0, 0)) : nullptr;
+  return m_parent ? reinterpret_cast<HFONT>(::SendMessageA(m_parent, WM_GETFONT, 0, 0)) : nullptr;
 }
 
 LRESULT CPopupText::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -41,4 +41,5 @@ class CPopupText : public CWnd {
   HFONT ParentFont() const;
 
   UINT m_style = 0;
+  HWND m_parent = nullptr;  // asked for the font; Windows makes the owner its top-level window
 };

@@ -1,0 +1,91 @@
+// Inserting and laying out many tabs: our folder tab strip against the stock tab control,
+// in one run. Usage: tabstrip_bench [count]  (default 1000).
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kit/Wnd.h"
+#include "tabstrip/FolderTabCtrl.h"
+
+namespace {
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  ::QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+std::string TabText(int i) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "Source%04d.cpp", i);
+  return text;
+}
+
+void Report(const char* what, int count, double ms) {
+  std::printf("%-44s %8.1f ms  %8.1f us per tab\n", what, ms, ms * 1000.0 / count);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES};
+  ::InitCommonControlsEx(&icc);
+
+  CWnd host;
+  const std::string cls = CWnd::RegisterWndClass(0);
+  if (!host.CreateEx(0, cls.c_str(), "bench", WS_POPUP, RECT{0, 0, 1000, 200}, nullptr, 0)) return 1;
+
+  std::printf("%d tabs\n", count);
+  {
+    CFolderTabCtrl strip;
+    if (!strip.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 1000, 16}, host, 1, STRIP_SCROLLBUTTONS, FALSE,
+                      FALSE))
+      return 1;
+    double start = Now();
+    for (int i = 0; i < count; ++i) strip.InsertTab(TabText(i));
+    Report("folder tab strip: insert, each laid out", count, Now() - start);
+
+    start = Now();
+    strip.SetTabFont(TF_ARIAL);  // every tab measured again
+    Report("folder tab strip: font change (re-measure)", count, Now() - start);
+
+    start = Now();
+    strip.SetCurTab(count / 2, FALSE);
+    strip.SetTabOrder(TO_ALPHABETIC);
+    strip.SetTabOrder(TO_ORIGINAL);
+    Report("folder tab strip: select, re-order twice", count, Now() - start);
+
+    start = Now();
+    while (strip.GetTabCount() > 0) strip.DeleteTabAt(strip.GetTabCount() - 1);
+    Report("folder tab strip: delete all from the end", count, Now() - start);
+  }
+  {
+    HWND tab = ::CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 0, 0, 1000, 24, host, nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr);
+    if (!tab) return 1;
+    const double start = Now();
+    for (int i = 0; i < count; ++i) {
+      std::string text = TabText(i);
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text.data();
+      ::SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    RECT r;
+    ::SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&r));
+    Report("stock tab control: insert", count, Now() - start);
+    ::DestroyWindow(tab);
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The folder tab strip as its accessibility object sees it: each tab a page tab, the
+// current tab selected, tabs scrolled out of view offscreen, and the default action the
+// strip's own left-click path.
+#include <windows.h>
+
+#include <string>
+
+#include "kit/TabListAccessible.h"
+
+class CFolderTabCtrl;
+
+class CFolderTabAccess final : public kit::ITabListSource {
+ public:
+  explicit CFolderTabAccess(CFolderTabCtrl& strip) : strip_(strip), owner_(this) {}
+
+  BOOL OnGetObject(WPARAM wp, LPARAM lp, LRESULT* result) { return owner_.OnGetObject(wp, lp, result); }
+  void OnDestroyed() { owner_.OnDestroyed(); }
+  void Notify(DWORD event, int index) const { owner_.Notify(event, index); }
+  kit::CTabListAccessible* Object() const { return owner_.Object(); }
+
+  HWND TabListWindow() const override;
+  std::string TabListName() const override;
+  int TabCount() const override;
+  std::string TabName(int index) const override;
+  BOOL TabRect(int index, RECT* rect) const override;
+  BOOL TabSelected(int index) const override;
+  BOOL TabOffscreen(int index) const override;
+  int TabHitTest(int x, int y) const override;
+  void TabDefaultAction(int index) override;
+
+ private:
+  CFolderTabCtrl& strip_;
+  kit::CTabListAccessibleOwner owner_;
+};

@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StripTestSupport.h"
+#include "kit/Strings.h"
+#include "tabstrip/FolderTabCtrl.h"
+
+using tabstrip_test::HostWindow;
+using tabstrip_test::MakeStrip;
+using tabstrip_test::MeasureText;
+
+namespace {
+
+class StripTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearTabColorMemory(); }
+  void TearDown() override { ClearTabColorMemory(); }
+
+  void Make(int length = 400, BOOL vertical = FALSE, BOOL flip = FALSE, int order = TO_ORIGINAL) {
+    strip.SetTabOrder(order);
+    ASSERT_TRUE(MakeStrip(strip, host, length, vertical, flip));
+  }
+  void Add(std::initializer_list<const char*> texts) {
+    for (const char* t : texts) strip.InsertTab(t);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < strip.GetTabCount(); ++i) out.push_back(strip.GetTabText(i));
+    return out;
+  }
+  std::string CurText() const { return strip.GetTabText(strip.GetCurTab()); }
+  // The far edge of tab i in client coordinates along the strip.
+  int Far(int i) const {
+    RECT r;
+    strip.GetTabRect(&r, i);
+    return strip.IsVertical() ? r.bottom : r.right;
+  }
+  int Length() const {
+    RECT c = strip.GetClientRect();
+    return strip.IsVertical() ? c.bottom : c.right;
+  }
+
+  HostWindow host;
+  CFolderTabCtrl strip;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(StripTest, CreateForcesTheThicknessAndMakesTheTwoButtons) {
+  for (BOOL vertical : {FALSE, TRUE}) {
+    CFolderTabCtrl s;
+    const RECT r{0, 0, 200, 200};
+    ASSERT_TRUE(s.Create(WS_CHILD | WS_VISIBLE, r, host, 7, STRIP_SCROLLBUTTONS, vertical, FALSE));
+    const RECT c = s.GetClientRect();
+    EXPECT_EQ(vertical ? c.right : c.bottom, 16);
+    EXPECT_EQ(vertical ? c.bottom : c.right, 200);
+    EXPECT_EQ(kit::GetClassNameString(s.GetSafeHwnd()), "TSY_FolderTab");
+    EXPECT_EQ(s.GetButtonExtent(), 32);
+    HWND b1 = ::GetDlgItem(s.GetSafeHwnd(), 1), b2 = ::GetDlgItem(s.GetSafeHwnd(), 2);
+    ASSERT_TRUE(b1 && b2);
+    RECT r1, r2;
+    ::GetWindowRect(b1, &r1);
+    ::GetWindowRect(b2, &r2);
+    ::MapWindowPoints(nullptr, s.GetSafeHwnd(), reinterpret_cast<POINT*>(&r1), 2);
+    ::MapWindowPoints(nullptr, s.GetSafeHwnd(), reinterpret_cast<POINT*>(&r2), 2);
+    const RECT first{0, 0, 16, 16};
+    EXPECT_TRUE(::EqualRect(&r1, &first));
+    const RECT second = vertical ? RECT{0, 16, 16, 32} : RECT{16, 0, 32, 16};
+    EXPECT_TRUE(::EqualRect(&r2, &second));
+    // An empty strip: both disabled, nothing to hit, indexes at 0.
+    EXPECT_FALSE(::IsWindowEnabled(b1));
+    EXPECT_FALSE(::IsWindowEnabled(b2));
+    EXPECT_EQ(s.TabFromPoint(100, 8), -1);
+    EXPECT_EQ(s.TabFromPoint(8, 100), -1);
+    EXPECT_EQ(s.GetCurTab(), 0);
+    EXPECT_EQ(s.GetFirstVisible(), 0);
+  }
+  CFolderTabCtrl plain;
+  ASSERT_TRUE(plain.Create(WS_CHILD, RECT{0, 0, 100, 16}, host, 8, 0, FALSE, FALSE));
+  EXPECT_EQ(plain.GetButtonExtent(), 0);
+  EXPECT_EQ(::GetWindow(plain.GetSafeHwnd(), GW_CHILD), nullptr);
+}
+
+// Tabs lie end to end in the horizontal bold font, overlapping by one slant; the first
+// starts right after the buttons.
+TEST_F(StripTest, LayoutMeasuresEveryTabInTheHorizontalBoldFont) {
+  for (BOOL vertical : {FALSE, TRUE}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    CFolderTabCtrl s;
+    s.SetTabFontOption(TF_COURIER_NEW);  // stored before Create, applied by it
+    ASSERT_TRUE(MakeStrip(s, host, 600, vertical, TRUE));
+    EXPECT_EQ(s.GetTabFontOption(), TF_COURIER_NEW);
+    const char* texts[] = {"main.cpp", "a", "Resource.h", ""};
+    for (const char* t : texts) s.InsertTab(t);
+    int position = 32;
+    for (int i = 0; i < 4; ++i) {
+      const int w = MeasureText(texts[i], s.GetTabFontHandle(FALSE, TRUE)).cx;
+      RECT r;
+      ASSERT_TRUE(s.GetTabRect(&r, i));
+      const RECT expected =
+          vertical ? RECT{0, position, 16, position + w + 22} : RECT{position, 0, position + w + 22, 16};
+      EXPECT_TRUE(::EqualRect(&r, &expected))
+          << i << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+      position += w + 22 - 8;
+    }
+    RECT none;
+    EXPECT_FALSE(s.GetTabRect(&none, 4));
+    EXPECT_FALSE(s.GetTabRect(&none, -1));
+  }
+}
+
+// Kept widths must be the widths a fresh measurement gives, after renames and font changes.
+TEST_F(StripTest, KeptWidthsFollowTextAndFontChanges) {
+  Make(2000);
+  Add({"one.cpp", "two.cpp", "three.cpp", "four.cpp"});
+  auto expectFresh = [this](const char* when) {
+    SCOPED_TRACE(when);
+    HFONT bold = strip.GetTabFontHandle(FALSE, TRUE);
+    for (int i = 0; i < strip.GetTabCount(); ++i) {
+      CFolderTabItem* item = strip.GetTabAt(i);
+      EXPECT_EQ(item->GetRect().right - item->GetRect().left, MeasureText(item->GetText(), bold).cx + 22);
+      if (i > 0) {
+        EXPECT_EQ(item->GetRect().left, strip.GetTabAt(i - 1)->GetRect().right - 8);
+      }
+    }
+  };
+  expectFresh("inserted");
+  strip.SetTabText(1, "a much longer name.cpp");
+  expectFresh("renamed");
+  for (int option : {TF_TIMES_NEW_ROMAN, TF_ARIAL, TF_DEFAULT}) {
+    strip.SetTabFont(option);
+    expectFresh("font changed");
+  }
+  strip.DeleteTabAt(0);
+  expectFresh("deleted");
+  // A rename through the item itself is seen too.
+  strip.GetTabAt(0)->SetText("x");
+  strip.LayoutTabs();
+  expectFresh("item renamed");
+}
+
+TEST_F(StripTest, AlphabeticOrderInsertsBeforeTheFirstTextNotLessThanTheNewOne) {
+  Make(600, FALSE, FALSE, TO_ALPHABETIC);
+  Add({"A.cpp", "c.cpp"});
+  EXPECT_EQ(strip.InsertTab("b.cpp"), 1);
+  EXPECT_EQ(strip.InsertTab("a.CPP"), 0);  // equal without case: the newest first
+  EXPECT_EQ(strip.InsertTab("z.h"), 4);
+  EXPECT_EQ(Texts(), (Names{"a.CPP", "A.cpp", "b.cpp", "c.cpp", "z.h"}));
+}
+
+TEST_F(StripTest, AddingBeforeTheCurrentTabLeavesTheCurrentIndex) {
+  Make(600, FALSE, FALSE, TO_ALPHABETIC);
+  Add({"b", "c", "d"});
+  strip.SetCurTab(1, FALSE);
+  strip.InsertTab("a");
+  EXPECT_EQ(strip.GetCurTab(), 1);
+  EXPECT_EQ(CurText(), "b");
+}
+
+TEST_F(StripTest, RenamingInAlphabeticOrderMovesTheTabAndKeepsTheOrderOfAdding) {
+  Make(600, FALSE, FALSE, TO_ALPHABETIC);
+  Add({"a", "b", "c", "d"});
+  EXPECT_EQ(strip.SetTabText(0, "cc"), 2);
+  EXPECT_EQ(Texts(), (Names{"b", "c", "cc", "d"}));
+  EXPECT_EQ(strip.SetTabText(3, "D"), 3);
+  EXPECT_EQ(strip.SetTabText(9, "x"), -1);
+  strip.SetTabOrder(TO_ORIGINAL);
+  EXPECT_EQ(Texts(), (Names{"cc", "b", "c", "D"}));
+  EXPECT_EQ(strip.SetTabText(0, "zz"), 0);  // other orders keep the place
+  EXPECT_EQ(Texts(), (Names{"zz", "b", "c", "D"}));
+}
+
+TEST_F(StripTest, MostRecentlyUsedMovesTheCurrentTabToTheEndAndOriginalOrderComesBack) {
+  Make(800, FALSE, FALSE, TO_MRU_RIGHTMOST);
+  Add({"t0", "t1", "t2", "t3", "t4"});
+  EXPECT_EQ(strip.SetCurTab(1, FALSE), 4);
+  EXPECT_EQ(Texts(), (Names{"t0", "t2", "t3", "t4", "t1"}));
+  EXPECT_EQ(CurText(), "t1");
+  strip.SetTabOrder(TO_ORIGINAL);
+  EXPECT_EQ(Texts(), (Names{"t0", "t1", "t2", "t3", "t4"}));
+  EXPECT_EQ(strip.GetCurTab(), 1);
+  strip.SetTabOrder(TO_ALPHABETIC);
+  EXPECT_EQ(CurText(), "t1");
+  // Switching to most recently used moves the current tab to the end at once.
+  strip.SetTabOrder(TO_MRU_RIGHTMOST);
+  EXPECT_EQ(Texts(), (Names{"t0", "t2", "t3", "t4", "t1"}));
+  EXPECT_EQ(strip.GetCurTab(), 4);
+}
+
+TEST_F(StripTest, SwitchingToAlphabeticOrderPutsTheNewestOfEqualTextsFirst) {
+  Make(800);
+  Add({"b", "B", "a", "b"});
+  CFolderTabItem* newest = strip.GetTabAt(3);
+  strip.SetTabOrder(TO_ALPHABETIC);
+  EXPECT_EQ(Texts(), (Names{"a", "b", "B", "b"}));
+  EXPECT_EQ(strip.GetTabAt(1), newest);
+}
+
+TEST_F(StripTest, DeletingKeepsOrShiftsTheCurrentAndFirstVisibleIndexes) {
+  struct Case {
+    int count, index, deleted, after;
+  };
+  // The same rule for both indexes: before it shifts down; at it keeps it, unless last.
+  const Case cases[] = {
+      {5, 2, 2, 2}, {5, 4, 4, 3}, {1, 0, 0, 0}, {5, 3, 1, 2},
+      {5, 1, 3, 1}, {5, 0, 0, 0}, {5, 2, 7, 2}, {5, 2, -1, 2},
+  };
+  for (bool firstVisible : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (firstVisible ? "first visible " : "current ") << c.count
+                                        << " tabs, " << c.index << ", delete " << c.deleted);
+      CFolderTabCtrl s;
+      ASSERT_TRUE(MakeStrip(s, host, 80, FALSE, FALSE));
+      for (int i = 0; i < c.count; ++i) s.InsertTab("tab" + std::to_string(i));
+      if (firstVisible)
+        for (int i = 0; i < c.index; ++i) s.ScrollForward();
+      else
+        s.SetCurTab(c.index, FALSE);
+      const std::string next = s.GetTabText(c.index + 1);
+      s.DeleteTabAt(c.deleted);
+      EXPECT_EQ(firstVisible ? s.GetFirstVisible() : s.GetCurTab(), c.after);
+      if (c.deleted == c.index && c.index < c.count - 1) {
+        EXPECT_EQ(s.GetTabText(firstVisible ? s.GetFirstVisible() : s.GetCurTab()), next);
+      }
+    }
+}
+
+TEST_F(StripTest, LookupsByTextMatchExactly) {
+  Make();
+  Add({"a.cpp", "A.cpp", "a.cpp"});
+  EXPECT_EQ(strip.SetCurTabByText("A.cpp", FALSE), 1);
+  EXPECT_EQ(strip.SetCurTabByText("a.CPP", FALSE), -1);
+  strip.DeleteTab("a.cpp");  // the first match only
+  EXPECT_EQ(Texts(), (Names{"A.cpp", "a.cpp"}));
+  strip.DeleteTab("none");
+  EXPECT_EQ(strip.GetTabCount(), 2);
+  EXPECT_EQ(strip.IndexOfTab(strip.GetTabAt(1)), 1);
+  EXPECT_EQ(strip.IndexOfTab(nullptr), 2);
+  EXPECT_EQ(strip.GetTabAt(2), nullptr);
+  EXPECT_EQ(strip.GetTabText(-1), "");
+  EXPECT_EQ(strip.SetCurTab(2, TRUE), -1);
+}
+
+TEST_F(StripTest, OverlapsHitTheLaterTabUnlessTheEarlierIsCurrent) {
+  Make(600);
+  Add({"first.cpp", "second.cpp", "third.cpp"});
+  strip.SetCurTab(2, FALSE);
+  RECT r0;
+  strip.GetTabRect(&r0, 0);
+  // Near the outer edge, where the slanted sides of tab 0 and tab 1 overlap.
+  const int x = r0.right - 4, y = 1;
+  const int offset = strip.GetScrollOffset();
+  ASSERT_TRUE(strip.GetTabAt(0)->HitTest(x - offset, y));
+  ASSERT_TRUE(strip.GetTabAt(1)->HitTest(x - offset, y));
+  HRGN region = strip.GetTabAt(0)->GetRegion();
+  EXPECT_EQ(strip.TabFromPoint(x, y), 1);
+  strip.SetCurTab(0, FALSE);
+  EXPECT_EQ(strip.TabFromPoint(x, y), 0);
+  EXPECT_EQ(strip.TabFromPoint(r0.left + 20, 8), 0);
+  // Outside the tabs, on the buttons, below the strip: nothing.
+  EXPECT_EQ(strip.TabFromPoint(Far(2) + 5, 8), -1);
+  EXPECT_EQ(strip.TabFromPoint(20, 8), -1);
+  EXPECT_EQ(strip.TabFromPoint(r0.left + 20, 16), -1);
+  EXPECT_EQ(strip.TabFromPoint(r0.left + 20, -1), -1);
+  // Scrolled, the first tab lies under the buttons and is not hit there.
+  strip.ScrollForward();
+  EXPECT_EQ(strip.TabFromPoint(20, 8), -1);
+  EXPECT_EQ(strip.GetTabAt(0)->GetRegion(), region);  // hit testing built nothing
+}
+
+TEST_F(StripTest, VerticalHitTestingRunsDownTheStrip) {
+  Make(600, TRUE, FALSE);
+  Add({"*.CPP", "*.H"});
+  RECT r1;
+  strip.GetTabRect(&r1, 1);
+  EXPECT_EQ(strip.TabFromPoint(8, r1.top + 20), 1);
+  EXPECT_EQ(strip.TabFromPoint(8, 20), -1);
+  EXPECT_EQ(strip.TabFromPoint(20, r1.top + 20), -1);
+}
+
+// Clicks reach the derived strip through the hooks, in this order.
+class HookedStrip : public CFolderTabCtrl {
+ public:
+  std::vector<std::string> calls;
+  BOOL takeOver = FALSE;
+
+ protected:
+  BOOL OnActivateTab(int index) override {
+    calls.push_back("activate " + std::to_string(index) + " cur " + std::to_string(GetCurTab()));
+    return takeOver;
+  }
+  BOOL OnTabActivated(int prev) override {
+    calls.push_back("activated " + std::to_string(prev) + " cur " + std::to_string(GetCurTab()));
+    return TRUE;
+  }
+  BOOL OnTabMenu(int index, int x, int y) override {
+    calls.push_back("menu " + std::to_string(index) + " at " + std::to_string(x) + "," + std::to_string(y));
+    return TRUE;
+  }
+};
+
+TEST_F(StripTest, ClicksGoThroughTheHooks) {
+  HookedStrip s;
+  ASSERT_TRUE(MakeStrip(s, host, 600, FALSE, FALSE));
+  s.InsertTab("a.cpp");
+  s.InsertTab("b.cpp");
+  s.InsertTab("c.cpp");
+  RECT r1, r2;
+  s.GetTabRect(&r1, 1);
+  s.GetTabRect(&r2, 2);
+  auto click = [&](UINT msg, const RECT& r) {
+    s.SendMessage(msg, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, 8));
+  };
+  click(WM_LBUTTONDOWN, r1);
+  click(WM_LBUTTONDOWN, r1);  // the current tab: nothing
+  s.takeOver = TRUE;
+  click(WM_LBUTTONDOWN, r2);  // the derived strip takes care of it: stays at 1
+  click(WM_RBUTTONDOWN, r2);
+  s.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(5, 8));  // on the buttons
+  s.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(590, 8));
+  const std::string menu = "menu 2 at " + std::to_string((r2.left + r2.right) / 2) + ",8";
+  EXPECT_EQ(s.calls,
+            (Names{"activate 1 cur 0", "activated 0 cur 1", "activate 2 cur 1", "activated 1 cur 1", menu}));
+}
+
+class ScrollTest : public StripTest {
+ protected:
+  void SetUp() override {
+    StripTest::SetUp();
+    Make(300);
+    for (int i = 0; i < 30; ++i) strip.InsertTab("tab" + std::to_string(i) + ".cpp");
+    b1 = ::GetDlgItem(strip.GetSafeHwnd(), 1);
+    b2 = ::GetDlgItem(strip.GetSafeHwnd(), 2);
+  }
+  // The first visible index at which the last tab first fits, from the tabs' boxes.
+  int FirstThatFits() const {
+    const RECT& last = strip.GetTabAt(strip.GetTabCount() - 1)->GetRect();
+    for (int f = 0; f < strip.GetTabCount(); ++f)
+      if (last.right + 32 - strip.GetTabAt(f)->GetRect().left <= Length()) return f;
+    return strip.GetTabCount() - 1;
+  }
+  HWND b1 = nullptr, b2 = nullptr;
+};
+
+TEST_F(ScrollTest, ForwardIsEnabledOnlyWhileTheLastTabLiesBeyondTheStrip) {
+  const int fits = FirstThatFits();
+  ASSERT_GT(fits, 3);
+  EXPECT_FALSE(::IsWindowEnabled(b1));
+  int steps = 0;
+  while (::IsWindowEnabled(b2) && steps < 100) {
+    EXPECT_GT(Far(strip.GetTabCount() - 1), Length());
+    strip.SendMessage(WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), reinterpret_cast<LPARAM>(b2));
+    ++steps;
+    EXPECT_TRUE(::IsWindowEnabled(b1));
+  }
+  EXPECT_EQ(strip.GetFirstVisible(), fits);
+  EXPECT_LE(Far(strip.GetTabCount() - 1), Length());
+  // The operation itself goes on to the last tab; the button stays off.
+  while (strip.GetFirstVisible() < 29) strip.ScrollForward();
+  strip.ScrollForward();
+  EXPECT_EQ(strip.GetFirstVisible(), 29);
+  EXPECT_FALSE(::IsWindowEnabled(b2));
+  strip.SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(b1));
+  EXPECT_EQ(strip.GetFirstVisible(), 28);
+  while (strip.GetFirstVisible() > 0) strip.ScrollBack();
+  strip.ScrollBack();
+  EXPECT_EQ(strip.GetFirstVisible(), 0);
+  EXPECT_FALSE(::IsWindowEnabled(b1));
+  EXPECT_TRUE(::IsWindowEnabled(b2));
+}
+
+TEST_F(ScrollTest, MakingATabCurrentScrollsItIntoView) {
+  EXPECT_EQ(strip.SetCurTab(20, FALSE), 20);
+  EXPECT_LE(Far(20), Length());
+  strip.ScrollBack();
+  EXPECT_GT(Far(20), Length());  // the least scrolling that shows it
+  strip.ScrollForward();
+  EXPECT_EQ(strip.SetCurTab(3, FALSE), 3);
+  EXPECT_EQ(strip.GetFirstVisible(), 3);
+  // The user scrolls the current tab away: without force nothing happens, with force it
+  // comes back into view.
+  for (int i = 0; i < 10; ++i) strip.ScrollForward();
+  EXPECT_EQ(strip.SetCurTab(3, FALSE), 3);
+  EXPECT_EQ(strip.GetFirstVisible(), 13);
+  EXPECT_EQ(strip.SetCurTab(3, TRUE), 3);
+  EXPECT_EQ(strip.GetFirstVisible(), 3);
+}
+
+TEST_F(ScrollTest, ScrollingRepaintsAndMovesTheTabsByTheOffset) {
+  ::SetParent(strip.GetSafeHwnd(),
+              tabstrip_test::VisibleHost().m_hWnd);  // update regions need a shown window
+  ::UpdateWindow(strip.GetSafeHwnd());
+  RECT before;
+  strip.GetTabRect(&before, 5);
+  strip.ScrollForward();
+  RECT dirty;
+  EXPECT_TRUE(::GetUpdateRect(strip.GetSafeHwnd(), &dirty, FALSE));
+  RECT after;
+  strip.GetTabRect(&after, 5);
+  const RECT& first = strip.GetTabAt(0)->GetRect();
+  const RECT& second = strip.GetTabAt(1)->GetRect();
+  EXPECT_EQ(before.left - after.left, second.left - first.left);
+  EXPECT_EQ(strip.GetScrollOffset(), 32 - second.left);
+}
+
+TEST_F(StripTest, ReplacingTheDefaultColourLeavesTabsWithTheirOwnColours) {
+  const COLORREF saved = GetDefaultTabTextColor();
+  SetDefaultTabTextColor(RGB(0, 0, 0));
+  Make();
+  ::SetParent(strip.GetSafeHwnd(), tabstrip_test::VisibleHost().m_hWnd);
+  Add({"plain.cpp", "red.cpp"});
+  strip.GetTabAt(1)->SetTextColor(RGB(255, 0, 0));
+  ::UpdateWindow(strip.GetSafeHwnd());
+  strip.ReplaceDefaultColor(RGB(0, 0, 255));
+  EXPECT_EQ(strip.GetTabAt(0)->GetTextColor(), RGB(0, 0, 255));
+  EXPECT_EQ(strip.GetTabAt(1)->GetTextColor(), RGB(255, 0, 0));
+  EXPECT_EQ(GetDefaultTabTextColor(), RGB(0, 0, 0));  // the caller stores it
+  RECT dirty;
+  EXPECT_TRUE(::GetUpdateRect(strip.GetSafeHwnd(), &dirty, FALSE));
+  SetDefaultTabTextColor(saved);
+}
+
+TEST_F(StripTest, DestroyingTheStripDeletesItsWindowAndButtons) {
+  HWND window = nullptr, button = nullptr;
+  {
+    CFolderTabCtrl s;
+    ASSERT_TRUE(MakeStrip(s, host, 300, FALSE, FALSE));
+    s.InsertTab("x");
+    window = s.GetSafeHwnd();
+    button = ::GetDlgItem(window, 1);
+  }
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_FALSE(::IsWindow(button));
+}
+
+}  // namespace

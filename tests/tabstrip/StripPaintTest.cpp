@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StripTestSupport.h"
+#include "tabstrip/FolderTabCtrl.h"
+
+using tabstrip_test::Canvas;
+using tabstrip_test::HostWindow;
+using tabstrip_test::MakeStrip;
+using tabstrip_test::Render;
+
+namespace {
+
+const COLORREF kBlack = RGB(0, 0, 0);
+
+class StripPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearTabColorMemory();
+    saved = GetDefaultTabTextColor();
+    SetDefaultTabTextColor(kBlack);
+  }
+  void TearDown() override {
+    SetDefaultTabTextColor(saved);
+    ClearTabColorMemory();
+  }
+  RECT Tab(const CFolderTabCtrl& s, int i) const {
+    RECT r{};
+    s.GetTabRect(&r, i);
+    return r;
+  }
+  HostWindow host;
+  COLORREF saved = 0;
+};
+
+// In the text-free margin of each tab: the current tab in the window colour, the others in
+// the button-face colour; text in the default colour.
+TEST_F(StripPaint, TheCurrentTabIsFilledWithTheWindowColourAndTheOthersWithButtonFace) {
+  CFolderTabCtrl s;
+  ASSERT_TRUE(MakeStrip(s, host, 500, FALSE, FALSE));
+  for (const char* t : {"alpha.cpp", "beta.cpp", "gamma.cpp"}) s.InsertTab(t);
+  s.SetCurTab(1, FALSE);
+  Canvas c = Render(s);
+  for (int i = 0; i < 3; ++i) {
+    const RECT r = Tab(s, i);
+    EXPECT_EQ(c.At(r.left + 9, 8), ::GetSysColor(i == 1 ? COLOR_WINDOW : COLOR_BTNFACE)) << i;
+  }
+  int black = 0;
+  const RECT r = Tab(s, 0);
+  for (int x = r.left + 11; x < r.right - 11; ++x)
+    for (int y = 1; y < 15; ++y) black += c.At(x, y) == kBlack;
+  EXPECT_GT(black, 10);  // the text
+}
+
+struct EdgeCase {
+  BOOL vertical, flip;
+  DWORD style;
+};
+
+// The edge facing the documents is black except over the current tab, which looks joined.
+TEST_F(StripPaint, TheInnerEdgeIsBrokenExactlyOverTheCurrentTab) {
+  const EdgeCase cases[] = {{FALSE, FALSE, STRIP_SCROLLBUTTONS},
+                            {FALSE, TRUE, STRIP_SCROLLBUTTONS},
+                            {TRUE, FALSE, STRIP_SCROLLBUTTONS},
+                            {TRUE, TRUE, STRIP_SCROLLBUTTONS},
+                            {FALSE, FALSE, STRIP_SCROLLBUTTONS | STRIP_BORDER}};
+  for (const EdgeCase& e : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "vertical " << e.vertical << " flip " << e.flip << " style " << e.style);
+    CFolderTabCtrl s;
+    ASSERT_TRUE(MakeStrip(s, host, 400, e.vertical, e.flip, e.style));
+    for (const char* t : {"one.cpp", "two.cpp", "three.cpp"}) s.InsertTab(t);
+    s.SetCurTab(1, FALSE);
+    Canvas c = Render(s);
+    const RECT cur = Tab(s, 1);
+    // Inner edge: the row or column on the documents' side.
+    const int edge = e.vertical ? (e.flip ? 0 : 15) : (e.flip ? 15 : 0);
+    auto at = [&](int along) { return e.vertical ? c.At(edge, along) : c.At(along, edge); };
+    const int start = e.vertical ? cur.top : cur.left, end = e.vertical ? cur.bottom : cur.right;
+    for (int along = 32; along < 400; ++along) {
+      if (along >= start - 1 && along <= end) continue;  // where the tab's own sides begin
+      EXPECT_EQ(at(along), kBlack) << "at " << along;
+    }
+    for (int along = start + 2; along < end - 2; ++along)
+      EXPECT_EQ(at(along), ::GetSysColor(COLOR_WINDOW)) << "gap at " << along;
+    if (e.style & STRIP_BORDER) {
+      for (int x = 32; x < 399; ++x) EXPECT_EQ(c.At(x, 15), kBlack) << "outer edge at " << x;
+      for (int y = 0; y < 16; ++y) EXPECT_EQ(c.At(399, y), kBlack) << "far end at " << y;
+    }
+  }
+}
+
+TEST_F(StripPaint, AnEmptyStripDrawsItsInnerEdgeUnbroken) {
+  for (BOOL vertical : {FALSE, TRUE}) {
+    CFolderTabCtrl s;
+    ASSERT_TRUE(MakeStrip(s, host, 200, vertical, FALSE));
+    Canvas c = Render(s);
+    for (int along = 32; along < 200; ++along)
+      EXPECT_EQ(vertical ? c.At(15, along) : c.At(along, 0), kBlack) << vertical << " " << along;
+  }
+}
+
+// Where the ink of a text lies along a vertical strip: mostly at its start, since the text
+// starts with wide letters and ends with dots.
+double InkCentre(const Canvas& c, const RECT& r) {
+  double sum = 0, n = 0;
+  for (int y = r.top + 11; y < r.bottom - 11; ++y)
+    for (int x = 1; x < 15; ++x)
+      if (c.At(x, y) == kBlack) sum += y, n += 1;
+  return n ? sum / n : -1;
+}
+
+TEST_F(StripPaint, VerticalTextReadsUpwardsOnTheLeftAndDownwardsOnTheRight) {
+  const std::string text = "WWWWW..........";
+  for (BOOL flip : {FALSE, TRUE}) {
+    SCOPED_TRACE(flip ? "right (flipped)" : "left");
+    CFolderTabCtrl s;
+    ASSERT_TRUE(MakeStrip(s, host, 400, TRUE, flip));
+    s.InsertTab(text);
+    LOGFONTA lf{};
+    ::GetObjectA(s.GetTabFontHandle(TRUE, FALSE), sizeof(lf), &lf);
+    EXPECT_EQ(lf.lfEscapement, flip ? 2700 : 900);
+    EXPECT_EQ(lf.lfHeight, 11);
+    Canvas c = Render(s);
+    const RECT r = Tab(s, 0);
+    const double centre = InkCentre(c, r), middle = (r.top + r.bottom) / 2.0;
+    ASSERT_GT(centre, 0) << "no text drawn";
+    if (flip)
+      EXPECT_LT(centre, middle);  // the text starts at the top
+    else
+      EXPECT_GT(centre, middle);  // the text starts at the bottom
+  }
+}
+
+TEST_F(StripPaint, FontsFollowTheOption) {
+  struct Case {
+    int option;
+    const char* face;
+    LONG horizontal, vertical;
+  };
+  const Case cases[] = {{TF_DEFAULT, "", 13, 11},
+                        {TF_ARIAL, "Arial", 14, 12},
+                        {TF_COURIER_NEW, "Courier New", 14, 13},
+                        {TF_TIMES_NEW_ROMAN, "Times New Roman", 15, 12}};
+  CFolderTabCtrl s;
+  ASSERT_TRUE(MakeStrip(s, host, 300, FALSE, FALSE));
+  for (const Case& k : cases) {
+    s.SetTabFont(k.option);
+    for (BOOL vertical : {FALSE, TRUE})
+      for (BOOL bold : {FALSE, TRUE}) {
+        LOGFONTA lf{};
+        ASSERT_TRUE(::GetObjectA(s.GetTabFontHandle(vertical, bold), sizeof(lf), &lf));
+        EXPECT_STREQ(lf.lfFaceName, k.face);
+        EXPECT_EQ(lf.lfHeight, vertical ? k.vertical : k.horizontal);
+        EXPECT_EQ(lf.lfWeight, bold ? 700 : 400);
+        EXPECT_EQ(lf.lfEscapement, vertical ? 900 : 0);
+        EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+      }
+  }
+}
+
+// Painting only draws what layout built: the regions stay the same objects.
+TEST_F(StripPaint, PaintingBuildsNoRegions) {
+  CFolderTabCtrl s;
+  ASSERT_TRUE(MakeStrip(s, host, 300, FALSE, FALSE));
+  for (int i = 0; i < 20; ++i) s.InsertTab("file" + std::to_string(i));
+  std::vector<HRGN> before;
+  for (int i = 0; i < 20; ++i) before.push_back(s.GetTabAt(i)->GetRegion());
+  s.ScrollForward();
+  Render(s);
+  s.Invalidate();
+  ::UpdateWindow(s.GetSafeHwnd());
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(s.GetTabAt(i)->GetRegion(), before[i]);
+}
+
+}  // namespace
