@@ -101,6 +101,22 @@ TEST_F(StripPaint, AnEmptyStripDrawsItsInnerEdgeUnbroken) {
   }
 }
 
+// The buttons draw through the strip: grey arrows while disabled, black once enabled.
+TEST_F(StripPaint, ScrollButtonsShowWhetherTheyCanScroll) {
+  CFolderTabCtrl s;
+  ASSERT_TRUE(MakeStrip(s, host, 120, FALSE, FALSE));
+  const COLORREF grey = ::GetSysColor(COLOR_BTNSHADOW);
+  // The first (longest) line of each arrow: button 1 column 9, button 2 column 16 + 6.
+  Canvas empty = Render(s);
+  EXPECT_EQ(empty.At(9, 7), grey);
+  EXPECT_EQ(empty.At(16 + 6, 7), grey);
+  for (int i = 0; i < 10; ++i) s.InsertTab("tab" + std::to_string(i));
+  s.ScrollForward();
+  Canvas scrolled = Render(s);
+  EXPECT_EQ(scrolled.At(9, 7), kBlack);
+  EXPECT_EQ(scrolled.At(16 + 6, 7), kBlack);
+}
+
 // Where the ink of a text lies along a vertical strip: mostly at its start, since the text
 // starts with wide letters and ends with dots.
 double InkCentre(const Canvas& c, const RECT& r) {

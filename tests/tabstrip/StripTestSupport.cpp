@@ -35,6 +35,10 @@ Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(he
   ::FillRect(dc_.get(), &all, brush.get());
 }
 
+Canvas::~Canvas() {
+  if (dc_ && old_) ::SelectObject(dc_.get(), old_);
+}
+
 COLORREF Canvas::At(int x, int y) const {
   ::GdiFlush();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
@@ -132,10 +136,11 @@ Canvas Render(const CFolderTabCtrl& strip) {
     RECT r;
     ::GetWindowRect(child, &r);
     ::MapWindowPoints(nullptr, strip.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
-    POINT old;
-    ::SetViewportOrgEx(canvas.dc(), r.left, r.top, &old);
-    ::SendMessageA(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
-    ::SetViewportOrgEx(canvas.dc(), old.x, old.y, nullptr);
+    // Each child into a canvas of its own: the button control clips its drawing to its
+    // client rectangle in device coordinates, which a moved viewport origin would miss.
+    Canvas part(r.right - r.left, r.bottom - r.top, ::GetSysColor(COLOR_BTNFACE));
+    ::SendMessageA(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(part.dc()), PRF_CLIENT);
+    canvas.Blit(part, r.left, r.top);
   }
   return canvas;
 }

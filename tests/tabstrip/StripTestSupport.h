@@ -26,6 +26,9 @@ HostWindow& VisibleHost();
 class Canvas {
  public:
   Canvas(int width, int height, COLORREF fill);
+  Canvas(Canvas&&) = default;
+  // Puts the DC's first bitmap back so that ours can be deleted.
+  ~Canvas();
   HDC dc() const { return dc_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
