@@ -1,0 +1,172 @@
+// Connection and disconnection of the add-in in the host.
+#include <gtest/gtest.h>
+
+#include "AddInFixture.h"
+#include "grouptabs/GroupTab.h"
+#include "host/IdeDocument.h"
+#include "host/IdeWindow.h"
+#include "kit/Handles.h"
+
+namespace addintest {
+namespace {
+
+using testing_support::ModalAnswer;
+using testing_support::PumpMessages;
+
+constexpr char kFlagKey[] = "Software\\Tessaly\\Flag";
+
+void SetInstalled(const DWORD* value) {
+  if (!value) {
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kFlagKey);
+    return;
+  }
+  kit::unique_hkey key;
+  ::RegCreateKeyA(HKEY_CURRENT_USER, kFlagKey, key.put());
+  ::RegSetValueExA(key.get(), "Installed", 0, REG_DWORD, reinterpret_cast<const BYTE*>(value),
+                   sizeof(*value));
+}
+
+bool HasButton(host::CIdeHost& host) {
+  const auto* command = host.AddIns().FindCommand("TSYCommand");
+  return command && command->hasButton;
+}
+
+TEST_F(AddInTest, ConnectsAndStartsTracking) {
+  host::CIdeWindow* a = Open("a.cpp");
+  host::CIdeWindow* b = Open("b.h");
+  ASSERT_NE(Connect(TRUE), 0);
+  EXPECT_TRUE(addIn_->IsConnected());
+  EXPECT_TRUE(CTSYAddIn::Splash().m_hWnd && ::IsWindowVisible(CTSYAddIn::Splash().m_hWnd));
+  const auto* command = host_.AddIns().FindCommand("TSYCommand");
+  ASSERT_TRUE(command);
+  EXPECT_EQ(command->buttonText, "Tessaly");
+  EXPECT_EQ(command->statusText, "Tessaly");
+  EXPECT_EQ(command->tip, "Tessaly");
+  EXPECT_EQ(command->method, "TSYCommand");
+  EXPECT_EQ(command->imageOffset, 0);
+
+  CMDIClientHook& hook = TheMDIClientHook();
+  EXPECT_EQ(hook.m_hWnd, host_.MDIClient());
+  EXPECT_EQ(link().GetRecordCount(), 2u);
+  // The first connection selects the IDE's active window; activation is then followed.
+  CGroupTab* groups = hook.m_pGroupTab;
+  ASSERT_TRUE(groups);
+  EXPECT_EQ(groups->GetFileStrip("*.H")->GetCurrentWindow(), b->m_hWnd);
+  EXPECT_TRUE(::IsWindowVisible(groups->GetFileStrip("*.H")->m_hWnd));
+  host_.Activate(a);
+  EXPECT_TRUE(::IsWindowVisible(groups->GetFileStrip("*.CPP")->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(groups->GetFileStrip("*.H")->m_hWnd));
+}
+
+TEST_F(AddInTest, FailedSetAddInInfoLeavesNothing) {
+  Open("a.cpp");
+  host_.FailCall("SetAddInInfo");
+  EXPECT_EQ(Connect(TRUE), 0);
+  EXPECT_TRUE(host_.Log().Contains("reported FALSE"));
+  EXPECT_FALSE(addIn_->IsConnected());
+  EXPECT_FALSE(host_.AddIns().FindCommand("TSYCommand"));
+  EXPECT_FALSE(CTSYAddIn::Splash().m_hWnd);
+  EXPECT_FALSE(TheMDIClientHook().IsHooked());
+  EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
+  EXPECT_EQ(link().GetRecordCount(), 0u);
+  // Disconnecting then only lets go of the event sinks: no question, nothing closed.
+  ModalAnswer answer("OK");
+  EXPECT_EQ(object_->OnDisconnection(VARIANT_TRUE), S_OK);
+  PumpMessages(100);
+  EXPECT_FALSE(answer.answered());
+  EXPECT_EQ(host_.Windows().size(), 1u);
+}
+
+TEST_F(AddInTest, ToolbarButtonIsAddedOnce) {
+  const DWORD zero = 0, one = 1;
+  struct Case {
+    const char* what;
+    BOOL firstTime;
+    const DWORD* installed;
+    bool atConnection, afterWorkspace;
+  } cases[] = {
+      {"first time, never installed", TRUE, nullptr, true, true},
+      {"first time, installed", TRUE, &one, true, true},
+      {"later, flag missing", FALSE, nullptr, false, true},
+      {"later, flag 0", FALSE, &zero, false, true},
+      {"later, installed", FALSE, &one, false, false},
+  };
+  testing_support::TempDir workspace;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetInstalled(c.installed);
+    ASSERT_NE(Connect(c.firstTime), 0);
+    EXPECT_EQ(HasButton(host_), c.atConnection);
+    ASSERT_TRUE(host_.OpenWorkspace(workspace.path()));
+    EXPECT_EQ(HasButton(host_), c.afterWorkspace);
+    EXPECT_EQ(CTSYAddIn::ReadInstalledFlag(), 1u);
+    host_.AddIns().Unload(kName, FALSE);
+  }
+}
+
+TEST_F(AddInTest, LastDisconnectionWithWindowsSavesAndClosesAfterTelling) {
+  host::CIdeWindow* a = Open("a.cpp", "");
+  Open("b.h");
+  TypeInto(a, "changed");
+  const std::string path = a->Document()->Path();
+  ASSERT_NE(Connect(FALSE), 0);
+  DismissSplash();
+  ModalAnswer answer("OK");
+  ASSERT_TRUE(host_.AddIns().Unload(kName, TRUE));
+  EXPECT_TRUE(answer.answered());
+  EXPECT_NE(answer.texts().find("This operation will cause all open windows closed"), std::string::npos);
+  EXPECT_EQ(hosttest::ReadFile(path), "changed");
+  EXPECT_TRUE(host_.Windows().empty());
+  EXPECT_FALSE(TheMDIClientHook().IsHooked());
+  EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
+}
+
+TEST_F(AddInTest, OtherDisconnectionsNeverAsk) {
+  struct Case {
+    const char* what;
+    bool window;
+    BOOL lastTime;
+  } cases[] = {{"not the last time", true, FALSE}, {"last time, no window", false, TRUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::CIdeWindow* a = c.window ? Open("a.cpp", "") : nullptr;
+    if (a) TypeInto(a, "changed");
+    ASSERT_NE(Connect(FALSE), 0);
+    DismissSplash();
+    ModalAnswer answer("OK");
+    ASSERT_TRUE(host_.AddIns().Unload(kName, c.lastTime));
+    PumpMessages(150);
+    EXPECT_FALSE(answer.answered());
+    EXPECT_EQ(host_.Windows().size(), c.window ? 1u : 0u);
+    if (a) {
+      EXPECT_TRUE(a->Document()->IsModified());
+    }
+    EXPECT_FALSE(TheMDIClientHook().IsHooked());
+    if (a) host_.CloseWindow(a, 2);
+  }
+}
+
+// Closes the dialog that is active, as Escape would.
+void CALLBACK CancelActiveDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  if (HWND box = ::GetActiveWindow()) ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(AddInTest, CommandShowsTheAboutBoxWithModelessWindowsRestored) {
+  ASSERT_NE(Connect(TRUE), 0);
+  DismissSplash();
+  const auto* command = host_.AddIns().FindCommand("TSYCommand");
+  ASSERT_TRUE(command);
+  {
+    ModalAnswer answer("OK");
+    EXPECT_TRUE(host_.AddIns().InvokeCommand(command->id));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(host_.IsModelessEnabled());
+  }
+  ::SetTimer(nullptr, 0, 150, CancelActiveDialog);
+  EXPECT_TRUE(host_.AddIns().InvokeCommand(command->id));
+  EXPECT_TRUE(host_.IsModelessEnabled());
+}
+
+}  // namespace
+}  // namespace addintest
