@@ -9,6 +9,7 @@
 
 #include "addin/IdeLink.h"
 #include "filetabs/TabTips.h"
+#include "grouptabs/GroupTab.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
@@ -228,6 +229,15 @@ BOOL CFileTab::OnActivateTab(int index) {
   ResetHover();
   if (CIdeLink* link = Link()) link->WindowActivate(GetTabWindow(index));
   return TRUE;  // the IDE's activation comes back through Select
+}
+
+std::string CFileTab::GetAccessibleName() const {
+  CGroupTab* groups = m_pHook ? m_pHook->m_pGroupTab : nullptr;
+  if (groups) {
+    for (const auto& [key, strip] : groups->GetGroups())
+      if (strip == this) return "Files: " + key;
+  }
+  return "Files";
 }
 
 BOOL CFileTab::OnTabActivated(int /*prevIndex*/) {

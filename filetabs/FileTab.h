@@ -76,6 +76,8 @@ class CFileTab : public CFolderTabCtrl {
   CMDIClientHook* GetOwnerHook() const { return m_pHook; }
   HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
   int GetHoverTab() const { return m_nHoverTab; }
+  // "Files: " and the strip's group key; "Files" for the placeholder strip.
+  std::string GetAccessibleName() const override;
 
   static constexpr UINT_PTR kTipTimerId = 1;
   static constexpr UINT kTipTimerPeriod = 300;

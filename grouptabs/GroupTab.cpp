@@ -270,6 +270,10 @@ BOOL CGroupTab::OnActivateTab(int index) {
   return TRUE;  // the IDE's activation comes back through Select
 }
 
+std::string CGroupTab::GetAccessibleName() const {
+  return "Groups";
+}
+
 BOOL CGroupTab::OnTabActivated(int /*prevIndex*/) {
   if (GetTabOrder() == TO_MRU_RIGHTMOST) Invalidate(TRUE);
   return FALSE;

@@ -57,6 +57,8 @@ class CGroupTab : public CFolderTabCtrl {
   CMDIClientHook* GetOwnerHook() const { return m_pHook; }
   HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
   int GetHoverTab() const { return m_nHoverTab; }
+  // "Groups".
+  std::string GetAccessibleName() const override;
 
   static constexpr UINT_PTR kTipTimerId = 1;
   static constexpr UINT kTipTimerPeriod = 300;

@@ -105,6 +105,14 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DRAWITEM:
       if (OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
       return CWnd::WindowProc(msg, wp, lp);
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (m_access.OnGetObject(wp, lp, &result)) return result;
+      return CWnd::WindowProc(msg, wp, lp);
+    }
+    case WM_NCDESTROY:
+      m_access.OnDestroyed();
+      return CWnd::WindowProc(msg, wp, lp);
     default:
       return CWnd::WindowProc(msg, wp, lp);
   }
@@ -260,6 +268,7 @@ int CFolderTabCtrl::InsertTab(const std::string& text) {
   m_display.insert(m_display.begin() + index, item.get());
   m_insertion.push_back(std::move(item));
   LayoutTabs();
+  m_access.Notify(EVENT_OBJECT_CREATE, index);
   return index;
 }
 
@@ -280,6 +289,7 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
   auto adjust = [index, count](int& kept) {
     if (index <= kept && kept >= 1 && !(index == kept && index < count - 1)) --kept;
   };
+  const bool wasCurrent = index == m_curTab;
   adjust(m_firstVisible);
   adjust(m_curTab);
   CFolderTabItem* item = m_display[index];
@@ -288,6 +298,8 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
                             [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
   if (owned != m_insertion.end()) m_insertion.erase(owned);
   LayoutTabs();
+  m_access.Notify(EVENT_OBJECT_DESTROY, index);
+  if (wasCurrent && GetTabCount() > 0) m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
 }
 
 int CFolderTabCtrl::SetCurTabByText(const std::string& text, BOOL force) {
@@ -300,16 +312,21 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
   const int count = GetTabCount();
   if (index < 0 || index >= count) return -1;
   if (index == m_curTab && !force) return index;
+  const CFolderTabItem* wasCurrent = GetTabAt(m_curTab);
+  const CFolderTabItem* becomes = m_display[index];
   if (m_tabOrder == TO_MRU_RIGHTMOST) {
+    const bool moves = index != count - 1;
     std::rotate(m_display.begin() + index, m_display.begin() + index + 1, m_display.end());
     index = count - 1;
     LayoutTabs();
+    if (moves) m_access.Notify(EVENT_OBJECT_REORDER, -1);
   }
   while (index < m_firstVisible) ScrollBack();
   while (FarEdge(*m_display[index]) > ClientFarEdge() && m_firstVisible < index) ScrollForward();
   if (m_curTab < count) RedrawTab(m_curTab, TRUE);
   m_curTab = index;
   RedrawTab(m_curTab, TRUE);
+  if (becomes != wasCurrent) m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
   return m_curTab;
 }
 
@@ -321,13 +338,17 @@ std::string CFolderTabCtrl::GetTabText(int index) const {
 int CFolderTabCtrl::SetTabText(int index, const std::string& text) {
   CFolderTabItem* item = GetTabAt(index);
   if (!item) return -1;
+  const int oldIndex = index;
   if (m_tabOrder == TO_ALPHABETIC) {
     m_display.erase(m_display.begin() + index);
     index = AlphabeticPlace(text);
     m_display.insert(m_display.begin() + index, item);
   }
+  const bool renamed = item->GetText() != text;
   item->SetText(text);
   LayoutTabs();
+  if (index != oldIndex) m_access.Notify(EVENT_OBJECT_REORDER, -1);
+  if (renamed) m_access.Notify(EVENT_OBJECT_NAMECHANGE, index);
   return index;
 }
 
@@ -370,6 +391,7 @@ void CFolderTabCtrl::SetTabOrder(int mode) {
   }
   m_curTab = current ? IndexOfTab(current) : 0;
   LayoutTabs();
+  if (GetTabCount() > 1) m_access.Notify(EVENT_OBJECT_REORDER, -1);
   SetCurTab(m_curTab, TRUE);
 }
 
@@ -416,8 +438,11 @@ void CFolderTabCtrl::ScrollBack() {
 }
 
 void CFolderTabCtrl::OnLButtonDown(int x, int y) {
-  const int index = TabFromPoint(x, y);
-  if (index < 0 || index == m_curTab) return;
+  ClickTab(TabFromPoint(x, y));
+}
+
+void CFolderTabCtrl::ClickTab(int index) {
+  if (index < 0 || index >= GetTabCount() || index == m_curTab) return;
   const int prev = m_curTab;
   if (!OnActivateTab(index)) SetCurTab(index, FALSE);
   OnTabActivated(prev);
@@ -426,6 +451,10 @@ void CFolderTabCtrl::OnLButtonDown(int x, int y) {
 void CFolderTabCtrl::OnRButtonDown(int x, int y) {
   const int index = TabFromPoint(x, y);
   if (index >= 0) OnTabMenu(index, x, y);
+}
+
+std::string CFolderTabCtrl::GetAccessibleName() const {
+  return "Tabs";
 }
 
 BOOL CFolderTabCtrl::OnActivateTab(int) {

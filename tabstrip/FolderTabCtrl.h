@@ -16,6 +16,7 @@
 #include "kit/Handles.h"
 #include "kit/Wnd.h"
 #include "tabstrip/FolderButton.h"
+#include "tabstrip/FolderTabAccess.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tabstrip/TabOptions.h"
 
@@ -61,6 +62,13 @@ class CFolderTabCtrl : public CWnd {
   int TabFromPoint(int x, int y) const;
   void ScrollForward();
   void ScrollBack();
+  // What a left click on the tab does: nothing on the current tab, else OnActivateTab and
+  // OnTabActivated. The click itself and the tab's accessible default action come here.
+  void ClickTab(int index);
+  // The name the strip's accessibility object carries, such as "Groups".
+  virtual std::string GetAccessibleName() const;
+  // The strip's accessibility side (its object exists after the first WM_GETOBJECT).
+  const CFolderTabAccess& Accessible() const { return m_access; }
 
   int GetTabCount() const { return static_cast<int>(m_display.size()); }
   int GetCurTab() const { return m_curTab; }
@@ -125,4 +133,5 @@ class CFolderTabCtrl : public CWnd {
   int m_buttonExtent = 0;
   int m_firstVisible = 0;
   int m_curTab = 0;
+  CFolderTabAccess m_access{*this};
 };
