@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
     start = Now();
     while (strip.GetTabCount() > 0) strip.DeleteTabAt(strip.GetTabCount() - 1);
     Report("folder tab strip: delete all from the end", count, Now() - start);
+
+    // Alphabetic order inserts in the middle: every later tab moves along the strip.
+    strip.SetTabOrder(TO_ALPHABETIC);
+    start = Now();
+    for (int i = 0; i < count; ++i) strip.InsertTab(TabText((i * 7919) % count));
+    Report("folder tab strip: insert in alphabetic order", count, Now() - start);
   }
   {
     HWND tab = ::CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 0, 0, 1000, 24, host, nullptr,
