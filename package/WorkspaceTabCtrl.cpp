@@ -18,13 +18,6 @@ constexpr COLORREF kMaskColour = RGB(192, 192, 192);
 // The page sits inside the workspace window's client area, above the tab band.
 constexpr int kPageLeft = 2, kPageTop = 2, kPageRight = 3, kPageBottom = 26;
 
-void Polyline(HDC dc, HPEN pen, std::initializer_list<POINT> points) {
-  kit::SelectObjectGuard use(dc, pen);
-  auto it = points.begin();
-  ::MoveToEx(dc, it->x, it->y, nullptr);
-  for (++it; it != points.end(); ++it) ::LineTo(dc, it->x, it->y);
-}
-
 kit::unique_hpen SysPen(int colour) {
   return kit::unique_hpen(::CreatePen(PS_SOLID, 1, ::GetSysColor(colour)));
 }
@@ -365,14 +358,15 @@ void CWorkspaceTabCtrl::Paint(HDC dc) {
   kit::unique_hpen highlight = SysPen(COLOR_BTNHIGHLIGHT), face = SysPen(COLOR_BTNFACE),
                    shadow = SysPen(COLOR_BTNSHADOW);
   kit::unique_hpen black(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-  Polyline(dc, highlight.get(), {{L, Y}, {L, T}, {R - 1, T}});
-  Polyline(dc, highlight.get(), {{R - 4, T + 2}, {R - 4, Y - 2}, {L + 1, Y - 2}});
-  Polyline(dc, face.get(), {{L + 1, Y - 1}, {L + 1, T + 1}, {R - 3, T + 1}, {R - 3, Y - 1}, {L + 1, Y - 1}});
-  Polyline(dc, face.get(), {{L + 3, Y - 3}, {R - 5, Y - 3}, {R - 5, T + 2}});
-  Polyline(dc, shadow.get(), {{L + 2, Y - 3}, {L + 2, T + 2}, {R - 4, T + 2}});
-  Polyline(dc, shadow.get(), {{R - 2, T + 1}, {R - 2, Y}, {L, Y}});
-  Polyline(dc, black.get(), {{L + 3, Y - 4}, {L + 3, T + 3}, {R - 5, T + 3}});
-  Polyline(dc, black.get(), {{R - 1, T}, {R - 1, Y + 1}, {L - 1, Y + 1}});
+  DrawPolyline(dc, highlight.get(), {{L, Y}, {L, T}, {R - 1, T}});
+  DrawPolyline(dc, highlight.get(), {{R - 4, T + 2}, {R - 4, Y - 2}, {L + 1, Y - 2}});
+  DrawPolyline(dc, face.get(),
+               {{L + 1, Y - 1}, {L + 1, T + 1}, {R - 3, T + 1}, {R - 3, Y - 1}, {L + 1, Y - 1}});
+  DrawPolyline(dc, face.get(), {{L + 3, Y - 3}, {R - 5, Y - 3}, {R - 5, T + 2}});
+  DrawPolyline(dc, shadow.get(), {{L + 2, Y - 3}, {L + 2, T + 2}, {R - 4, T + 2}});
+  DrawPolyline(dc, shadow.get(), {{R - 2, T + 1}, {R - 2, Y}, {L, Y}});
+  DrawPolyline(dc, black.get(), {{L + 3, Y - 4}, {L + 3, T + 3}, {R - 5, T + 3}});
+  DrawPolyline(dc, black.get(), {{R - 1, T}, {R - 1, Y + 1}, {L - 1, Y + 1}});
 
   const CWorkspaceTabItem* selected = GetItem(m_selected);
   for (const auto& tab : m_tabs) {
@@ -382,8 +376,8 @@ void CWorkspaceTabCtrl::Paint(HDC dc) {
   selected->Draw(dc, m_images.get());
   // Join the selected tab to the frame: the band's top line stops at its edges.
   const RECT& s = selected->m_rect;
-  Polyline(dc, shadow.get(), {{s.right - 1, Y}, {m_band.right, Y}});
-  if (s.left > m_band.left) Polyline(dc, shadow.get(), {{m_band.left, Y}, {s.left, Y}});
-  Polyline(dc, black.get(), {{s.right, Y + 1}, {m_band.right, Y + 1}});
-  if (s.left > m_band.left) Polyline(dc, black.get(), {{m_band.left, Y + 1}, {s.left, Y + 1}});
+  DrawPolyline(dc, shadow.get(), {{s.right - 1, Y}, {m_band.right, Y}});
+  if (s.left > m_band.left) DrawPolyline(dc, shadow.get(), {{m_band.left, Y}, {s.left, Y}});
+  DrawPolyline(dc, black.get(), {{s.right, Y + 1}, {m_band.right, Y + 1}});
+  if (s.left > m_band.left) DrawPolyline(dc, black.get(), {{m_band.left, Y + 1}, {s.left, Y + 1}});
 }

@@ -18,14 +18,15 @@ int MeasureWithDc(HDC dc, const std::string& text) {
   return r.right - r.left;
 }
 
-void Line(HDC dc, HPEN pen, std::initializer_list<POINT> points) {
+}  // namespace
+
+void DrawPolyline(HDC dc, HPEN pen, std::initializer_list<POINT> points) {
+  if (points.size() == 0) return;
   kit::SelectObjectGuard use(dc, pen);
   auto it = points.begin();
   ::MoveToEx(dc, it->x, it->y, nullptr);
   for (++it; it != points.end(); ++it) ::LineTo(dc, it->x, it->y);
 }
-
-}  // namespace
 
 int IconWidthOf(HIMAGELIST images) {
   int cx = 0, cy = 0;
@@ -76,10 +77,11 @@ int CWorkspaceTabItem::Draw(HDC dc, HIMAGELIST images) const {
   kit::unique_hpen highlight(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT)));
   kit::unique_hpen shadow(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)));
   kit::unique_hpen black(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-  Line(dc, highlight.get(), {{l, t}, {l, b - 2}});
-  Line(dc, shadow.get(),
-       {{l + 1, b - 2}, {l + 1, b - 1}, {rt - 2, b - 1}, {rt - 2, b - 2}, {rt - 1, b - 2}, {rt - 1, t}});
-  Line(dc, black.get(), {{l + 2, b}, {rt - 2, b}, {rt, b - 2}, {rt, t}});
+  DrawPolyline(dc, highlight.get(), {{l, t}, {l, b - 2}});
+  DrawPolyline(
+      dc, shadow.get(),
+      {{l + 1, b - 2}, {l + 1, b - 1}, {rt - 2, b - 1}, {rt - 2, b - 2}, {rt - 1, b - 2}, {rt - 1, t}});
+  DrawPolyline(dc, black.get(), {{l + 2, b}, {rt - 2, b}, {rt, b - 2}, {rt, t}});
 
   const int iconWidth = IconWidthOf(images);
   if (rt - l - kIconLeft >= iconWidth) {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class CWorkspaceTabItem {
@@ -38,3 +39,5 @@ class CWorkspaceTabItem {
 
 // Width of an image of the list, 0 without a list.
 int IconWidthOf(HIMAGELIST images);
+// MoveTo the first point, LineTo the others (end points exclusive), with pen selected.
+void DrawPolyline(HDC dc, HPEN pen, std::initializer_list<POINT> points);
