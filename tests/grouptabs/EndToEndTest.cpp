@@ -1,0 +1,211 @@
+// The strips inside the in-process host, with the add-in connected as the IDE connects it:
+// the IDE's own activation, closing and saving drive them, and tab clicks drive the IDE.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/AddInFixture.h"
+#include "filetabs/FileTab.h"
+#include "grouptabs/GroupTab.h"
+#include "host/IdeDocument.h"
+#include "host/IdeWindow.h"
+#include "tabstrip/FolderTabItem.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class Tabs : public addintest::AddInTest {
+ protected:
+  void SetUp() override {
+    AddInTest::SetUp();
+    ClearTabColorMemory();
+  }
+  void ConnectAddIn() {
+    ASSERT_NE(Connect(TRUE), 0);
+    DismissSplash();
+    ASSERT_NE(groups(), nullptr);
+  }
+  CMDIClientHook& hook() { return TheMDIClientHook(); }
+  CGroupTab* groups() { return hook().m_pGroupTab; }
+  CFileTab* strip(const std::string& key) { return groups()->GetFileStrip(key); }
+  static Texts TextsOf(const CFolderTabCtrl& s) {
+    Texts t;
+    for (int i = 0; i < s.GetTabCount(); ++i) t.push_back(s.GetTabText(i));
+    return t;
+  }
+  static std::string Current(const CFolderTabCtrl& s) { return s.GetTabText(s.GetCurTab()); }
+  // A left click on a tab, as the mouse sends it.
+  static void Click(CFolderTabCtrl& s, int index) {
+    RECT r{};
+    ASSERT_TRUE(s.GetTabRect(&r, index));
+    s.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    s.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  }
+  // The visible file strips' keys.
+  Texts VisibleStrips() {
+    Texts keys;
+    for (const auto& [key, s] : groups()->GetGroups())
+      if (s->IsWindowVisible()) keys.push_back(key);
+    return keys;
+  }
+  HWND Active() { return host_.ActiveWindow() ? host_.ActiveWindow()->m_hWnd : nullptr; }
+};
+
+TEST_F(Tabs, GroupsFollowTheIdesActivationAndClicksActivateTheRightWindow) {
+  ConnectAddIn();
+  host::CIdeWindow* main = Open("main.cpp");
+  host::CIdeWindow* header = Open("main.h");
+  host::CIdeWindow* stdafx = Open("stdafx.cpp");
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.CPP", "*.H"}));
+  EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"main.cpp", "stdafx.cpp"}));
+  EXPECT_EQ(VisibleStrips(), (Texts{"*.CPP"}));
+  EXPECT_EQ(Current(*strip("*.CPP")), "stdafx.cpp");
+
+  // The IDE's own activation (its Window menu).
+  host_.Activate(header);
+  EXPECT_EQ(VisibleStrips(), (Texts{"*.H"}));
+  EXPECT_EQ(Current(*groups()), "*.H");
+  EXPECT_EQ(strip("*.H")->GetCurrentWindow(), header->m_hWnd);
+
+  // A group tab activates the window current in its strip; the tabs follow.
+  Click(*groups(), 0);
+  EXPECT_EQ(Active(), stdafx->m_hWnd);
+  EXPECT_EQ(Current(*groups()), "*.CPP");
+  EXPECT_EQ(VisibleStrips(), (Texts{"*.CPP"}));
+  // A file tab activates its window.
+  Click(*strip("*.CPP"), 0);
+  EXPECT_EQ(Active(), main->m_hWnd);
+  EXPECT_EQ(strip("*.CPP")->GetCurrentWindow(), main->m_hWnd);
+  // The placeholder stays hidden while there are groups.
+  ::SendMessageA(host_.MainFrame(), WM_SIZE, 0, 0);
+  NudgeMainFrame();
+  EXPECT_FALSE(hook().m_pFileTab->IsWindowVisible());
+}
+
+TEST_F(Tabs, DotlessNamesSecondWindowsAndSaveAsFindTheirGroups) {
+  ConnectAddIn();
+  host::CIdeWindow* main = Open("main.cpp");
+  Open("Makefile");
+  Open("other.h");
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.CPP", "*", "*.H"}));
+  host::CIdeWindow* second = host_.NewWindow(main);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(groups()->GetWindowGroup(second->m_hWnd), "*.CPP");
+  EXPECT_EQ(strip("*.CPP")->GetWindowCount(), 2);
+
+  // Save As under another extension, while active: the window moves and stays selected.
+  host::CIdeWindow* moved = Open("notes.cpp");
+  ASSERT_EQ(Active(), moved->m_hWnd);
+  ASSERT_TRUE(host_.SaveDocumentAs(moved->Document(), temp_.path() + "\\notes.h"));
+  EXPECT_EQ(groups()->GetWindowGroup(moved->m_hWnd), "*.H");
+  EXPECT_EQ(Current(*groups()), "*.H");
+  EXPECT_EQ(VisibleStrips(), (Texts{"*.H"}));
+  EXPECT_EQ(strip("*.H")->GetCurrentWindow(), moved->m_hWnd);
+  EXPECT_EQ(Active(), moved->m_hWnd);
+  EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"main.cpp", "main.cpp:2"}));
+}
+
+TEST_F(Tabs, ClosingActivatesTheStripsCurrentWindowAndEmptyGroupsGo) {
+  ConnectAddIn();
+  host::CIdeWindow* a = Open("a.cpp");
+  host::CIdeWindow* b = Open("b.cpp");
+  host::CIdeWindow* c = Open("c.cpp");
+  host::CIdeWindow* x = Open("x.h");
+  host_.Activate(b);
+  ASSERT_TRUE(host_.CloseWindow(b, 2));
+  // The next tab took the place of the closed one and its window is active.
+  EXPECT_EQ(strip("*.CPP")->GetCurrentWindow(), c->m_hWnd);
+  EXPECT_EQ(Active(), c->m_hWnd);
+  // Closing a window of a group that is not selected activates that group's current.
+  host_.Activate(x);
+  ASSERT_TRUE(host_.CloseWindow(a, 2));
+  EXPECT_EQ(Active(), c->m_hWnd);
+  EXPECT_EQ(Current(*groups()), "*.CPP");
+
+  ASSERT_TRUE(host_.CloseWindow(x, 2));
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.CPP"}));
+  EXPECT_EQ(strip("*.H"), nullptr);
+  ASSERT_TRUE(host_.CloseWindow(c, 2));
+  EXPECT_EQ(groups()->GetGroupCount(), 0);
+  NudgeMainFrame();
+  EXPECT_TRUE(hook().m_pFileTab->IsWindowVisible());
+}
+
+TEST_F(Tabs, MruFollowsEveryKindOfActivationAndAlphabeticWaitsForTheIde) {
+  ConnectAddIn();
+  std::vector<host::CIdeWindow*> w{Open("a.cpp")};
+  strip("*.CPP")->SetTabOrder(TO_MRU_RIGHTMOST);
+  for (const char* n : {"b.cpp", "c.cpp", "d.cpp", "e.cpp"}) w.push_back(Open(n));
+  EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"a.cpp", "b.cpp", "c.cpp", "d.cpp", "e.cpp"}));
+  host_.Activate(w[2]);  // the IDE's window list
+  EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"a.cpp", "b.cpp", "d.cpp", "e.cpp", "c.cpp"}));
+  Click(*strip("*.CPP"), 0);  // a tab
+  EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"b.cpp", "d.cpp", "e.cpp", "c.cpp", "a.cpp"}));
+  EXPECT_EQ(Active(), w[0]->m_hWnd);
+  // The keyboard's next-window step goes through the MDI client.
+  ::SendMessageA(host_.MDIClient(), WM_MDINEXT, 0, 0);
+  HWND now = Active();
+  ASSERT_NE(now, w[0]->m_hWnd);
+  EXPECT_EQ(strip("*.CPP")->GetTabWindow(4), now);
+
+  // Alphabetic: a new window gets its place; the highlight follows only the IDE.
+  host::CIdeWindow* h1 = Open("m.h");
+  strip("*.H")->SetTabOrder(TO_ALPHABETIC);
+  host_.Activate(h1);
+  host::CIdeWindow* h0 = Open("b.h");
+  EXPECT_EQ(TextsOf(*strip("*.H")), (Texts{"b.h", "m.h"}));
+  EXPECT_EQ(strip("*.H")->GetCurrentWindow(), h0->m_hWnd);  // the IDE activated the new one
+}
+
+TEST_F(Tabs, CountsAndTipsUseTheIdesDocuments) {
+  ConnectAddIn();
+  host::CIdeWindow* main = Open("main.cpp");
+  host_.NewWindow(main);
+  host_.NewWindow(main);
+  host::CIdeWindow* view = host_.OpenView("main.cpp - Outline (View)");
+  ASSERT_NE(view, nullptr);
+  CFileTab* cpp = strip("*.CPP");
+  EXPECT_EQ(cpp->GetWindowCount(), 4);
+  EXPECT_EQ(cpp->GetDocumentCount(), 2);
+  EXPECT_EQ(cpp->GetUnsavedCount(), 0);
+  TypeInto(main, "x");
+  EXPECT_EQ(cpp->GetUnsavedCount(), 1);
+
+  // The file tip with the document's path.
+  host_.Activate(main);
+  cpp->SetTipInfo(TIP_FULL_PATH);
+  int index = cpp->FindTab(main->m_hWnd);
+  RECT r{};
+  cpp->GetTabRect(&r, index);
+  cpp->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, 8));
+  for (int i = 0; i < 6; ++i) cpp->SendMessage(WM_TIMER, CFileTab::kTipTimerId, 0);
+  ASSERT_TRUE(::IsWindowVisible(cpp->GetTipWindow()));
+  EXPECT_EQ(kit::GetWindowTextString(cpp->GetTipWindow()), main->Document()->Path());
+  cpp->SendMessage(WM_MOUSELEAVE);
+
+  // The group tip's counts line.
+  CGroupTab* g = groups();
+  g->SetTipInfo(TIP_GROUP_INFO);
+  g->GetTabRect(&r, 0);
+  g->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(8, (r.top + r.bottom) / 2));
+  for (int i = 0; i < 6; ++i) g->SendMessage(WM_TIMER, CGroupTab::kTipTimerId, 0);
+  ASSERT_TRUE(::IsWindowVisible(g->GetTipWindow()));
+  EXPECT_EQ(kit::GetWindowTextString(g->GetTipWindow()), "4 Windows, 2 Documents, 1 Not Saved");
+}
+
+TEST_F(Tabs, CloseAllWindowsClosesTheWholeStripWhichGoesWithTheLast) {
+  ConnectAddIn();
+  Open("a.cpp");
+  Open("b.cpp");
+  Open("c.cpp");
+  host::CIdeWindow* x = Open("x.h");
+  strip("*.CPP")->CloseAllWindows(2);
+  EXPECT_EQ(strip("*.CPP"), nullptr);
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.H"}));
+  EXPECT_EQ(host_.Windows().size(), 1u);
+  EXPECT_EQ(Active(), x->m_hWnd);
+}
+
+}  // namespace
