@@ -7,12 +7,34 @@
 
 namespace {
 
-// A toolbar resource: version, image width and height, button count, then the command ids
-// (0 for a separator, which has no image).
-struct ToolbarData {
-  WORD version, width, height, count;
-  const WORD* ids() const { return reinterpret_cast<const WORD*>(this + 1); }
+// A toolbar resource, in either of the layouts resource compilers write: WORDs (version 1,
+// image width and height, button count, then the command ids) or DWORDs without the version
+// (width, height, count, ids). A 0 id is a separator, which has no image.
+struct Toolbar {
+  UINT width = 0, height = 0;
+  std::vector<UINT> ids;
 };
+
+template <typename T>
+bool ReadToolbarFields(const BYTE* bytes, DWORD size, size_t skip, Toolbar* out) {
+  if (size < skip) return false;
+  const size_t available = (size - skip) / sizeof(T);
+  const T* fields = reinterpret_cast<const T*>(bytes + skip);
+  if (available < 3 || fields[2] > available - 3) return false;
+  const size_t count = fields[2];
+  out->width = fields[0];
+  out->height = fields[1];
+  out->ids.assign(fields + 3, fields + 3 + count);
+  return true;
+}
+
+bool ParseToolbar(const void* data, DWORD size, Toolbar* out) {
+  const auto* bytes = static_cast<const BYTE*>(data);
+  if (size >= sizeof(WORD) && *reinterpret_cast<const WORD*>(bytes) == 1 &&
+      ReadToolbarFields<WORD>(bytes, size, sizeof(WORD), out))
+    return true;
+  return ReadToolbarFields<DWORD>(bytes, size, 0, out);
+}
 
 const COLORREF kToolbarBackground = RGB(192, 192, 192);
 
@@ -78,22 +100,24 @@ BOOL CCoolMenuManager::LoadToolbar(UINT id) {
   HINSTANCE module = kit::ResourceModule();
   HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(241));
   HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
-  const auto* data = loaded ? static_cast<const ToolbarData*>(::LockResource(loaded)) : nullptr;
-  if (!data || ::SizeofResource(module, res) < sizeof(ToolbarData) + data->count * sizeof(WORD)) return FALSE;
+  const void* data = loaded ? ::LockResource(loaded) : nullptr;
+  Toolbar toolbar;
+  if (!data || !ParseToolbar(data, ::SizeofResource(module, res), &toolbar) || toolbar.width == 0)
+    return FALSE;
   kit::unique_hbitmap strip(static_cast<HBITMAP>(
       ::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!strip) return FALSE;
   int width = 0, height = 0;
   std::vector<DWORD> pixels;
   if (!ReadPixels(strip.get(), &width, &height, &pixels)) return FALSE;
-  int h = std::min<int>(data->height, height);
+  const int w = static_cast<int>(toolbar.width);
+  const int h = std::min<int>(static_cast<int>(toolbar.height), height);
   int image = 0;
-  for (WORD i = 0; i < data->count; ++i) {
-    UINT cmd = data->ids()[i];
+  for (UINT cmd : toolbar.ids) {
     if (cmd == 0) continue;  // a separator
-    int left = image++ * data->width;
-    if (left + data->width > width) break;
-    kit::unique_hbitmap bmp = CutImage(pixels, width, left, data->width, h);
+    int left = image++ * w;
+    if (left + w > width) break;
+    kit::unique_hbitmap bmp = CutImage(pixels, width, left, w, h);
     if (!bmp) continue;
     m_images[cmd] = bmp.get();
     m_bitmaps.push_back(std::move(bmp));

@@ -76,6 +76,12 @@ TEST_F(FileMenuTest, OpensWithTheLayoutDefaultItemAndMarksOfAFreshUser) {
             menu.Level("Advanced"));
   ASSERT_NE(nullptr, menu.Find(ID_TAB_SELECT));
   EXPECT_TRUE(menu.Find(ID_TAB_SELECT)->isDefault);
+  // The toolbar's images stand beside the items whose ids it has, and only those.
+  for (UINT id : {ID_TAB_SELECT, ID_TAB_CLOSE_ALL, ID_FILE_LOCATE, ID_ORDER_MRU, ID_CLOSE_NOSAVE,
+                  ID_FILE_READONLY, ID_FILE_SET_CURDIR, ID_FILE_DOCK_TOP, ID_FILE_BORDER})
+    EXPECT_TRUE(menu.Find(id)->image) << id;
+  for (UINT id : {ID_FILE_COPY_NAME, ID_FONT_ARIAL, ID_FILE_TIP_NONE})
+    EXPECT_FALSE(menu.Find(id)->image) << id;
   EXPECT_FALSE(menu.Find(ID_TAB_CLOSE)->isDefault);
   EXPECT_FALSE(menu.Find(ID_FILE_READONLY)->checked);
   ExpectFileMarks(menu, {ID_CLOSE_PROMPT, ID_ORDER_ORIGINAL, ID_FILE_DOCK_BOTTOM, ID_FILE_NO_BORDER,
@@ -385,8 +391,13 @@ TEST_F(FileMenuTest, ShellSubmenuIsBuiltForEachFileAndNotAvailableWithoutADocume
   // Opened again on the same tab: rebuilt, not added to.
   EXPECT_EQ(shellLevel(first), shellLevel(FileMenu(a->m_hWnd)));
 
-  FileMenu(b->m_hWnd);
+  // The second file's own commands: what the shell menu object lists for that file alone.
+  MenuDump second = FileMenu(b->m_hWnd);
   EXPECT_EQ(dir_.path() + "\\b.txt", Strip("*.TXT")->GetShellMenu()->m_strPath);
+  kit::unique_hmenu alone(::CreatePopupMenu());
+  ::AppendMenuA(alone.get(), MF_STRING | MF_GRAYED, ID_FILE_NOT_AVAILABLE, "Not Available");
+  CFileShellMenu(Strip("*.TXT")->GetSafeHwnd(), dir_.path() + "\\b.txt").BuildMenu(alone.get());
+  EXPECT_EQ(DumpMenu(alone.get()).Level(""), shellLevel(second));
 
   MenuDump none = FileMenu(view->m_hWnd);
   EXPECT_EQ(std::vector<std::string>{"Not Available"}, shellLevel(none));

@@ -72,7 +72,7 @@ MenuDump DumpMenu(HMENU menu, const std::string& path) {
     char text[256] = {};
     MENUITEMINFOA info{};
     info.cbSize = sizeof(info);
-    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STATE | MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP;
     info.dwTypeData = text;
     info.cch = sizeof(text);
     if (!::GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
@@ -84,6 +84,7 @@ MenuDump DumpMenu(HMENU menu, const std::string& path) {
     item.separator = (info.fType & MFT_SEPARATOR) != 0;
     item.checked = (info.fState & MFS_CHECKED) != 0;
     item.grayed = (info.fState & MFS_GRAYED) != 0;
+    item.image = info.hbmpItem != nullptr;
     item.isDefault = !item.popup && !item.separator && (info.fState & MFS_DEFAULT || info.wID == defaultId);
     dump.items.push_back(item);
     if (info.hSubMenu) {

@@ -18,6 +18,7 @@ struct MenuItem {
   std::string text;
   UINT id = 0;
   bool popup = false, separator = false, checked = false, isDefault = false, grayed = false;
+  bool image = false;  // an item bitmap is set (the menu image manager's)
 };
 
 class MenuDump {
