@@ -47,13 +47,13 @@ LRESULT CFolderButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CFolderButton::OnLButtonDown(WPARAM wp, LPARAM lp) {
   const LRESULT result = DefWindowProc(WM_LBUTTONDOWN, wp, lp);
-  SetTimer(kRepeatTimer, kFirstDelay);
+  StartTimer(kFirstDelay);
   m_repeatCount = 0;
   return result;
 }
 
 LRESULT CFolderButton::OnLButtonUp(WPARAM wp, LPARAM lp) {
-  KillTimer(kRepeatTimer);
+  StopTimer();
   return DefWindowProc(WM_LBUTTONUP, wp, lp);
 }
 
@@ -65,15 +65,24 @@ LRESULT CFolderButton::OnLButtonDblClk(WPARAM wp, LPARAM lp) {
 
 void CFolderButton::OnTimer() {
   if (!IsWindowEnabled()) {
-    KillTimer(kRepeatTimer);
+    StopTimer();
     return;
   }
   if (m_repeatCount == 0) {
-    KillTimer(kRepeatTimer);
-    SetTimer(kRepeatTimer, kRepeatDelay);
+    StopTimer();
+    StartTimer(kRepeatDelay);
   }
   ++m_repeatCount;
   ::SendMessageA(GetParent(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), 0);
+}
+
+void CFolderButton::StartTimer(UINT period) {
+  if (SetTimer(kRepeatTimer, period)) m_timerPeriod = period;
+}
+
+void CFolderButton::StopTimer() {
+  KillTimer(kRepeatTimer);
+  m_timerPeriod = 0;
 }
 
 void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {

@@ -21,6 +21,8 @@ class CFolderButton : public CWnd {
   void SetVertical(BOOL vertical) { m_vertical = vertical; }
   BOOL IsVertical() const { return m_vertical; }
   int GetRepeatCount() const { return m_repeatCount; }
+  // Period of the running repeat timer in milliseconds; 0 while none runs.
+  UINT GetTimerPeriod() const { return m_timerPeriod; }
 
   // The owner-draw handler; the strip hands its WM_DRAWITEM for this button here.
   virtual void DrawItem(const DRAWITEMSTRUCT& dis);
@@ -32,7 +34,10 @@ class CFolderButton : public CWnd {
   LRESULT OnLButtonUp(WPARAM wp, LPARAM lp);
   LRESULT OnLButtonDblClk(WPARAM wp, LPARAM lp);
   void OnTimer();
+  void StartTimer(UINT period);
+  void StopTimer();
 
   BOOL m_vertical = FALSE;
   int m_repeatCount = 0;
+  UINT m_timerPeriod = 0;
 };

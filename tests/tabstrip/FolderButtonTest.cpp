@@ -112,13 +112,16 @@ TEST_F(ButtonRepeat, ADoubleClickScrollsTwoTabs) {
 
 TEST_F(ButtonRepeat, HoldingStepsOnEveryTickAndOnceMoreOnRelease) {
   Press(forward);
+  EXPECT_EQ(forward->GetTimerPeriod(), 300u);
   for (int i = 1; i <= 5; ++i) {
     Tick(forward);
+    EXPECT_EQ(forward->GetTimerPeriod(), 150u);
     EXPECT_EQ(forward->GetRepeatCount(), i);
     EXPECT_EQ(strip.GetFirstVisible(), i);
   }
   Release(forward);
   EXPECT_EQ(strip.GetFirstVisible(), 6);
+  EXPECT_EQ(forward->GetTimerPeriod(), 0u);
   // Back the same way; a press again starts counting afresh.
   Press(back);
   EXPECT_EQ(back->GetRepeatCount(), 0);
@@ -142,6 +145,7 @@ TEST_F(ButtonRepeat, ADisabledButtonStopsRepeating) {
   EXPECT_EQ(strip.GetFirstVisible(), reached);
   EXPECT_EQ(forward->GetRepeatCount(), ticks);
   EXPECT_FALSE(forward->KillTimer(CFolderButton::kRepeatTimer));  // the tick killed it
+  EXPECT_EQ(forward->GetTimerPeriod(), 0u);
   // At the start, button 1 is disabled and its ticks do nothing either.
   Release(forward);
   while (strip.GetFirstVisible() > 0) strip.ScrollBack();

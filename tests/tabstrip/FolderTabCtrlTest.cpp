@@ -124,6 +124,11 @@ TEST_F(StripTest, KeptWidthsFollowTextAndFontChanges) {
       if (i > 0) {
         EXPECT_EQ(item->GetRect().left, strip.GetTabAt(i - 1)->GetRect().right - 8);
       }
+      // Regions kept or moved along must be the ones built afresh for the box.
+      POINT p[4];
+      item->GetOutline(item->GetRect(), p);
+      kit::unique_hrgn fresh(::CreatePolygonRgn(p, 4, WINDING));
+      EXPECT_TRUE(::EqualRgn(item->GetRegion(), fresh.get())) << item->GetText();
     }
   };
   expectFresh("inserted");
@@ -135,6 +140,9 @@ TEST_F(StripTest, KeptWidthsFollowTextAndFontChanges) {
   }
   strip.DeleteTabAt(0);
   expectFresh("deleted");
+  strip.SetTabOrder(TO_ALPHABETIC);
+  strip.InsertTab("0 first");  // every tab moves along
+  expectFresh("inserted at the start");
   // A rename through the item itself is seen too.
   strip.GetTabAt(0)->SetText("x");
   strip.LayoutTabs();
