@@ -8,6 +8,8 @@ TSY_WINESERVER_PID=""
 
 tsy_wine_stop() {
   if [ -n "$TSY_WINESERVER_PID" ]; then
+    # Our server ends the prefix's own processes (Wine's services) with it.
+    wineserver -k >/dev/null 2>&1 || true
     kill "$TSY_WINESERVER_PID" 2>/dev/null || true
     wait "$TSY_WINESERVER_PID" 2>/dev/null || true
     TSY_WINESERVER_PID=""
