@@ -54,6 +54,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   // The first pass adds only the topmost child (the IDE's active window), the second the rest.
   m_hFirstWindow = nullptr;
   m_bAdding = TRUE;
+  m_bLaidOut = FALSE;
   ScanWindows();
   ScanWindows();
   return TRUE;
@@ -126,6 +127,7 @@ void CMDIClientHook::AddWindow(HWND hwnd) {
   CWindowRecord* record = m_pLink->AddRecord(hwnd);
   record->SetCaption(kit::GetWindowTextString(hwnd));
   if (m_pGroupTab) m_pGroupTab->Add(record);
+  SyncPlaceholder();
 }
 
 void CMDIClientHook::RemoveWindow(HWND hwnd, BOOL bUnhook) {
@@ -133,6 +135,7 @@ void CMDIClientHook::RemoveWindow(HWND hwnd, BOOL bUnhook) {
     CWindowRecord* record = m_pLink->FindRecord(hwnd);
     if (m_pGroupTab) m_pGroupTab->Remove(record);
     m_pLink->RemoveRecord(hwnd);
+    SyncPlaceholder();
   }
   for (auto it = m_viewHooks.begin(); it != m_viewHooks.end();) {
     if ((*it)->m_hTracked != hwnd) {
@@ -150,12 +153,24 @@ void CMDIClientHook::FlushDeferred() {
   m_deferred.clear();
 }
 
+// The placeholder shares the file row with the groups' strips and would cover them: it is
+// hidden as soon as there is a group, and shown again where it was laid out once the last
+// group has gone, without waiting for the MDI client's next move.
+void CMDIClientHook::SyncPlaceholder() {
+  if (!m_pFileTab || !m_pGroupTab || !m_pFileTab->m_hWnd) return;
+  if (m_pGroupTab->GetGroupCount() > 0)
+    m_pFileTab->ShowWindow(SW_HIDE);
+  else if (m_bLaidOut)
+    m_pFileTab->ShowWindow(SW_SHOWNA);
+}
+
 void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   const int x = pos->x, y = pos->y, cx = pos->cx, cy = pos->cy;
   const UINT shown = (pos->flags & ~SWP_NOZORDER) | SWP_SHOWWINDOW;
   const int fileLeft = m_bGroupAtRight ? x : x + kStripSize;
   const int fileTop = m_bFileAtTop ? y : y + cy - kStripSize;
   const int sideLeft = m_bGroupAtRight ? x + cx - kStripSize : x;
+  m_bLaidOut = TRUE;
 
   if (m_pFileTab) {
     if (m_pGroupTab && m_pGroupTab->GetGroupCount() > 0) {

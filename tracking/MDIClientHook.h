@@ -56,9 +56,11 @@ class CMDIClientHook : public CSubclassWnd {
   static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
   void ScanWindows();
   void DeleteStrips();
+  void SyncPlaceholder();
 
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
   HWND m_hFirstWindow = nullptr;                         // the window the start-up scan added first
   BOOL m_bAdding = FALSE;                                // the window scan adds (installed) or removes
+  BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install
 };

@@ -201,6 +201,19 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
   }
 }
 
+// The placeholder lies on the file row with the groups' strips: it must not stay over
+// them until the MDI client happens to move again.
+TEST_F(TrackingTest, PlaceholderGivesWayToTheFirstGroupAndComesBack) {
+  ASSERT_TRUE(StartTracking(&link, TRUE));
+  HWND placeholder = hook().m_pFileTab->m_hWnd;
+  ASSERT_TRUE(::IsWindowVisible(placeholder));
+  host::CIdeWindow* w = Open("main.cpp");
+  EXPECT_FALSE(::IsWindowVisible(placeholder));
+  EXPECT_TRUE(::IsWindowVisible(hook().m_pGroupTab->GetFileStrip("*.CPP")->m_hWnd));
+  host_.CloseWindow(w, 2);
+  EXPECT_TRUE(::IsWindowVisible(placeholder));
+}
+
 TEST_F(TrackingTest, MdiClientIsShrunkBesideTheStrips) {
   RECT before = InFrame(host_.MDIClient());
   ASSERT_TRUE(StartTracking(&link, TRUE));  // the nudge lays the client out again
