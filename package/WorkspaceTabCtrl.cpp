@@ -72,6 +72,14 @@ LRESULT CWorkspaceTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return OnViewDestroyed();
     case WM_WORKSPACE_RESIZED:
       return OnResized();
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (m_access.OnGetObject(wp, lp, &result)) return result;
+      return CWnd::WindowProc(msg, wp, lp);
+    }
+    case WM_NCDESTROY:
+      m_access.OnDestroyed();
+      return CWnd::WindowProc(msg, wp, lp);
     default:
       return CWnd::WindowProc(msg, wp, lp);
   }
@@ -80,11 +88,14 @@ LRESULT CWorkspaceTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 int CWorkspaceTabCtrl::AddItem(int image, const std::string& text) {
   m_tabs.push_back(std::make_unique<CWorkspaceTabItem>(image, text));
   LayoutItems();
+  m_access.Notify(EVENT_OBJECT_CREATE, GetItemCount() - 1);
   return GetItemCount() - 1;
 }
 
 void CWorkspaceTabCtrl::RemoveAllItems() {
+  const int count = GetItemCount();
   m_tabs.clear();
+  for (int i = count - 1; i >= 0; --i) m_access.Notify(EVENT_OBJECT_DESTROY, i);
 }
 
 CWorkspaceTabItem* CWorkspaceTabCtrl::GetItem(int index) const {
@@ -107,6 +118,7 @@ int CWorkspaceTabCtrl::SetCurSel(int index) {
   if (m_selected < GetItemCount()) InvalidateItem(m_selected, TRUE);
   InvalidateItem(index, TRUE);
   m_selected = index;
+  m_access.Notify(EVENT_OBJECT_SELECTION, index);
   return index;
 }
 
@@ -270,12 +282,15 @@ void CWorkspaceTabCtrl::SyncWithIde() {
 }
 
 LRESULT CWorkspaceTabCtrl::OnLButtonDown(int x, int y) {
-  const int hit = HitTest(x, y);
-  if (hit == -1 || hit == m_selected) return 0;
-  const int old = m_selected;
-  SetCurSel(hit);
-  OnSelChanged(old, hit);
+  ClickItem(HitTest(x, y));
   return 0;
+}
+
+void CWorkspaceTabCtrl::ClickItem(int index) {
+  if (index < 0 || index >= GetItemCount() || index == m_selected) return;
+  const int old = m_selected;
+  SetCurSel(index);
+  OnSelChanged(old, index);
 }
 
 LRESULT CWorkspaceTabCtrl::OnTimer(WPARAM id) {

@@ -17,6 +17,7 @@
 #include "kit/Handles.h"
 #include "kit/Wnd.h"
 #include "package/TSYView.h"
+#include "package/WorkspaceTabAccess.h"
 #include "package/WorkspaceTabItem.h"
 
 constexpr UINT WM_WORKSPACE_VIEWCREATED = WM_USER + 100;    // posted, wParam: new child
@@ -55,6 +56,9 @@ class CWorkspaceTabCtrl : public CWnd {
   int SetCurSel(int index);
   int GetCurSel() const { return m_selected; }
   int HitTest(int x, int y) const;
+  // What a left click on the tab does (nothing on the selected tab); the click itself and
+  // the tab's accessible default action come here.
+  void ClickItem(int index);
 
   void SetTabsRect(const RECT& client);
   const RECT& GetTabsRect() const { return m_band; }
@@ -113,4 +117,5 @@ class CWorkspaceTabCtrl : public CWnd {
   int m_lastSeen = 0;
   UINT_PTR m_timer = 0;
   CTSYView m_page;
+  CWorkspaceTabAccess m_access{*this};
 };

@@ -1,0 +1,48 @@
+#include "package/WorkspaceTabAccess.h"
+
+#include "package/WorkspaceTabCtrl.h"
+
+HWND CWorkspaceTabAccess::TabListWindow() const {
+  return strip_.GetSafeHwnd();
+}
+
+std::string CWorkspaceTabAccess::TabListName() const {
+  return "Workspace";
+}
+
+int CWorkspaceTabAccess::TabCount() const {
+  return strip_.GetItemCount();
+}
+
+std::string CWorkspaceTabAccess::TabName(int index) const {
+  return strip_.GetItemText(index);
+}
+
+BOOL CWorkspaceTabAccess::TabRect(int index, RECT* rect) const {
+  const CWorkspaceTabItem* item = strip_.GetItem(index);
+  if (!item || !rect) return FALSE;
+  *rect = item->m_rect;
+  return TRUE;
+}
+
+BOOL CWorkspaceTabAccess::TabSelected(int index) const {
+  return strip_.GetItem(index) && index == strip_.GetCurSel();
+}
+
+// Tabs are cut to fit the band, so only a strip too low to paint its band hides them.
+BOOL CWorkspaceTabAccess::TabOffscreen(int index) const {
+  const CWorkspaceTabItem* item = strip_.GetItem(index);
+  if (!item) return FALSE;
+  const RECT client = strip_.GetClientRect();
+  RECT shown{};
+  return client.bottom - client.top < CWorkspaceTabCtrl::kBandHeight ||
+         !::IntersectRect(&shown, &client, &item->m_rect);
+}
+
+int CWorkspaceTabAccess::TabHitTest(int x, int y) const {
+  return strip_.HitTest(x, y);
+}
+
+void CWorkspaceTabAccess::TabDefaultAction(int index) {
+  strip_.ClickItem(index);
+}
