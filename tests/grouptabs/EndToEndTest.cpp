@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/AddInFixture.h"
 #include "filetabs/FileTab.h"
+#include "filetabs/TabSettings.h"
 #include "grouptabs/GroupTab.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
@@ -206,6 +208,42 @@ TEST_F(Tabs, CloseAllWindowsClosesTheWholeStripWhichGoesWithTheLast) {
   EXPECT_EQ(TextsOf(*groups()), (Texts{"*.H"}));
   EXPECT_EQ(host_.Windows().size(), 1u);
   EXPECT_EQ(Active(), x->m_hWnd);
+}
+
+TEST_F(Tabs, StoredOptionsShapeTheStripsAtStartAndAreWrittenBack) {
+  {
+    kit::unique_hkey key;
+    ASSERT_EQ(::RegCreateKeyA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, key.put()), ERROR_SUCCESS);
+    const DWORD docking = 5, order = 7, tip = 3;
+    ::RegSetValueExA(key.get(), "Docking", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&docking), 4);
+    ::RegSetValueExA(key.get(), "Tab Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order), 4);
+    ::RegSetValueExA(key.get(), "Tip Info", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&tip), 4);
+  }
+  ConnectAddIn();
+  host::CIdeWindow* a = Open("a.cpp");
+  Open("b.h");
+  host_.Activate(a);
+  NudgeMainFrame();
+  CFileTab* cpp = strip("*.CPP");
+  EXPECT_EQ(hook().m_bFileAtTop, 5);
+  EXPECT_TRUE(cpp->IsFlipped());
+  EXPECT_EQ(cpp->GetTabOrder(), TO_ORIGINAL);
+  EXPECT_EQ(cpp->GetTipInfo(), TIP_FULL_PATH);
+  // The file row lies above the MDI client.
+  RECT row = cpp->GetWindowRect(), mdi{};
+  ::GetWindowRect(host_.MDIClient(), &mdi);
+  EXPECT_EQ(row.bottom, mdi.top);
+
+  cpp->SaveSettings();
+  kit::unique_hkey key;
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, 0, KEY_READ, key.put()),
+            ERROR_SUCCESS);
+  for (auto [name, expected] : {std::pair{"Docking", 5u}, {"Tab Order", 0u}, {"Tip Info", 2u}}) {
+    DWORD value = 0, size = sizeof(value);
+    ASSERT_EQ(::RegQueryValueExA(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, expected) << name;
+  }
 }
 
 }  // namespace
