@@ -112,20 +112,63 @@ void CAddInManager::LoadAll() {
     if (enabled && !IsLoaded(name)) Load(name);
 }
 
+static std::string RegDefault(const std::string& key) {
+  char value[MAX_PATH] = {};
+  LONG size = sizeof(value);
+  if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return "";
+  return value;
+}
+
+HRESULT CAddInManager::ClassOfProgId(const std::string& progId, CLSID* clsid) {
+  HRESULT hr = ::CLSIDFromProgID(kit::Widen(progId).c_str(), clsid);
+  if (SUCCEEDED(hr)) return hr;
+  const std::string text = RegDefault(progId + "\\CLSID");
+  if (text.empty()) return hr;
+  return ::CLSIDFromString(kit::Widen(text).c_str(), clsid);
+}
+
+HRESULT CAddInManager::CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* out,
+                                     kit::unique_hmodule* server) {
+  HRESULT hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDSAddIn, out->put_void());
+  if (SUCCEEDED(hr) || hr != REGDB_E_CLASSNOTREG) return hr;
+  wchar_t id[64] = {};
+  ::StringFromGUID2(clsid, id, 64);
+  const std::string path = RegDefault("CLSID\\" + kit::Narrow(id) + "\\InprocServer32");
+  if (path.empty()) return hr;
+  kit::unique_hmodule module(::LoadLibraryA(path.c_str()));
+  if (!module) return HRESULT_FROM_WIN32(::GetLastError());
+  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+  auto get = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(::GetProcAddress(module.get(), "DllGetClassObject")));
+  if (!get) return CO_E_ERRORINDLL;
+  kit::ComPtr<IClassFactory> factory;
+  hr = get(clsid, IID_IClassFactory, factory.put_void());
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(nullptr, IID_IDSAddIn, out->put_void());
+  if (SUCCEEDED(hr)) *server = std::move(module);
+  return hr;
+}
+
 BOOL CAddInManager::Load(const std::string& progId) {
   CLSID clsid{};
-  HRESULT hr = ::CLSIDFromProgID(kit::Widen(progId).c_str(), &clsid);
+  HRESULT hr = ClassOfProgId(progId, &clsid);
   if (FAILED(hr)) {
     host_.Log().Write("add-in " + progId + ": no such class (" + HResultText(hr) + "), skipped");
     return FALSE;
   }
   kit::ComPtr<IDSAddIn> addIn;
-  hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDSAddIn, addIn.put_void());
+  kit::unique_hmodule server;
+  hr = CreateByClass(clsid, &addIn, &server);
   if (FAILED(hr) || !addIn) {
     host_.Log().Write("add-in " + progId + ": cannot be created (" + HResultText(hr) + "), skipped");
     return FALSE;
   }
-  return Connect(addIn.get(), progId, !LoadedBefore(progId)) != 0;
+  const long cookie = Connect(addIn.get(), progId, !LoadedBefore(progId));
+  addIn.reset();
+  // A server the host loaded stays while the add-in does; a refused one goes after its
+  // last reference.
+  if (AddIn* a = FindByCookie(cookie)) a->server = std::move(server);
+  return cookie != 0;
 }
 
 long CAddInManager::Connect(IDSAddIn* addIn, const std::string& name, BOOL firstTime) {

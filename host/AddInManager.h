@@ -68,6 +68,7 @@ class CAddInManager {
 
  private:
   struct AddIn {
+    kit::unique_hmodule server;  // loaded by the host itself (see CreateByClass); goes last
     std::string name;
     long cookie = 0;
     kit::ComPtr<IDSAddIn> object;
@@ -79,6 +80,10 @@ class CAddInManager {
   AddIn* FindByCookie(long cookie);
   AddIn* FindByName(const std::string& name);
   void Forget(long cookie);
+  // CoCreateInstance, or else what it does by hand from the registry as this process sees
+  // it (HKCR through the registry API), so per-process registry views work too.
+  HRESULT CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* out, kit::unique_hmodule* server);
+  static HRESULT ClassOfProgId(const std::string& progId, CLSID* clsid);
   static bool LoadedBefore(const std::string& name);
   static void RecordLoaded(const std::string& name, bool loaded);
 

@@ -23,6 +23,10 @@ int RunIdeHost(int argc, char** argv) {
       options.logPath = argv[++i];
     else if (arg == "--ide-folder" && i + 1 < argc)
       options.ideFolder = argv[++i];
+    else if (arg == "--no-packages")
+      options.loadPackages = false;
+    else if (arg == "--no-addins")
+      options.loadAddIns = false;
     else
       files.push_back(arg);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// idehost's command line: idehost.exe [--script FILE] [--log FILE] [--ide-folder DIR] [files...]
+// idehost's command line:
+//   idehost.exe [--script FILE] [--log FILE] [--ide-folder DIR] [--no-packages] [--no-addins] [files...]
 // Starts the host, opens the files, runs the script, and then keeps running (the message
 // loop) unless the script ended with quit. The exit code is non-zero when an error was logged.
 namespace host {

@@ -9,6 +9,7 @@
 #include "host/IdeWindow.h"
 #include "host/InputSender.h"
 #include "host/Screenshot.h"
+#include "host/TabListDump.h"
 #include "host/WindowDump.h"
 
 namespace host {
@@ -192,16 +193,22 @@ void CScriptRunner::Execute(const std::string& line) {
     if (NeedArgs(words, 1) && !SaveWindowImage(frame, Resolve(words[1])))
       log.Error("screenshot: cannot write " + words[1]);
   } else if (cmd == "dump") {
-    if (NeedArgs(words, 1) && !CWindowDump(host_).WriteTo(Resolve(words[1])))
-      log.Error("dump: cannot write " + words[1]);
+    CWindowDump dump(host_);
+    dump.AddLineSource([frame](HWND hwnd, int, std::string& out) { AppendTabLines(hwnd, frame, out); });
+    if (NeedArgs(words, 1) && !dump.WriteTo(Resolve(words[1]))) log.Error("dump: cannot write " + words[1]);
+  } else if (cmd == "do-default") {
+    if (!NeedArgs(words, 2)) return;
+    const std::string failed = DoTabDefaultAction(frame, words[1], std::atol(words[2].c_str()));
+    if (!failed.empty()) log.Error("do-default: " + failed);
   } else if (cmd == "unload-addin") {
     if (NeedArgs(words, 1) && !host_.AddIns().Unload(words[1], TRUE))
       log.Error("unload-addin: " + words[1] + " is not loaded");
   } else if (cmd == "fail") {
     if (NeedArgs(words, 1)) host_.FailCall(words[1], words.size() > 2 ? std::atoi(words[2].c_str()) : 0);
   } else if (cmd == "quit") {
+    // The script's end: unsaved changes are dropped without a question (File > Exit asks).
     quit_ = true;
-    if (!host_.Shutdown(TRUE)) host_.Shutdown(FALSE);  // a cancelled question still ends the script's run
+    host_.Shutdown(FALSE);
   } else {
     log.Error("unknown command " + Quote(cmd));
   }

@@ -22,7 +22,7 @@ tsy_wine_stop() {
 }
 
 tsy_wine_start() {
-  local build="$1"; shift
+  local build; build=$(realpath -m "$1"); shift
   local fresh=0 xvfb=0
   for a in "$@"; do
     case "$a" in

@@ -1,0 +1,102 @@
+#include "host/TabListDump.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "host/HostLog.h"
+#include "kit/Strings.h"
+
+namespace host {
+
+namespace {
+
+VARIANT ChildId(long id) {
+  VARIANT v;
+  ::VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+std::string NameOf(IAccessible* acc, long id) {
+  kit::Bstr name;
+  if (FAILED(acc->get_accName(ChildId(id), name.put()))) return {};
+  return kit::FromBstr(name.get());
+}
+
+LONG StateOf(IAccessible* acc, long id) {
+  kit::Variant state;
+  if (FAILED(acc->get_accState(ChildId(id), state.put())) || state.ref().vt != VT_I4) return 0;
+  return state.ref().lVal;
+}
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+kit::ComPtr<IAccessible> TabListOf(HWND hwnd) {
+  kit::ComPtr<IAccessible> acc;
+  // Only what the window answers itself: the system's stand-in objects do not count.
+  const LRESULT answer =
+      ::SendMessageA(hwnd, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
+  if (answer <= 0) return acc;
+  if (FAILED(::ObjectFromLresult(answer, IID_IAccessible, 0, acc.put_void()))) return {};
+  kit::Variant role;
+  if (!acc || FAILED(acc->get_accRole(ChildId(CHILDID_SELF), role.put())) || role.ref().vt != VT_I4 ||
+      role.ref().lVal != ROLE_SYSTEM_PAGETABLIST)
+    return {};
+  return acc;
+}
+
+void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
+  kit::ComPtr<IAccessible> acc = TabListOf(hwnd);
+  if (!acc) return;
+  LONG count = 0;
+  if (FAILED(acc->get_accChildCount(&count))) return;
+  for (long id = 1; id <= count; ++id) {
+    LONG left = 0, top = 0, width = 0, height = 0;
+    acc->accLocation(&left, &top, &width, &height, ChildId(id));
+    POINT origin{left, top};
+    ::ScreenToClient(frame, &origin);
+    const LONG state = StateOf(acc.get(), id);
+    char line[128];
+    std::snprintf(line, sizeof(line), " %ld %ld %ld %ld %s %s\n", static_cast<long>(origin.x),
+                  static_cast<long>(origin.y), static_cast<long>(width), static_cast<long>(height),
+                  state & STATE_SYSTEM_SELECTED ? "selected" : "unselected",
+                  state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown");
+    out += "tab " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + line;
+  }
+}
+
+HWND FindTabList(HWND frame, const std::string& strip) {
+  std::vector<HWND> windows;
+  ::EnumChildWindows(frame, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  HWND first = nullptr;
+  for (HWND hwnd : windows) {
+    const bool byClass = kit::GetClassNameString(hwnd) == strip;
+    kit::ComPtr<IAccessible> acc = TabListOf(hwnd);
+    if (!acc || !(byClass || NameOf(acc.get(), CHILDID_SELF) == strip)) continue;
+    if (::IsWindowVisible(hwnd)) return hwnd;
+    if (!first) first = hwnd;
+  }
+  return first;
+}
+
+std::string DoTabDefaultAction(HWND frame, const std::string& strip, long index) {
+  HWND hwnd = FindTabList(frame, strip);
+  kit::ComPtr<IAccessible> acc = hwnd ? TabListOf(hwnd) : kit::ComPtr<IAccessible>();
+  if (!acc) return "no tab strip " + Quote(strip);
+  const HRESULT hr = acc->accDoDefaultAction(ChildId(index));
+  if (hr == E_INVALIDARG) return "no tab " + std::to_string(index) + " in " + Quote(strip);
+  if (FAILED(hr)) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "the default action failed (0x%08lx)", static_cast<unsigned long>(hr));
+    return text;
+  }
+  return {};
+}
+
+}  // namespace host

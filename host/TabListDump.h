@@ -1,0 +1,30 @@
+#pragma once
+// The harness's view of accessible tab strips: a window that answers WM_GETOBJECT for its
+// client area with a page tab list gets, in the dump, one line per tab right after its own:
+//   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
+// INDEX is the tab's child id (1 for the first tab in display order); the rectangle is in
+// the main frame's client coordinates; a tab scrolled out of view or in a hidden strip is
+// offscreen. `do-default STRIP INDEX` performs a tab's default action through the same
+// object; STRIP is the strip's window class or its accessible name ("Files: *.CPP").
+#include <oleacc.h>
+#include <windows.h>
+
+#include <string>
+
+#include "kit/ComPtr.h"
+
+namespace host {
+
+// The page tab list hwnd itself answers with for OBJID_CLIENT, or null.
+kit::ComPtr<IAccessible> TabListOf(HWND hwnd);
+// Appends the tab lines of hwnd (nothing when it is no tab list); rectangles relative to
+// frame's client area.
+void AppendTabLines(HWND hwnd, HWND frame, std::string& out);
+// The tab list among frame's descendants whose class or accessible name is strip: the
+// first visible one, else the first; null when none.
+HWND FindTabList(HWND frame, const std::string& strip);
+// Performs the default action of child id index of that strip. Empty on success, else
+// what went wrong.
+std::string DoTabDefaultAction(HWND frame, const std::string& strip, long index);
+
+}  // namespace host
