@@ -11,7 +11,8 @@ endif()
 # Static C and C++ runtimes: the binaries need no mingw DLL beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-set(TSY_WIN_LIBS user32 gdi32 comctl32 comdlg32 advapi32 shell32 shlwapi ole32 oleaut32 oleacc uuid uxtheme)
+# uuid before oleacc: the 64-bit oleacc import library defines IID_IAccessible as well.
+set(TSY_WIN_LIBS user32 gdi32 comctl32 comdlg32 advapi32 shell32 shlwapi ole32 oleaut32 uuid oleacc uxtheme)
 
 # tsy_folder_library(name [DEPS ...]): a static library of every .cpp in the calling folder.
 function(tsy_folder_library name)

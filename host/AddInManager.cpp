@@ -127,8 +127,15 @@ HRESULT CAddInManager::ClassOfProgId(const std::string& progId, CLSID* clsid) {
   return ::CLSIDFromString(kit::Widen(text).c_str(), clsid);
 }
 
-HRESULT CAddInManager::CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* out,
-                                     kit::unique_hmodule* server) {
+using ServerEntry = HRESULT(WINAPI*)();
+using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+
+template <typename Fn>
+static Fn ServerExport(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+HRESULT CAddInManager::CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* out) {
   HRESULT hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDSAddIn, out->put_void());
   if (SUCCEEDED(hr) || hr != REGDB_E_CLASSNOTREG) return hr;
   wchar_t id[64] = {};
@@ -137,16 +144,22 @@ HRESULT CAddInManager::CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* 
   if (path.empty()) return hr;
   kit::unique_hmodule module(::LoadLibraryA(path.c_str()));
   if (!module) return HRESULT_FROM_WIN32(::GetLastError());
-  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
-  auto get = reinterpret_cast<GetClassObject>(
-      reinterpret_cast<void*>(::GetProcAddress(module.get(), "DllGetClassObject")));
+  auto get = ServerExport<GetClassObject>(module.get(), "DllGetClassObject");
   if (!get) return CO_E_ERRORINDLL;
   kit::ComPtr<IClassFactory> factory;
   hr = get(clsid, IID_IClassFactory, factory.put_void());
-  if (FAILED(hr)) return hr;
-  hr = factory->CreateInstance(nullptr, IID_IDSAddIn, out->put_void());
-  if (SUCCEEDED(hr)) *server = std::move(module);
+  if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, IID_IDSAddIn, out->put_void());
+  factory.reset();
+  servers_.push_back(std::move(module));
+  FreeUnusedServers();
   return hr;
+}
+
+void CAddInManager::FreeUnusedServers() {
+  std::erase_if(servers_, [](const kit::unique_hmodule& module) {
+    auto canUnload = ServerExport<ServerEntry>(module.get(), "DllCanUnloadNow");
+    return !canUnload || canUnload() == S_OK;
+  });
 }
 
 BOOL CAddInManager::Load(const std::string& progId) {
@@ -157,17 +170,14 @@ BOOL CAddInManager::Load(const std::string& progId) {
     return FALSE;
   }
   kit::ComPtr<IDSAddIn> addIn;
-  kit::unique_hmodule server;
-  hr = CreateByClass(clsid, &addIn, &server);
+  hr = CreateByClass(clsid, &addIn);
   if (FAILED(hr) || !addIn) {
     host_.Log().Write("add-in " + progId + ": cannot be created (" + HResultText(hr) + "), skipped");
     return FALSE;
   }
   const long cookie = Connect(addIn.get(), progId, !LoadedBefore(progId));
   addIn.reset();
-  // A server the host loaded stays while the add-in does; a refused one goes after its
-  // last reference.
-  if (AddIn* a = FindByCookie(cookie)) a->server = std::move(server);
+  FreeUnusedServers();
   return cookie != 0;
 }
 
@@ -203,7 +213,9 @@ BOOL CAddInManager::Unload(const std::string& name, BOOL lastTime) {
   object->OnDisconnection(lastTime ? VARIANT_TRUE : VARIANT_FALSE);
   host_.Log().Write("add-in " + name + ": disconnected" + (lastTime ? " (last time)" : ""));
   if (lastTime) RecordLoaded(name, false);
+  object.reset();
   Forget(cookie);
+  FreeUnusedServers();
   return TRUE;
 }
 

@@ -68,7 +68,6 @@ class CAddInManager {
 
  private:
   struct AddIn {
-    kit::unique_hmodule server;  // loaded by the host itself (see CreateByClass); goes last
     std::string name;
     long cookie = 0;
     kit::ComPtr<IDSAddIn> object;
@@ -82,12 +81,15 @@ class CAddInManager {
   void Forget(long cookie);
   // CoCreateInstance, or else what it does by hand from the registry as this process sees
   // it (HKCR through the registry API), so per-process registry views work too.
-  HRESULT CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* out, kit::unique_hmodule* server);
+  HRESULT CreateByClass(const CLSID& clsid, kit::ComPtr<IDSAddIn>* out);
+  // As CoFreeUnusedLibraries: the servers the host loaded go once they say they may.
+  void FreeUnusedServers();
   static HRESULT ClassOfProgId(const std::string& progId, CLSID* clsid);
   static bool LoadedBefore(const std::string& name);
   static void RecordLoaded(const std::string& name, bool loaded);
 
   CIdeHost& host_;
+  std::vector<kit::unique_hmodule> servers_;  // loaded by CreateByClass; outlive the add-ins
   std::vector<AddIn> addIns_;
   std::vector<Command> commands_;
   std::vector<kit::unique_hbitmap> images_;  // button images handed to the toolbar

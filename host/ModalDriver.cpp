@@ -70,9 +70,20 @@ BOOL CALLBACK FindClassAfter(HWND w, LPARAM lp) {
   return FALSE;
 }
 
-BOOL CALLBACK FindEnabledClass(HWND w, LPARAM lp) {
+bool HasButton(HWND dialog) {
+  for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (::lstrcmpiA(kit::GetClassNameString(c).c_str(), "Button") == 0) return true;
+  return false;
+}
+
+BOOL CALLBACK FindModalDialog(HWND w, LPARAM lp) {
   auto* c = reinterpret_cast<FindCtx*>(lp);
-  if (kit::GetClassNameString(w) == c->cls && ::IsWindowVisible(w) && ::IsWindowEnabled(w)) {
+  // A modal dialog has disabled its owner and has buttons to answer; a modeless one or a
+  // dialog without buttons (a splash) is left alone.
+  HWND owner = ::GetWindow(w, GW_OWNER);
+  const bool modal = !owner || !::IsWindowEnabled(owner);
+  if (kit::GetClassNameString(w) == c->cls && ::IsWindowVisible(w) && ::IsWindowEnabled(w) && modal &&
+      HasButton(w)) {
     c->found = w;
     return FALSE;
   }
@@ -126,7 +137,7 @@ HWND CModalDriver::FindOpenMenu(HWND after) const {
 
 HWND CModalDriver::FindDialog() const {
   FindCtx ctx{"#32770", nullptr, true, nullptr};
-  ::EnumThreadWindows(::GetCurrentThreadId(), FindEnabledClass, reinterpret_cast<LPARAM>(&ctx));
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindModalDialog, reinterpret_cast<LPARAM>(&ctx));
   return ctx.found;
 }
 

@@ -10,7 +10,13 @@ source "$TSY_ROOT/scripts/wine-env.sh"
 tsy_build i686 -DTSY_WERROR=ON
 tsy_build x86_64 -DTSY_WERROR=ON
 
+# Tests that need the display to themselves run in a session of their own.
+keeper="$TSY_BUILD_ROOT/i686/tests/keeper/desktop_keeper.exe"
+tsy_wine_start "$TSY_BUILD_ROOT/i686" --fresh --xvfb --name desktop
+tsy_wine_keep "$keeper"
+export TSY_DESKTOP_PREFIX="$WINEPREFIX" TSY_DESKTOP_DISPLAY="$DISPLAY"
 tsy_wine_start "$TSY_BUILD_ROOT/i686" --fresh --xvfb
+tsy_wine_keep "$keeper"
 status=0
 ctest --test-dir "$TSY_BUILD_ROOT/i686" -j"$(nproc)" --output-on-failure --timeout 120 "$@" || status=$?
 tsy_wine_stop

@@ -1,6 +1,8 @@
 // Connection and disconnection of the add-in in the host.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AddInFixture.h"
 #include "grouptabs/GroupTab.h"
 #include "host/IdeDocument.h"
@@ -146,10 +148,18 @@ TEST_F(AddInTest, OtherDisconnectionsNeverAsk) {
   }
 }
 
-// Closes the dialog that is active, as Escape would.
-void CALLBACK CancelActiveDialog(HWND, UINT, UINT_PTR id, DWORD) {
+BOOL CALLBACK CancelVisibleDialog(HWND w, LPARAM) {
+  char cls[16] = {};
+  ::GetClassNameA(w, cls, sizeof(cls));
+  if (std::string(cls) != "#32770" || !::IsWindowVisible(w)) return TRUE;
+  ::PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+  return FALSE;
+}
+
+// Closes this thread's dialog as Escape would (the active window may be another process's).
+void CALLBACK CancelThreadDialog(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
-  if (HWND box = ::GetActiveWindow()) ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelVisibleDialog, 0);
 }
 
 TEST_F(AddInTest, CommandShowsTheAboutBoxWithModelessWindowsRestored) {
@@ -163,7 +173,7 @@ TEST_F(AddInTest, CommandShowsTheAboutBoxWithModelessWindowsRestored) {
     EXPECT_TRUE(answer.answered());
     EXPECT_TRUE(host_.IsModelessEnabled());
   }
-  ::SetTimer(nullptr, 0, 150, CancelActiveDialog);
+  ::SetTimer(nullptr, 0, 150, CancelThreadDialog);
   EXPECT_TRUE(host_.AddIns().InvokeCommand(command->id));
   EXPECT_TRUE(host_.IsModelessEnabled());
 }

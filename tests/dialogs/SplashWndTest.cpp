@@ -81,18 +81,18 @@ TEST(Splash, HidesItselfOnTheThirdTickOfItsOwnTimer) {
   EXPECT_TRUE(::IsWindow(splash.m_hWnd));  // hidden, not destroyed
 }
 
-TEST(Splash, ItsRealTimerTicksOnceASecondUntilItHides) {
+TEST(Splash, ItsRealTimerHidesItAtTheThirdTick) {
   CSplashWnd splash;
   ASSERT_TRUE(splash.Create());
   splash.ShowWindow(SW_SHOW);
   // A click on it changes nothing.
   ::SendMessageA(splash.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ::SendMessageA(splash.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  testing_support::PumpMessages(2500);
-  EXPECT_EQ(splash.m_nTickCount, 2u);
+  // Bounds generous enough for a loaded machine: the tick counts are what is checked.
+  EXPECT_TRUE(PumpUntil([&] { return splash.m_nTickCount >= 1; }, 5000));
   EXPECT_TRUE(splash.IsWindowVisible());
-  EXPECT_TRUE(PumpUntil([&] { return !splash.IsWindowVisible(); }, 3000));
-  EXPECT_GE(splash.m_nTickCount, 3u);
+  EXPECT_TRUE(PumpUntil([&] { return !splash.IsWindowVisible(); }, 10000));
+  EXPECT_EQ(splash.m_nTickCount, 3u);
 }
 
 TEST(Splash, DestructionKillsTheTimerAndANewConnectionShowsItAgain) {

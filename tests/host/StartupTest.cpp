@@ -170,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailureTest,
     ::testing::Values(FailureCase{"declines", 0, nullptr,
                                   "add-in HostTest.AddIn.1: OnConnection reported FALSE"},
+                      // This add-in leaves its event sink with the IDE: its server must stay.
                       FailureCase{"no add-in info", 1, "SetAddInInfo",
                                   "add-in HostTest.AddIn.1: OnConnection reported FALSE"}));
 

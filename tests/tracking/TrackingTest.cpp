@@ -209,6 +209,8 @@ TEST_F(TrackingTest, PlaceholderGivesWayToTheFirstGroupAndComesBack) {
   ASSERT_TRUE(::IsWindowVisible(placeholder));
   host::CIdeWindow* w = Open("main.cpp");
   EXPECT_FALSE(::IsWindowVisible(placeholder));
+  // No add-in forwards the IDE's activation event here: hand it on as the add-in does.
+  link.OnWindowActivate(w->Object().get());
   EXPECT_TRUE(::IsWindowVisible(hook().m_pGroupTab->GetFileStrip("*.CPP")->m_hWnd));
   host_.CloseWindow(w, 2);
   EXPECT_TRUE(::IsWindowVisible(placeholder));
