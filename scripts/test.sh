@@ -8,7 +8,9 @@ source "$TSY_ROOT/scripts/configure.sh"
 source "$TSY_ROOT/scripts/wine-env.sh"
 
 tsy_build i686 -DTSY_WERROR=ON
-tsy_build x86_64 -DTSY_WERROR=ON
+# The 64-bit build keeps the product, the host and the benchmark 64-bit clean; the tests run
+# on the product's 32-bit target only.
+tsy_build x86_64 -DTSY_WERROR=ON -DTSY_TESTS=OFF
 
 # Tests that need the display to themselves run in a session of their own.
 keeper="$TSY_BUILD_ROOT/i686/tests/keeper/desktop_keeper.exe"
