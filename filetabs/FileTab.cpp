@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "addin/IdeLink.h"
-#include "filetabs/TabTips.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
@@ -191,31 +190,25 @@ BOOL CFileTab::Initialize() {
   Invalidate(TRUE);
   m_menuManager.Install(m_hWnd);
   m_menuManager.LoadToolbar(IDR_TABMENU);
-  m_nHoverTab = -1;
-  m_bMouseTracked = FALSE;
-  m_tip.Create(POINT{0, 0}, m_hWnd, 0, 0);
-  m_tip.Hide();
-  m_tip.SetMargins(2, 2);
-  m_nTipTimer = SetTimer(kTipTimerId, kTipTimerPeriod);
+  m_hover.Start();
   return TRUE;
 }
 
 void CFileTab::Terminate() {
-  if (m_nTipTimer) {
-    KillTimer(m_nTipTimer);
-    m_nTipTimer = 0;
-  }
-  m_tip.DestroyWindow();
+  m_hover.Stop();
 }
 
 LRESULT CFileTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MOUSEMOVE:
-      return OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
     case WM_MOUSELEAVE:
-      return OnMouseLeave();
+      m_hover.OnMouseLeave();
+      return 0;
     case WM_TIMER:
-      return OnTimer(wp);
+      m_hover.OnTimer(wp, [this](int index) { ShowFileTip(index); });
+      return 0;
     case WM_COMMAND:
       if (lp == 0 && IsFileCommand(LOWORD(wp)) && OnTabCommand(LOWORD(wp))) return 0;
       break;
@@ -245,49 +238,6 @@ BOOL CFileTab::OnTabActivated(int /*prevIndex*/) {
   return FALSE;
 }
 
-void CFileTab::ResetHover() {
-  m_nHoverTab = -1;
-  m_bMouseTracked = FALSE;
-  HideTip();
-}
-
-void CFileTab::HideTip() {
-  if (m_tip.GetSafeHwnd()) m_tip.Hide();
-}
-
-LRESULT CFileTab::OnMouseMove(int x, int y) {
-  int index = TabFromPoint(x, y);
-  if (index != m_nHoverTab) {
-    HideTip();
-    m_nHoverTicks = tabtips::StartTicks(m_nHoverTab, index);
-    m_nHoverTab = index;
-  }
-  if (!m_bMouseTracked) {
-    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
-    ::TrackMouseEvent(&tme);
-    m_bMouseTracked = TRUE;
-  }
-  return 0;
-}
-
-LRESULT CFileTab::OnMouseLeave() {
-  ResetHover();
-  return 0;
-}
-
-LRESULT CFileTab::OnTimer(UINT_PTR id) {
-  if (id != kTipTimerId || !m_nTipTimer) return 0;
-  if (m_nHoverTab < 0 || !m_bMouseTracked) {
-    HideTip();
-  } else if (m_nHoverTicks < tabtips::kDelayTicks) {
-    ++m_nHoverTicks;
-  } else if (m_nHoverTicks == tabtips::kDelayTicks) {
-    ShowFileTip(m_nHoverTab);
-    ++m_nHoverTicks;
-  }
-  return 0;
-}
-
 std::string CFileTab::TipText(int index) const {
   CIdeLink* link = Link();
   HWND hwnd = GetTabWindow(index);
@@ -305,17 +255,7 @@ std::string CFileTab::TipText(int index) const {
 }
 
 void CFileTab::ShowFileTip(int index) {
-  std::string text = TipText(index);
-  if (text.empty() || !m_tip.GetSafeHwnd()) return;
-  RECT r{};
-  if (!GetTabRect(&r, index)) return;
-  ClientToScreen(&r);
-  m_tip.SetWindowText(text);
-  RECT tip = m_tip.GetWindowRect();
-  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, ::GetSystemMetrics(SM_CXSCREEN));
   BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : IsFlipped();
   // Below a strip docked at the top, above one docked at the bottom.
-  int top = atTop ? r.bottom : r.top - (tip.bottom - tip.top);
-  m_tip.SetWindowPos(HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  m_tip.Show(0);
+  m_hover.ShowAt(index, TipText(index), atTop);
 }

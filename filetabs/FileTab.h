@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "filetabs/TabSettings.h"
+#include "filetabs/TabTips.h"
 #include "kit/CoolMenuManager.h"
 #include "kit/Handles.h"
 #include "shell/FileShellMenu.h"
 #include "tabstrip/FolderTabCtrl.h"
-#include "tabstrip/PopupText.h"
 
 class CMDIClientHook;
 class CGroupTab;
@@ -74,13 +74,12 @@ class CFileTab : public CFolderTabCtrl {
   BOOL GetTabReadOnly(int index) const;
 
   CMDIClientHook* GetOwnerHook() const { return m_pHook; }
-  HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
-  int GetHoverTab() const { return m_nHoverTab; }
+  HWND GetTipWindow() const { return m_hover.GetTipWindow(); }
+  int GetHoverTab() const { return m_hover.GetHoverTab(); }
   // "Files: " and the strip's group key; "Files" for the placeholder strip.
   std::string GetAccessibleName() const override;
 
-  static constexpr UINT_PTR kTipTimerId = 1;
-  static constexpr UINT kTipTimerPeriod = 300;
+  static constexpr UINT_PTR kTipTimerId = CTabHoverTip::kTimerId;
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -91,13 +90,9 @@ class CFileTab : public CFolderTabCtrl {
   // Menu commands (ids of menu 133, shell and Send To ranges); FALSE when not handled.
   virtual BOOL OnTabCommand(UINT id);
 
-  LRESULT OnMouseMove(int x, int y);
-  LRESULT OnMouseLeave();
-  LRESULT OnTimer(UINT_PTR id);
   void ShowFileTip(int index);
   std::string TipText(int index) const;
-  void ResetHover();
-  void HideTip();
+  void ResetHover() { m_hover.Reset(); }
   // The hook's IDE link, or null.
   CIdeLink* Link() const;
   // The strip's window handles in ascending order, for loops the IDE may re-enter.
@@ -105,10 +100,7 @@ class CFileTab : public CFolderTabCtrl {
 
   int m_nSaveChanges = SCM_PROMPT;
   int m_nTipInfo = TIP_FULL_PATH;
-  CPopupText m_tip;
-  int m_nHoverTab = -1;
-  UINT_PTR m_nTipTimer = 0;
-  int m_nHoverTicks = 0;
+  CTabHoverTip m_hover{*this};
   CMDIClientHook* m_pHook;
   CGroupTab* m_pGroupTab = nullptr;
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
@@ -118,7 +110,6 @@ class CFileTab : public CFolderTabCtrl {
   kit::unique_hmenu m_menuResource;  // menu 133; the File popup is its submenu 1
   HMENU m_fileMenu = nullptr;
   int m_nMenuTab = -1;
-  BOOL m_bMouseTracked = FALSE;
 
   // ---- The File menu and its commands (FileCommands.cpp) ----
  public:

@@ -1,6 +1,13 @@
 #pragma once
-// The hover-tip rules both kinds of strip share: when a tip is due, and where it goes.
+// The hover-tip rules both kinds of strip share: when a tip is due, and where it goes, and
+// the hover state that applies them.
 #include <windows.h>
+
+#include <string>
+
+#include "tabstrip/PopupText.h"
+
+class CFolderTabCtrl;
 
 namespace tabtips {
 
@@ -23,3 +30,55 @@ inline int ClampLeft(int left, int width, int screenWidth) {
 }
 
 }  // namespace tabtips
+
+// A strip's hover tip: the tab under the mouse, the leave tracking, the ticks of the tip
+// timer and the tip window. The strip forwards its mouse and timer messages and says
+// what the tip reads and on which side of the tab it goes.
+class CTabHoverTip {
+ public:
+  static constexpr UINT_PTR kTimerId = 1;
+  static constexpr UINT kTimerPeriod = 300;
+
+  // The strip owns this object; only its address is kept here.
+  explicit CTabHoverTip(CFolderTabCtrl& strip) : m_strip(strip) {}
+
+  // After the strip's window is made: the hidden tip window and the tip timer.
+  void Start();
+  // Before the strip's window goes: stops the timer and destroys the tip window.
+  void Stop();
+  // Forgets the hovered tab and the leave tracking, and hides the tip.
+  void Reset();
+  void Hide();
+
+  // WM_MOUSEMOVE at a point of the strip's client area.
+  void OnMouseMove(int x, int y);
+  void OnMouseLeave() { Reset(); }
+  // WM_TIMER: counts a tick of hovering and calls show(tab) on the tick the tip is due.
+  template <typename Show>
+  void OnTimer(UINT_PTR id, Show&& show) {
+    if (id != kTimerId || !m_nTimer) return;
+    if (m_nHoverTab < 0 || !m_bMouseTracked) {
+      Hide();
+    } else if (m_nHoverTicks < tabtips::kDelayTicks) {
+      ++m_nHoverTicks;
+    } else if (m_nHoverTicks == tabtips::kDelayTicks) {
+      show(m_nHoverTab);
+      ++m_nHoverTicks;
+    }
+  }
+
+  // Shows text beside tab `index`, below it or above it, kept on the screen. Nothing when
+  // the text is empty, the tab is gone or the tip window is not there.
+  void ShowAt(int index, const std::string& text, BOOL below);
+
+  HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
+  int GetHoverTab() const { return m_nHoverTab; }
+
+ private:
+  CFolderTabCtrl& m_strip;
+  CPopupText m_tip;
+  int m_nHoverTab = -1;
+  int m_nHoverTicks = 0;
+  UINT_PTR m_nTimer = 0;
+  BOOL m_bMouseTracked = FALSE;
+};

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "addin/IdeLink.h"
-#include "filetabs/TabTips.h"
 #include "kit/Strings.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
@@ -227,31 +226,25 @@ BOOL CGroupTab::Initialize() {
   Invalidate(TRUE);
   m_menuManager.Install(m_hWnd);
   m_menuManager.LoadToolbar(IDR_TABMENU);
-  m_nHoverTab = -1;
-  m_bMouseTracked = FALSE;
-  m_tip.Create(POINT{0, 0}, m_hWnd, 0, 0);
-  m_tip.Hide();
-  m_tip.SetMargins(2, 2);
-  m_nTipTimer = SetTimer(kTipTimerId, kTipTimerPeriod);
+  m_hover.Start();
   return TRUE;
 }
 
 void CGroupTab::Terminate() {
-  if (m_nTipTimer) {
-    KillTimer(m_nTipTimer);
-    m_nTipTimer = 0;
-  }
-  m_tip.DestroyWindow();
+  m_hover.Stop();
 }
 
 LRESULT CGroupTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MOUSEMOVE:
-      return OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
     case WM_MOUSELEAVE:
-      return OnMouseLeave();
+      m_hover.OnMouseLeave();
+      return 0;
     case WM_TIMER:
-      return OnTimer(wp);
+      m_hover.OnTimer(wp, [this](int index) { ShowGroupTip(index); });
+      return 0;
     case WM_COMMAND:
       if (lp == 0 && LOWORD(wp) >= ID_TAB_FIRST && LOWORD(wp) <= ID_TAB_LAST && OnTabCommand(LOWORD(wp)))
         return 0;
@@ -279,49 +272,6 @@ BOOL CGroupTab::OnTabActivated(int /*prevIndex*/) {
   return FALSE;
 }
 
-void CGroupTab::ResetHover() {
-  m_nHoverTab = -1;
-  m_bMouseTracked = FALSE;
-  HideTip();
-}
-
-void CGroupTab::HideTip() {
-  if (m_tip.GetSafeHwnd()) m_tip.Hide();
-}
-
-LRESULT CGroupTab::OnMouseMove(int x, int y) {
-  int index = TabFromPoint(x, y);
-  if (index != m_nHoverTab) {
-    HideTip();
-    m_nHoverTicks = tabtips::StartTicks(m_nHoverTab, index);
-    m_nHoverTab = index;
-  }
-  if (!m_bMouseTracked) {
-    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
-    ::TrackMouseEvent(&tme);
-    m_bMouseTracked = TRUE;
-  }
-  return 0;
-}
-
-LRESULT CGroupTab::OnMouseLeave() {
-  ResetHover();
-  return 0;
-}
-
-LRESULT CGroupTab::OnTimer(UINT_PTR id) {
-  if (id != kTipTimerId || !m_nTipTimer) return 0;
-  if (m_nHoverTab < 0 || !m_bMouseTracked) {
-    HideTip();
-  } else if (m_nHoverTicks < tabtips::kDelayTicks) {
-    ++m_nHoverTicks;
-  } else if (m_nHoverTicks == tabtips::kDelayTicks) {
-    ShowGroupTip(m_nHoverTab);
-    ++m_nHoverTicks;
-  }
-  return 0;
-}
-
 std::string CGroupTab::TipText(int index) const {
   if (!GetTabAt(index)) return {};
   const std::string key = GetTabText(index);
@@ -343,14 +293,5 @@ std::string CGroupTab::TipText(int index) const {
 }
 
 void CGroupTab::ShowGroupTip(int index) {
-  std::string text = TipText(index);
-  if (text.empty() || !m_tip.GetSafeHwnd()) return;
-  RECT r{};
-  if (!GetTabRect(&r, index)) return;
-  ClientToScreen(&r);
-  m_tip.SetWindowText(text);
-  RECT tip = m_tip.GetWindowRect();
-  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, ::GetSystemMetrics(SM_CXSCREEN));
-  m_tip.SetWindowPos(HWND_TOP, left, r.bottom, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  m_tip.Show(0);
+  m_hover.ShowAt(index, TipText(index), TRUE);
 }

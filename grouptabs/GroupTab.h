@@ -10,10 +10,10 @@
 
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
+#include "filetabs/TabTips.h"
 #include "kit/CoolMenuManager.h"
 #include "kit/Handles.h"
 #include "tabstrip/FolderTabCtrl.h"
-#include "tabstrip/PopupText.h"
 
 class CMDIClientHook;
 class CWindowRecord;
@@ -55,13 +55,12 @@ class CGroupTab : public CFolderTabCtrl {
   void SetTipInfo(int info) { m_nTipInfo = info; }
 
   CMDIClientHook* GetOwnerHook() const { return m_pHook; }
-  HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
-  int GetHoverTab() const { return m_nHoverTab; }
+  HWND GetTipWindow() const { return m_hover.GetTipWindow(); }
+  int GetHoverTab() const { return m_hover.GetHoverTab(); }
   // "Groups".
   std::string GetAccessibleName() const override;
 
-  static constexpr UINT_PTR kTipTimerId = 1;
-  static constexpr UINT kTipTimerPeriod = 300;
+  static constexpr UINT_PTR kTipTimerId = CTabHoverTip::kTimerId;
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -72,13 +71,9 @@ class CGroupTab : public CFolderTabCtrl {
   // Group menu commands (ids of menu 133); FALSE when not handled.
   virtual BOOL OnTabCommand(UINT id);
 
-  LRESULT OnMouseMove(int x, int y);
-  LRESULT OnMouseLeave();
-  LRESULT OnTimer(UINT_PTR id);
   void ShowGroupTip(int index);
   std::string TipText(int index) const;
-  void ResetHover();
-  void HideTip();
+  void ResetHover() { m_hover.Reset(); }
   CIdeLink* Link() const;
   // The main frame: the parent of the MDI client and of every strip.
   HWND FrameWindow() const;
@@ -94,13 +89,9 @@ class CGroupTab : public CFolderTabCtrl {
   kit::unique_hmenu m_menuResource;  // menu 133; the Group popup is its submenu 0
   HMENU m_groupMenu = nullptr;
   int m_nMenuTab = -1;
-  BOOL m_bMouseTracked = FALSE;
   int m_nSaveChanges = SCM_PROMPT;
   int m_nTipInfo = TIP_GROUP_INFO;
-  CPopupText m_tip;
-  int m_nHoverTab = -1;
-  UINT_PTR m_nTipTimer = 0;
-  int m_nHoverTicks = 0;
+  CTabHoverTip m_hover{*this};
 
   // ---- The Group menu and its commands (GroupCommands.cpp) ----
  public:

@@ -1,0 +1,57 @@
+#include "filetabs/TabTips.h"
+
+#include "tabstrip/FolderTabCtrl.h"
+
+void CTabHoverTip::Start() {
+  m_nHoverTab = -1;
+  m_bMouseTracked = FALSE;
+  m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0);
+  m_tip.Hide();
+  m_tip.SetMargins(2, 2);
+  m_nTimer = m_strip.SetTimer(kTimerId, kTimerPeriod);
+}
+
+void CTabHoverTip::Stop() {
+  if (m_nTimer) {
+    m_strip.KillTimer(m_nTimer);
+    m_nTimer = 0;
+  }
+  m_tip.DestroyWindow();
+}
+
+void CTabHoverTip::Reset() {
+  m_nHoverTab = -1;
+  m_bMouseTracked = FALSE;
+  Hide();
+}
+
+void CTabHoverTip::Hide() {
+  if (m_tip.GetSafeHwnd()) m_tip.Hide();
+}
+
+void CTabHoverTip::OnMouseMove(int x, int y) {
+  int index = m_strip.TabFromPoint(x, y);
+  if (index != m_nHoverTab) {
+    Hide();
+    m_nHoverTicks = tabtips::StartTicks(m_nHoverTab, index);
+    m_nHoverTab = index;
+  }
+  if (!m_bMouseTracked) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_strip.GetSafeHwnd(), 0};
+    ::TrackMouseEvent(&tme);
+    m_bMouseTracked = TRUE;
+  }
+}
+
+void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {
+  if (text.empty() || !m_tip.GetSafeHwnd()) return;
+  RECT r{};
+  if (!m_strip.GetTabRect(&r, index)) return;
+  m_strip.ClientToScreen(&r);
+  m_tip.SetWindowText(text);
+  RECT tip = m_tip.GetWindowRect();
+  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, ::GetSystemMetrics(SM_CXSCREEN));
+  int top = below ? r.bottom : r.top - (tip.bottom - tip.top);
+  m_tip.SetWindowPos(HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  m_tip.Show(0);
+}
