@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "filetabs/StripHarness.h"
-#include "support/Sandbox.h"
-#include "tabstrip/FolderTabItem.h"
 
 namespace {
 
@@ -15,11 +13,7 @@ using strip_harness::Tick;
 using strip_harness::TipShown;
 using Texts = std::vector<std::string>;
 
-class FileTab : public ::testing::Test {
- protected:
-  void SetUp() override { ClearTabColorMemory(); }
-  testing_support::RegistrySandbox sandbox;
-};
+class FileTab : public strip_harness::StripTest {};
 
 // Every tab has one entry in each map and the tab and window lookups agree.
 void ExpectConsistent(const CFileTab& strip, const std::vector<CWindowRecord*>& records) {

@@ -2,6 +2,7 @@
 // A frame window with the placeholder file strip and the group strip made the way the
 // MDI-client hook makes them, an IDE link without an IDE, and window records over plain
 // windows, so the strips can be driven by the messages a user would cause.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <memory>
@@ -11,10 +12,20 @@
 #include "addin/IdeLink.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
+#include "support/Sandbox.h"
+#include "tabstrip/FolderTabItem.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/WindowRecord.h"
 
 namespace strip_harness {
+
+// The fixture of the strip tests: options in a registry sandbox, and no tab colours kept
+// from an earlier test.
+class StripTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearTabColorMemory(); }
+  testing_support::RegistrySandbox sandbox;
+};
 
 class Harness {
  public:

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "filetabs/StripHarness.h"
-#include "support/Sandbox.h"
-#include "tabstrip/FolderTabItem.h"
 
 namespace {
 
@@ -15,11 +13,7 @@ using strip_harness::Tick;
 using strip_harness::TipShown;
 using Texts = std::vector<std::string>;
 
-class GroupTab : public ::testing::Test {
- protected:
-  void SetUp() override { ClearTabColorMemory(); }
-  testing_support::RegistrySandbox sandbox;
-};
+class GroupTab : public strip_harness::StripTest {};
 
 // Exactly the strip of `key` is visible among the group strips, and the placeholder hides.
 void ExpectOnlyVisible(const Harness& h, const std::string& key) {
