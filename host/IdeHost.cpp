@@ -116,6 +116,9 @@ BOOL CIdeHost::Start(const HostOptions& options) {
   if (options_.loadPackages)
     packages_->LoadAll(options_.ideFolder.empty() ? ExeFolder() + "\\IDE" : options_.ideFolder);
   if (options_.loadAddIns) addIns_->LoadAll();
+  // The IDE's frame takes its place only after the add-ins have connected, so an add-in that
+  // hooked the MDI client without nudging the frame (any start but its first) gets its room.
+  frame_->Layout();
   return TRUE;
 }
 
@@ -462,40 +465,35 @@ void CIdeHost::ClearFaults() {
   Faults().Clear();
 }
 
+template <typename Item>
+void CIdeHost::FireWithObject(ObjectEvent event, Item* item, bool duringShutDown) {
+  if (!app_ || (shuttingDown_ && !duringShutDown)) return;
+  kit::ComPtr<IDispatch> obj = item->Object();
+  app_->Fire([&](IApplicationEvents* s) { (s->*event)(obj.get()); });
+}
+
 void CIdeHost::FireWindowActivate(CIdeWindow* window) {
-  if (!app_ || shuttingDown_) return;
-  kit::ComPtr<IDispatch> obj = window->Object();
-  app_->Fire([&](IApplicationEvents* s) { s->WindowActivate(obj.get()); });
+  FireWithObject(&IApplicationEvents::WindowActivate, window, /*duringShutDown=*/false);
 }
 
 void CIdeHost::FireWindowDeactivate(CIdeWindow* window) {
-  if (!app_ || shuttingDown_) return;
-  kit::ComPtr<IDispatch> obj = window->Object();
-  app_->Fire([&](IApplicationEvents* s) { s->WindowDeactivate(obj.get()); });
+  FireWithObject(&IApplicationEvents::WindowDeactivate, window, /*duringShutDown=*/false);
 }
 
 void CIdeHost::FireDocumentOpen(CIdeDocument* doc) {
-  if (!app_) return;
-  kit::ComPtr<IDispatch> obj = doc->Object();
-  app_->Fire([&](IApplicationEvents* s) { s->DocumentOpen(obj.get()); });
+  FireWithObject(&IApplicationEvents::DocumentOpen, doc, /*duringShutDown=*/true);
 }
 
 void CIdeHost::FireNewDocument(CIdeDocument* doc) {
-  if (!app_) return;
-  kit::ComPtr<IDispatch> obj = doc->Object();
-  app_->Fire([&](IApplicationEvents* s) { s->NewDocument(obj.get()); });
+  FireWithObject(&IApplicationEvents::NewDocument, doc, /*duringShutDown=*/true);
 }
 
 void CIdeHost::FireDocumentSave(CIdeDocument* doc) {
-  if (!app_) return;
-  kit::ComPtr<IDispatch> obj = doc->Object();
-  app_->Fire([&](IApplicationEvents* s) { s->DocumentSave(obj.get()); });
+  FireWithObject(&IApplicationEvents::DocumentSave, doc, /*duringShutDown=*/true);
 }
 
 void CIdeHost::FireBeforeDocumentClose(CIdeDocument* doc) {
-  if (!app_ || shuttingDown_) return;
-  kit::ComPtr<IDispatch> obj = doc->Object();
-  app_->Fire([&](IApplicationEvents* s) { s->BeforeDocumentClose(obj.get()); });
+  FireWithObject(&IApplicationEvents::BeforeDocumentClose, doc, /*duringShutDown=*/false);
 }
 
 void CIdeHost::OnWindowDestroyed(CIdeWindow* window) {

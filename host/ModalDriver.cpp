@@ -14,6 +14,8 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTickMs = 60;
 // An unanswered dialog is cancelled after this many ticks so a script cannot hang on it.
 constexpr int kDialogPatience = 15;
+// A submenu a click should have opened is given up after this many ticks.
+constexpr int kMenuPatience = 15;
 
 std::string Normalise(const std::string& s) {
   std::string out;
@@ -141,10 +143,48 @@ HWND CModalDriver::FindDialog() const {
   return ctx.found;
 }
 
+void CModalDriver::SetMenuChoice(UINT id) {
+  ForgetPendingAction();
+  menuAction_ = Action::Choose;
+  menuChoice_ = id;
+}
+
+void CModalDriver::SetMenuCancel() {
+  ForgetPendingAction();
+  menuAction_ = Action::Cancel;
+}
+
+void CModalDriver::ForgetPendingAction() {
+  if (menuAction_ == Action::Choose)
+    log_.Error("choose " + std::to_string(menuChoice_) + ": no menu opened for it");
+  else if (menuAction_ == Action::Cancel)
+    log_.Error("cancel-menu: no menu opened for it");
+  EndChoice();
+}
+
+void CModalDriver::EndChoice() {
+  menuAction_ = Action::None;
+  choicePath_.clear();
+  choiceStep_ = 0;
+  choiceTicks_ = 0;
+  rootMenu_ = nullptr;
+}
+
+void CModalDriver::FailChoice(const std::string& why) {
+  log_.Error("choose " + std::to_string(menuChoice_) + ": " + why);
+  EndChoice();
+  ::EndMenu();
+}
+
 bool CModalDriver::HandleMenu() {
   HWND menuWnd = FindOpenMenu();
   if (!menuWnd) {
     menuTicks_ = 0;
+    // Closed half way down: nothing of this menu may be carried over to the next one.
+    if (choiceStep_ > 0) {
+      log_.Error("choose " + std::to_string(menuChoice_) + ": the menu closed before the item was reached");
+      EndChoice();
+    }
     return false;
   }
   HMENU menu =
@@ -163,32 +203,37 @@ bool CModalDriver::HandleMenu() {
   if (menuAction_ == Action::Choose) {
     if (choicePath_.empty()) {
       if (!FindPath(menu, menuChoice_, &choicePath_)) {
-        log_.Error("choose " + std::to_string(menuChoice_) + ": no such item in the menu");
-        menuAction_ = Action::None;
-        ::EndMenu();
+        FailChoice("no such item in the menu");
         return true;
+      }
+      // A click on a grayed item does nothing: the menu would stay open and no command come.
+      HMENU level = menu;
+      for (int pos : choicePath_) {
+        if (::GetMenuState(level, pos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) {
+          FailChoice("the item or a submenu on its way is grayed");
+          return true;
+        }
+        level = ::GetSubMenu(level, pos);
       }
       rootMenu_ = menu;
     }
     // Walk down: the top menu, then each submenu the previous click opened.
     HMENU level = menu;
     for (size_t i = 0; i < choiceStep_ && level; ++i) level = ::GetSubMenu(level, choicePath_[i]);
-    if (!level || !MenuWindowOf(level)) return true;  // not open yet: next tick
+    if (!level || !MenuWindowOf(level)) {
+      if (++choiceTicks_ > kMenuPatience) FailChoice("the submenu did not open");
+      return true;  // not open yet: next tick
+    }
     RECT r{};
     if (!::GetMenuItemRect(nullptr, level, choicePath_[choiceStep_], &r)) {
-      log_.Error("choose " + std::to_string(menuChoice_) + ": the item cannot be reached");
-      menuAction_ = Action::None;
-      choicePath_.clear();
-      choiceStep_ = 0;
-      ::EndMenu();
+      FailChoice("the item cannot be reached");
       return true;
     }
     ClickScreen(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    choiceTicks_ = 0;
     if (++choiceStep_ >= choicePath_.size()) {
       log_.Write("menu: chose " + std::to_string(menuChoice_));
-      menuAction_ = Action::None;
-      choicePath_.clear();
-      choiceStep_ = 0;
+      EndChoice();
     }
     return true;
   }

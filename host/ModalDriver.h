@@ -25,11 +25,10 @@ class CModalDriver : public CWnd {
   void Stop();
   void QueueAnswer(const std::string& button) { answers_.push_back(button); }
   void SetMenuDump(const std::string& path) { menuDump_ = path; }
-  void SetMenuChoice(UINT id) {
-    menuAction_ = Action::Choose;
-    menuChoice_ = id;
-  }
-  void SetMenuCancel() { menuAction_ = Action::Cancel; }
+  // A choose or cancel-menu still waiting for its menu when the next is given is an error:
+  // the click meant to open that menu missed.
+  void SetMenuChoice(UINT id);
+  void SetMenuCancel();
   bool HasPendingAnswers() const { return !answers_.empty(); }
 
   // The menu-dump lines of a menu (exposed for tests).
@@ -43,6 +42,10 @@ class CModalDriver : public CWnd {
   enum class Action { None, Choose, Cancel };
   void OnTimer();
   bool HandleMenu();
+  void ForgetPendingAction();
+  void EndChoice();
+  // Logs why the choice cannot be made and closes the menu.
+  void FailChoice(const std::string& why);
   bool HandleDialog();
   HWND FindOpenMenu(HWND after = nullptr) const;
   HWND MenuWindowOf(HMENU menu) const;
@@ -56,6 +59,7 @@ class CModalDriver : public CWnd {
   // A choice inside a submenu: the item positions from the top menu down, clicked one per tick.
   std::vector<int> choicePath_;
   size_t choiceStep_ = 0;
+  int choiceTicks_ = 0;  // ticks spent waiting for the submenu of the last click
   HMENU rootMenu_ = nullptr;
   HWND seenDialog_ = nullptr;
   int dialogTicks_ = 0;

@@ -124,5 +124,50 @@ TEST(Harness, MenuDumpLinesShowDepthIdsAndMarks) {
             "item 1 7 \"&Left\" checked\n");
 }
 
+// Opens the menu with its top left corner at (200, 200) and returns the command chosen.
+UINT Track(HWND owner, HMENU menu) {
+  ::SetForegroundWindow(owner);
+  return static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTBUTTON | TPM_NONOTIFY, 200, 200, 0, owner, nullptr));
+}
+
+TEST(Harness, ChooseClicksDownTheSubmenusAndRefusesWhatCannotBeClicked) {
+  host::CHostLog log;
+  host::CModalDriver driver(log);
+  ASSERT_TRUE(driver.Start());
+  kit::unique_hwnd owner(::CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50,
+                                           nullptr, nullptr, nullptr, nullptr));
+  kit::unique_hmenu menu(::CreatePopupMenu());
+  HMENU options = ::CreatePopupMenu(), order = ::CreatePopupMenu(), off = ::CreatePopupMenu();
+  ::AppendMenuA(order, MF_STRING, 7, "Original");
+  ::AppendMenuA(order, MF_STRING, 8, "Alphabetic");
+  ::AppendMenuA(options, MF_STRING, 6, "Draw Border");
+  ::AppendMenuA(options, MF_POPUP, reinterpret_cast<UINT_PTR>(order), "Order");
+  ::AppendMenuA(off, MF_STRING, 9, "Unreachable");
+  ::AppendMenuA(menu.get(), MF_STRING, 5, "Close");
+  ::AppendMenuA(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(options), "Options");
+  ::AppendMenuA(menu.get(), MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(off), "Off");
+  ::AppendMenuA(menu.get(), MF_STRING | MF_GRAYED, 10, "Grayed");
+
+  driver.SetMenuChoice(8);
+  EXPECT_EQ(Track(owner.get(), menu.get()), 8u);
+  EXPECT_TRUE(log.Contains("menu: chose 8"));
+  // Grayed on the way or at the end: refused, the menu closed, nothing left for the next.
+  for (UINT id : {9u, 10u}) {
+    driver.SetMenuChoice(id);
+    EXPECT_EQ(Track(owner.get(), menu.get()), 0u) << id;
+    EXPECT_TRUE(
+        log.Contains("error: choose " + std::to_string(id) + ": the item or a submenu on its way is grayed"));
+  }
+  driver.SetMenuChoice(5);
+  EXPECT_EQ(Track(owner.get(), menu.get()), 5u);
+  // A choose whose menu never opened is reported when the next one comes.
+  driver.SetMenuChoice(6);
+  driver.SetMenuChoice(6);
+  EXPECT_EQ(Track(owner.get(), menu.get()), 6u);
+  EXPECT_TRUE(log.Contains("error: choose 6: no menu opened for it"));
+  EXPECT_EQ(log.ErrorCount(), 3);
+}
+
 }  // namespace
 }  // namespace hosttest

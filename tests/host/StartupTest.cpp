@@ -11,6 +11,7 @@
 #include "host/HostIds.h"
 #include "host/InputSender.h"
 #include "host/MainFrame.h"
+#include "kit/Handles.h"
 
 namespace hosttest {
 namespace {
@@ -37,6 +38,22 @@ std::string DefaultOf(const std::string& key) {
   if (::RegQueryValueA(HKEY_CURRENT_USER, key.c_str(), value, &size) != ERROR_SUCCESS) return "<none>";
   return value;
 }
+
+// The call record as it stood when the MDI client was last placed.
+std::string g_callsAtMdiPlacement;
+
+LRESULT CALLBACK WatchMdiPlacement(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING &&
+      kit::GetClassNameString(m->hwnd) == "MDIClient")
+    g_callsAtMdiPlacement = ReadTestCalls();
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+void Unhook(HHOOK h) {
+  ::UnhookWindowsHookEx(h);
+}
+using unique_hhook = kit::UniqueHandle<HHOOK, Unhook>;
 
 void SetTestDword(const char* name, DWORD value) {
   HKEY k = nullptr;
@@ -120,6 +137,20 @@ TEST_F(StartupTest, PackageThenAddInFirstTimeThenNotFirstTime) {
   // Not the first time: the add-in adds no button, so there is none.
   ASSERT_NE(CommandId(), 0u);
   EXPECT_FALSE(HasButton(CommandId()));
+}
+
+// An add-in that hooks the MDI client nudges the frame only at its first connection; at
+// every later start (no nudge, no new toolbar button) its strips get their room from the
+// frame's own layout, which therefore comes after the connections.
+TEST_F(StartupTest, TheMdiClientIsPlacedAgainOnceTheAddInsHaveConnected) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(host_.Shutdown(FALSE));
+  g_callsAtMdiPlacement.clear();
+  unique_hhook watch(::SetWindowsHookExA(WH_CALLWNDPROC, WatchMdiPlacement, nullptr, ::GetCurrentThreadId()));
+  ASSERT_TRUE(watch);
+  ASSERT_TRUE(Start());
+  watch.reset();
+  EXPECT_TRUE(g_callsAtMdiPlacement.ends_with(";InitPackage;OnConnection 0;")) << g_callsAtMdiPlacement;
 }
 
 TEST_F(StartupTest, ToolbarButtonInvokesTheCommandUnlessModelessWindowsAreOff) {
