@@ -137,6 +137,11 @@ class CIdeHost {
   void DestroyIdeWindow(CIdeWindow* window);
   RECT NextChildRect() const;
   int DecideSave(CIdeDocument* doc, int saveChanges);
+  // Fires an application event whose argument is a window's or document's object. Events
+  // that are not for a closing IDE are held back once shut-down has begun.
+  using ObjectEvent = HRESULT (STDMETHODCALLTYPE IApplicationEvents::*)(IDispatch*);
+  template <typename Item>
+  void FireWithObject(ObjectEvent event, Item* item, bool duringShutDown);
 
   HostOptions options_;
   std::unique_ptr<CMainFrame> frame_;
