@@ -245,21 +245,6 @@ HRESULT CTSYAddIn::CheckToolbarButton() {
 
 // Application events: only WindowActivate and WorkspaceOpen act.
 
-STDMETHODIMP CTSYAddIn::CApplicationEvents::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return DISP_E_BADINDEX;
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-  return DISP_E_UNKNOWNNAME;
-}
-
 // For a host that fires the events through IDispatch: the ids of the event interface.
 STDMETHODIMP CTSYAddIn::CApplicationEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
                                                    VARIANT* result, EXCEPINFO*, UINT*) {
@@ -376,21 +361,6 @@ STDMETHODIMP CTSYAddIn::CApplicationEvents::NewWorkspace() {
     m_owner->m_link.OnNewWorkspace();
     return S_OK;
   });
-}
-
-STDMETHODIMP CTSYAddIn::CDebuggerEvents::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP CTSYAddIn::CDebuggerEvents::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return DISP_E_BADINDEX;
-}
-
-STDMETHODIMP CTSYAddIn::CDebuggerEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-  return DISP_E_UNKNOWNNAME;
 }
 
 STDMETHODIMP CTSYAddIn::CDebuggerEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,

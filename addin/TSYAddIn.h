@@ -51,16 +51,33 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
   static void WriteInstalledFlag(DWORD value);
 
  private:
-  // The event interfaces are faces of their own, so each has its own IDispatch.
-  class CApplicationEvents : public IApplicationEvents {
+  // The event interfaces are faces of their own, each with its own IDispatch: IUnknown is
+  // the add-in's, there is no type information, and the events are invoked by id, not name.
+  template <typename Events>
+  class CEventSink : public Events {
    public:
-    explicit CApplicationEvents(CTSYAddIn* owner) : m_owner(owner) {}
+    explicit CEventSink(CTSYAddIn* owner) : m_owner(owner) {}
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override { return m_owner->QueryInterface(iid, out); }
     STDMETHODIMP_(ULONG) AddRef() override { return m_owner->AddRef(); }
     STDMETHODIMP_(ULONG) Release() override { return m_owner->Release(); }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+      if (!count) return E_POINTER;
+      *count = 0;
+      return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+      if (info) *info = nullptr;
+      return DISP_E_BADINDEX;
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+
+   protected:
+    CTSYAddIn* m_owner;
+  };
+
+  class CApplicationEvents : public CEventSink<IApplicationEvents> {
+   public:
+    using CEventSink::CEventSink;
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* excep, UINT* argErr) override;
     STDMETHODIMP BeforeBuildStart() override;
@@ -75,26 +92,14 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
     STDMETHODIMP WorkspaceOpen() override;
     STDMETHODIMP WorkspaceClose() override;
     STDMETHODIMP NewWorkspace() override;
-
-   private:
-    CTSYAddIn* m_owner;
   };
 
-  class CDebuggerEvents : public IDebuggerEvents {
+  class CDebuggerEvents : public CEventSink<IDebuggerEvents> {
    public:
-    explicit CDebuggerEvents(CTSYAddIn* owner) : m_owner(owner) {}
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override { return m_owner->QueryInterface(iid, out); }
-    STDMETHODIMP_(ULONG) AddRef() override { return m_owner->AddRef(); }
-    STDMETHODIMP_(ULONG) Release() override { return m_owner->Release(); }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    using CEventSink::CEventSink;
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* excep, UINT* argErr) override;
     STDMETHODIMP BreakpointHit(IDispatch* breakpoint) override;
-
-   private:
-    CTSYAddIn* m_owner;
   };
 
   void AddToolbarButton();
