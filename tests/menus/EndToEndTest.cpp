@@ -3,66 +3,27 @@
 // and real clicks on the menu items. These programs run outside any registry sandbox, so
 // the test removes what they write.
 #include <gtest/gtest.h>
-#include <shlwapi.h>
 #include <windows.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "filetabs/TabSettings.h"
-#include "kit/Handles.h"
-#include "support/Sandbox.h"
+#include "support/IdeProcess.h"
 
 namespace {
 
-std::string Native(std::string p) {
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p[0] == '\\' ? "Z:" + p : p;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-DWORD RunProcess(std::string cmd, const std::string& dir) {
-  STARTUPINFOA si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
-    return ~0u;
-  kit::unique_handle process(pi.hProcess), thread(pi.hThread);
-  if (::WaitForSingleObject(pi.hProcess, 90000) != WAIT_OBJECT_0) {
-    ::TerminateProcess(pi.hProcess, 99);
-    return ~0u;
-  }
-  DWORD code = ~0u;
-  ::GetExitCodeProcess(pi.hProcess, &code);
-  return code;
-}
+using testing_support::ParseDump;
 
 struct Box {
   int x = 0, y = 0, cx = 0, cy = 0;
 };
 
-// The visible strips among the main frame's children in a window dump
-// ("window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden").
+// The visible strips among the main frame's children in a window dump.
 bool FindStrips(const std::string& dump, Box* fileStrip, Box* groupStrip) {
   bool file = false, group = false;
-  std::istringstream in(dump);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("window 1 TSY_FolderTab ", 0) != 0) continue;
-    std::istringstream tail(line.substr(line.rfind('"') + 1));
-    Box b;
-    std::string shown;
-    tail >> b.x >> b.y >> b.cx >> b.cy >> shown;
-    if (shown != "visible") continue;
+  for (const auto& w : ParseDump(dump).windows) {
+    if (w.depth != 1 || w.cls != "TSY_FolderTab" || !w.visible) continue;
+    const Box b{w.x, w.y, w.cx, w.cy};
     if (b.cy == 16 && b.cx > 16) *fileStrip = b, file = true;
     if (b.cx == 16 && b.cy > 16) *groupStrip = b, group = true;
   }
@@ -82,46 +43,24 @@ bool Has(const std::string& text, const std::string& line) {
 class MenusEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = dir.path();
-    ide = root + "\\IDE";
-    ::CreateDirectoryA(ide.c_str(), nullptr);
-    ASSERT_TRUE(::CopyFileA(Native(IDEHOST_PATH).c_str(), (root + "\\idehost.exe").c_str(), FALSE));
-    ASSERT_TRUE(::CopyFileA(Native(TSY_DLL_PATH).c_str(), (ide + "\\TSY.dll").c_str(), FALSE));
-    ASSERT_TRUE(::CopyFileA(Native(TSYEX_PATH).c_str(), (ide + "\\TSYEx.pkg").c_str(), FALSE));
-    dir.File("main.cpp", "int main() {}\r\n");
-    dir.File("Shapes.h", "struct Shape;\r\n");
-    ForgetEverything();
-    ASSERT_EQ(0u, RunProcess("regsvr32.exe /s \"" + ide + "\\TSY.dll\"", root));
-  }
-  void TearDown() override {
-    RunProcess("regsvr32.exe /u /s \"" + ide + "\\TSY.dll\"", root);
-    ForgetEverything();
-  }
-  static void ForgetEverything() {
-    ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tessaly");
-    ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1");
-    kit::unique_hkey loaded;
-    if (::RegOpenKeyA(HKEY_CURRENT_USER, "Software\\idehost\\AddIns", loaded.put()) == ERROR_SUCCESS)
-      ::RegDeleteValueA(loaded.get(), "TSY.TSY.1");
+    ASSERT_EQ(install.Install(IDEHOST_PATH, TSY_DLL_PATH, TSYEX_PATH), "");
+    install.dir().File("main.cpp", "int main() {}\r\n");
+    install.dir().File("Shapes.h", "struct Shape;\r\n");
+    ASSERT_EQ(0u, install.Register());
   }
   // Runs the script after opening the two files; returns the log.
   std::string Run(const std::string& name, const std::string& script) {
-    dir.File(name + ".txt", "open main.cpp\nopen Shapes.h\nwait 300\n" + script + "quit\n");
-    const std::string log = root + "\\" + name + ".log";
-    EXPECT_EQ(
-        0u, RunProcess("\"" + root + "\\idehost.exe\" --script " + name + ".txt --log \"" + log + "\"", root))
-        << ReadAll(log);
-    return ReadAll(log);
+    const auto run = install.RunScript(name, "open main.cpp\nopen Shapes.h\nwait 300\n" + script + "quit\n");
+    EXPECT_EQ(0u, run.exitCode) << run.log;
+    return run.log;
   }
-
-  testing_support::TempDir dir;
-  std::string root, ide;
+  testing_support::IdeInstall install;
 };
 
 TEST_F(MenusEndToEnd, MenusOpenWithTheirMarksAndTheChosenOptionsAreStoredAndShownAtTheNextStart) {
   Run("layout", "dump layout.txt\n");
   Box file, group;
-  ASSERT_TRUE(FindStrips(ReadAll(root + "\\layout.txt"), &file, &group)) << ReadAll(root + "\\layout.txt");
+  ASSERT_TRUE(FindStrips(install.Read("layout.txt"), &file, &group)) << install.Read("layout.txt");
   // The first tab of each strip, just past its two scroll buttons.
   const std::string fileTab = std::to_string(file.x + 32 + 12) + " " + std::to_string(file.y + 8);
   const std::string groupTab = std::to_string(group.x + 8) + " " + std::to_string(group.y + 32 + 12);
@@ -131,7 +70,7 @@ TEST_F(MenusEndToEnd, MenusOpenWithTheirMarksAndTheChosenOptionsAreStoredAndShow
                                             groupTab + "\nwait 300\n");
   EXPECT_NE(std::string::npos, log.find("menu: chose 32791")) << log;
   EXPECT_NE(std::string::npos, log.find("menu: chose 32792")) << log;
-  const std::string file1 = ReadAll(root + "\\file1.txt"), group1 = ReadAll(root + "\\group1.txt");
+  const std::string file1 = install.Read("file1.txt"), group1 = install.Read("group1.txt");
   EXPECT_TRUE(Has(file1, "item 0 32776 \"Select\" default")) << file1;
   EXPECT_TRUE(Has(file1, "item 2 32790 \"Original Order\" checked")) << file1;
   EXPECT_TRUE(Has(file1, "item 2 32816 \"Draw Border\"")) << file1;
@@ -145,7 +84,7 @@ TEST_F(MenusEndToEnd, MenusOpenWithTheirMarksAndTheChosenOptionsAreStoredAndShow
   // The next start reads them: the marks show the stored options.
   Run("again", "menu-dump file2.txt\ncancel-menu\nrclick " + fileTab + "\nwait 300\nmenu-dump group2.txt\n" +
                    "cancel-menu\nrclick " + groupTab + "\nwait 300\n");
-  const std::string file2 = ReadAll(root + "\\file2.txt"), group2 = ReadAll(root + "\\group2.txt");
+  const std::string file2 = install.Read("file2.txt"), group2 = install.Read("group2.txt");
   EXPECT_TRUE(Has(file2, "item 2 32791 \"Alphabetic Order\" checked")) << file2;
   EXPECT_TRUE(Has(file2, "item 2 32790 \"Original Order\"")) << file2;
   EXPECT_TRUE(Has(group2, "item 2 32792 \"MRU Right Most\" checked")) << group2;

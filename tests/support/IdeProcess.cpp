@@ -1,0 +1,153 @@
+#include "support/IdeProcess.h"
+
+#include <shlwapi.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kit/Handles.h"
+
+namespace testing_support {
+
+std::string NativePath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return !path.empty() && path[0] == '\\' ? "Z:" + path : path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutMs) {
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
+                        &pi))
+    return ~0u;
+  kit::unique_handle process(pi.hProcess), thread(pi.hThread);
+  if (::WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    ::TerminateProcess(pi.hProcess, 99);
+    ::WaitForSingleObject(pi.hProcess, 5000);
+    return ~0u;
+  }
+  DWORD code = ~0u;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  return code;
+}
+
+IdeInstall::~IdeInstall() {
+  if (registered_) RunProcess("regsvr32.exe /u /s \"" + ideFolder() + "\\TSY.dll\"", root());
+  ForgetEverything();
+}
+
+std::string IdeInstall::Install(const std::string& idehost, const std::string& addIn,
+                                const std::string& package) {
+  ForgetEverything();
+  if (!::CreateDirectoryA(ideFolder().c_str(), nullptr)) return "cannot make " + ideFolder();
+  const struct {
+    const std::string& from;
+    std::string to;
+  } copies[] = {{idehost, root() + "\\idehost.exe"},
+                {addIn, ideFolder() + "\\TSY.dll"},
+                {package, ideFolder() + "\\TSYEx.pkg"}};
+  for (const auto& copy : copies)
+    if (!::CopyFileA(NativePath(copy.from).c_str(), copy.to.c_str(), FALSE))
+      return "cannot copy " + copy.from + " to " + copy.to;
+  return {};
+}
+
+DWORD IdeInstall::Register() {
+  // The destructor unregisters even after a failed attempt: it may have written half.
+  registered_ = true;
+  return RunProcess("regsvr32.exe /s \"" + ideFolder() + "\\TSY.dll\"", root());
+}
+
+IdeInstall::Run IdeInstall::RunScript(const std::string& name, const std::string& script,
+                                      const std::string& options) const {
+  dir_.File(name + ".txt", script);
+  const std::string log = root() + "\\" + name + ".log";
+  Run run;
+  run.exitCode = RunProcess("\"" + root() + "\\idehost.exe\" " + options + (options.empty() ? "" : " ") +
+                                "--script " + name + ".txt --log \"" + log + "\"",
+                            root());
+  run.log = ReadFile(log);
+  return run;
+}
+
+void IdeInstall::ForgetEverything() {
+  ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tessaly");
+  ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1");
+  kit::unique_hkey loaded;
+  if (::RegOpenKeyA(HKEY_CURRENT_USER, "Software\\idehost\\AddIns", loaded.put()) == ERROR_SUCCESS)
+    ::RegDeleteValueA(loaded.get(), "TSY.TSY.1");
+}
+
+namespace {
+
+// A quoted field as the harness writes it (backslash escapes for \ " and line breaks);
+// false when the field is not there.
+bool ReadQuoted(std::istream& in, std::string* out) {
+  char c = 0;
+  if (!(in >> c) || c != '"') return false;
+  out->clear();
+  while (in.get(c)) {
+    if (c == '"') return true;
+    if (c == '\\' && in.get(c)) c = c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    *out += c;
+  }
+  return false;
+}
+
+}  // namespace
+
+Dump ParseDump(const std::string& text) {
+  Dump dump;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string kind, state, shown;
+    in >> kind;
+    bool ok = false;
+    if (kind == "window") {
+      DumpWindow w;
+      ok = static_cast<bool>(in >> w.depth >> w.cls) && ReadQuoted(in, &w.text) &&
+           static_cast<bool>(in >> w.x >> w.y >> w.cx >> w.cy >> shown) &&
+           (shown == "visible" || shown == "hidden");
+      w.visible = shown == "visible";
+      if (ok) dump.windows.push_back(std::move(w));
+    } else if (kind == "tab-list" && !dump.windows.empty() && !dump.windows.back().tabList) {
+      DumpWindow& w = dump.windows.back();
+      ok = ReadQuoted(in, &w.tabListName) && static_cast<bool>(in >> w.tabCount);
+      w.tabList = ok;
+    } else if (kind == "tab" && !dump.windows.empty() && dump.windows.back().tabList) {
+      DumpTab t;
+      ok = static_cast<bool>(in >> t.index) && ReadQuoted(in, &t.name) &&
+           static_cast<bool>(in >> t.x >> t.y >> t.cx >> t.cy >> state >> shown) &&
+           (state == "selected" || state == "unselected") && (shown == "shown" || shown == "offscreen");
+      t.selected = state == "selected";
+      t.shown = shown == "shown";
+      if (ok) dump.windows.back().tabs.push_back(std::move(t));
+    } else if (kind == "ide-window") {
+      DumpIdeWindow w;
+      ok = static_cast<bool>(in >> w.index) && ReadQuoted(in, &w.caption) &&
+           static_cast<bool>(in >> w.type >> state) && (state == "active" || state == "inactive");
+      w.active = state == "active";
+      if (ok) dump.ideWindows.push_back(std::move(w));
+    }
+    if (!ok && !line.empty()) dump.unknown.push_back(line);
+  }
+  return dump;
+}
+
+const DumpWindow* FindTabList(const Dump& dump, const std::string& name) {
+  for (const DumpWindow& w : dump.windows)
+    if (w.tabList && w.tabListName == name) return &w;
+  return nullptr;
+}
+
+}  // namespace testing_support

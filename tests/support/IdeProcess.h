@@ -1,0 +1,95 @@
+#pragma once
+// idehost.exe as a user runs it, for the end-to-end tests: a temporary folder holding the
+// program with IDE\TSY.dll and IDE\TSYEx.pkg beside it, the add-in registered with
+// regsvr32, scripts run through the harness, and the harness's dumps read back. These
+// programs run outside any registry sandbox, so the install removes what they write.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Sandbox.h"
+
+namespace testing_support {
+
+// A build-tree path as the programs see it ("/a/b" -> "Z:\a\b").
+std::string NativePath(std::string path);
+// The whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Runs a command line in dir and returns its exit code, or ~0 when it could not start or
+// did not end within timeoutMs (it is then terminated).
+DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutMs = 90000);
+
+class IdeInstall {
+ public:
+  struct Run {
+    DWORD exitCode = ~0u;
+    std::string log;
+  };
+
+  IdeInstall() = default;
+  // Unregisters the add-in and forgets what the runs wrote in the registry.
+  ~IdeInstall();
+  IdeInstall(const IdeInstall&) = delete;
+  IdeInstall& operator=(const IdeInstall&) = delete;
+
+  // Copies the built programs into the folder and forgets what earlier runs left in the
+  // registry. Empty on success, else what failed.
+  std::string Install(const std::string& idehost, const std::string& addIn, const std::string& package);
+  // regsvr32 /s IDE\TSY.dll: its exit code.
+  DWORD Register();
+  // Writes the script as NAME.txt and runs it with the log NAME.log.
+  Run RunScript(const std::string& name, const std::string& script, const std::string& options = "") const;
+
+  // Everything the IDE start-up and the add-in registration write under HKEY_CURRENT_USER.
+  static void ForgetEverything();
+
+  const TempDir& dir() const { return dir_; }
+  const std::string& root() const { return dir_.path(); }
+  std::string ideFolder() const { return root() + "\\IDE"; }
+  // A file of the folder, read whole.
+  std::string Read(const std::string& name) const { return ReadFile(root() + "\\" + name); }
+
+ private:
+  TempDir dir_;
+  bool registered_ = false;
+};
+
+// The harness's dump, line by line:
+//   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
+//   tab-list "NAME" COUNT
+//   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
+//   ide-window INDEX "CAPTION" TYPE active|inactive
+struct DumpTab {
+  int index = 0;
+  std::string name;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  bool selected = false, shown = false;
+};
+struct DumpWindow {
+  int depth = 0;
+  std::string cls, text;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  bool visible = false;
+  // From the lines written after the window's own when it answers with a page tab list.
+  bool tabList = false;
+  std::string tabListName;
+  int tabCount = 0;
+  std::vector<DumpTab> tabs;
+};
+struct DumpIdeWindow {
+  int index = 0;
+  std::string caption, type;
+  bool active = false;
+};
+struct Dump {
+  std::vector<DumpWindow> windows;
+  std::vector<DumpIdeWindow> ideWindows;
+  // Lines that fit none of the forms above (a parse error shows there).
+  std::vector<std::string> unknown;
+};
+Dump ParseDump(const std::string& text);
+// The first window whose tab list has that accessible name; null when none.
+const DumpWindow* FindTabList(const Dump& dump, const std::string& name);
+
+}  // namespace testing_support
