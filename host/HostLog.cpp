@@ -10,7 +10,10 @@ bool CHostLog::Open(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   std::fclose(f);
-  path_ = path;
+  // Kept whole: the script may change the current directory (open-workspace does).
+  char full[MAX_PATH] = {};
+  const DWORD n = ::GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  path_ = n > 0 && n < MAX_PATH ? std::string(full) : path;
   return true;
 }
 

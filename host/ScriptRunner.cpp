@@ -198,7 +198,7 @@ void CScriptRunner::Execute(const std::string& line) {
     if (NeedArgs(words, 1) && !dump.WriteTo(Resolve(words[1]))) log.Error("dump: cannot write " + words[1]);
   } else if (cmd == "do-default") {
     if (!NeedArgs(words, 2)) return;
-    const std::string failed = DoTabDefaultAction(frame, words[1], std::atol(words[2].c_str()));
+    const std::string failed = DoTabDefaultAction(frame, words[1], words[2]);
     if (!failed.empty()) log.Error("do-default: " + failed);
   } else if (cmd == "unload-addin") {
     if (NeedArgs(words, 1) && !host_.AddIns().Unload(words[1], TRUE))

@@ -1,6 +1,7 @@
 #include "host/TabListDump.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "host/HostLog.h"
@@ -56,6 +57,7 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
   if (!acc) return;
   LONG count = 0;
   if (FAILED(acc->get_accChildCount(&count))) return;
+  out += "tab-list " + Quote(NameOf(acc.get(), CHILDID_SELF)) + " " + std::to_string(count) + "\n";
   for (long id = 1; id <= count; ++id) {
     LONG left = 0, top = 0, width = 0, height = 0;
     acc->accLocation(&left, &top, &width, &height, ChildId(id));
@@ -85,12 +87,17 @@ HWND FindTabList(HWND frame, const std::string& strip) {
   return first;
 }
 
-std::string DoTabDefaultAction(HWND frame, const std::string& strip, long index) {
+std::string DoTabDefaultAction(HWND frame, const std::string& strip, const std::string& index) {
   HWND hwnd = FindTabList(frame, strip);
   kit::ComPtr<IAccessible> acc = hwnd ? TabListOf(hwnd) : kit::ComPtr<IAccessible>();
   if (!acc) return "no tab strip " + Quote(strip);
-  const HRESULT hr = acc->accDoDefaultAction(ChildId(index));
-  if (hr == E_INVALIDARG) return "no tab " + std::to_string(index) + " in " + Quote(strip);
+  // Only a whole number from 1 names a tab: 0 (what atol makes of any text) is the list.
+  char* end = nullptr;
+  const long id = std::strtol(index.c_str(), &end, 10);
+  const std::string noTab = "no tab " + Quote(index) + " in " + Quote(strip);
+  if (index.empty() || *end != '\0' || id < 1) return noTab;
+  const HRESULT hr = acc->accDoDefaultAction(ChildId(id));
+  if (hr == E_INVALIDARG) return noTab;
   if (FAILED(hr)) {
     char text[64];
     std::snprintf(text, sizeof(text), "the default action failed (0x%08lx)", static_cast<unsigned long>(hr));

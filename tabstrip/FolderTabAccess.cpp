@@ -40,5 +40,5 @@ int CFolderTabAccess::TabHitTest(int x, int y) const {
 }
 
 void CFolderTabAccess::TabDefaultAction(int index) {
-  strip_.ClickTab(index);
+  strip_.SwitchToTab(index);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The folder tab strip as its accessibility object sees it: each tab a page tab, the
 // current tab selected, tabs scrolled out of view offscreen, and the default action the
-// strip's own left-click path.
+// strip's own left-click path (SwitchToTab).
 #include <windows.h>
 
 #include <string>

@@ -443,6 +443,15 @@ void CFolderTabCtrl::OnLButtonDown(int x, int y) {
 
 void CFolderTabCtrl::ClickTab(int index) {
   if (index < 0 || index >= GetTabCount() || index == m_curTab) return;
+  ActivateTab(index);
+}
+
+void CFolderTabCtrl::SwitchToTab(int index) {
+  if (index < 0 || index >= GetTabCount() || (index == m_curTab && IsWindowVisible())) return;
+  ActivateTab(index);
+}
+
+void CFolderTabCtrl::ActivateTab(int index) {
   const int prev = m_curTab;
   if (!OnActivateTab(index)) SetCurTab(index, FALSE);
   OnTabActivated(prev);

@@ -63,8 +63,11 @@ class CFolderTabCtrl : public CWnd {
   void ScrollForward();
   void ScrollBack();
   // What a left click on the tab does: nothing on the current tab, else OnActivateTab and
-  // OnTabActivated. The click itself and the tab's accessible default action come here.
+  // OnTabActivated. The click itself comes here.
   void ClickTab(int index);
+  // The tab's accessible default action: a click, except that in a hidden strip the
+  // current tab is activated too (it is no more on view than the others there).
+  void SwitchToTab(int index);
   // The name the strip's accessibility object carries, such as "Groups".
   virtual std::string GetAccessibleName() const;
   // The strip's accessibility side (its object exists after the first WM_GETOBJECT).
@@ -93,8 +96,9 @@ class CFolderTabCtrl : public CWnd {
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:
-  // The left button went down on a tab that is not current. FALSE lets the strip make it
-  // current (SetCurTab(index, FALSE)); TRUE means the derived strip took care of it.
+  // The left button went down on a tab that is not current (or SwitchToTab named a tab of
+  // a hidden strip). FALSE lets the strip make it current (SetCurTab(index, FALSE)); TRUE
+  // means the derived strip took care of it.
   virtual BOOL OnActivateTab(int index);
   // Right after OnActivateTab for the same click, with the index current before it.
   virtual BOOL OnTabActivated(int prevIndex);
@@ -113,6 +117,7 @@ class CFolderTabCtrl : public CWnd {
   void Paint(HDC dc);
 
  private:
+  void ActivateTab(int index);
   void BuildFonts();
   int AlphabeticPlace(const std::string& text) const;
   int FarEdge(const CFolderTabItem& item) const;

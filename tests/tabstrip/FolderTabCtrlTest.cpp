@@ -333,6 +333,23 @@ TEST_F(StripTest, ClicksGoThroughTheHooks) {
             (Names{"activate 1 cur 0", "activated 0 cur 1", "activate 2 cur 1", "activated 1 cur 1", menu}));
 }
 
+// The accessible default action: a click on a shown strip; on a hidden one the current
+// tab too goes through the hooks, since nothing of that strip is on view.
+TEST_F(StripTest, SwitchingToATabClicksItAndInAHiddenStripAlsoTheCurrentOne) {
+  HookedStrip s;
+  ASSERT_TRUE(MakeStrip(s, tabstrip_test::VisibleHost(), 600, FALSE, FALSE));
+  s.InsertTab("a.cpp");
+  s.InsertTab("b.cpp");
+  s.SwitchToTab(0);  // current and shown: nothing
+  s.SwitchToTab(1);
+  s.ShowWindow(SW_HIDE);
+  s.SwitchToTab(1);
+  s.SwitchToTab(2);  // no such tab
+  s.SwitchToTab(-1);
+  EXPECT_EQ(s.calls,
+            (Names{"activate 1 cur 0", "activated 0 cur 1", "activate 1 cur 1", "activated 1 cur 1"}));
+}
+
 class ScrollTest : public StripTest {
  protected:
   void SetUp() override {
