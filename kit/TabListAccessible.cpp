@@ -378,6 +378,12 @@ BOOL CTabListAccessibleOwner::OnGetObject(WPARAM wp, LPARAM lp, LRESULT* result)
   return TRUE;
 }
 
+BOOL CTabListAccessibleOwner::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  if (msg == WM_GETOBJECT) return OnGetObject(wp, lp, result);
+  if (msg == WM_NCDESTROY) OnDestroyed();
+  return FALSE;
+}
+
 void CTabListAccessibleOwner::OnDestroyed() {
   if (CTabListAccessible* object = object_) {
     object_ = nullptr;

@@ -107,6 +107,9 @@ class CTabListAccessibleOwner {
   // WM_GETOBJECT: TRUE with the answer for OBJID_CLIENT; FALSE for every other object id
   // (the window passes those to its default processing).
   BOOL OnGetObject(WPARAM wp, LPARAM lp, LRESULT* result);
+  // Both messages the owner needs from the window procedure: WM_GETOBJECT as above, and
+  // WM_NCDESTROY (OnDestroyed, then FALSE); FALSE for any other message.
+  BOOL OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   // The strip's window went: cut the object off; a new window gets a new object.
   void OnDestroyed();
   // NotifyWinEvent(event, the strip's window, OBJID_CLIENT, index + 1); index -1 names
@@ -118,6 +121,28 @@ class CTabListAccessibleOwner {
  private:
   ITabListSource* source_;
   CTabListAccessible* object_ = nullptr;  // one reference, ours
+};
+
+// The base of a strip's accessibility adapter, held beside the strip's window: the derived
+// class answers for its strip, this keeps the object made from the answers.
+class CTabListAccess : public ITabListSource {
+ public:
+  CTabListAccess(const CTabListAccess&) = delete;
+  CTabListAccess& operator=(const CTabListAccess&) = delete;
+
+  // WM_GETOBJECT and WM_NCDESTROY, see CTabListAccessibleOwner::OnMessage.
+  BOOL OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+    return owner_.OnMessage(msg, wp, lp, result);
+  }
+  void Notify(DWORD event, int index) const { owner_.Notify(event, index); }
+  CTabListAccessible* Object() const { return owner_.Object(); }
+
+ protected:
+  CTabListAccess() : owner_(this) {}
+  ~CTabListAccess() = default;
+
+ private:
+  CTabListAccessibleOwner owner_;
 };
 
 }  // namespace kit

@@ -10,13 +10,9 @@
 
 class CWorkspaceTabCtrl;
 
-class CWorkspaceTabAccess final : public kit::ITabListSource {
+class CWorkspaceTabAccess final : public kit::CTabListAccess {
  public:
-  explicit CWorkspaceTabAccess(CWorkspaceTabCtrl& strip) : strip_(strip), owner_(this) {}
-
-  BOOL OnGetObject(WPARAM wp, LPARAM lp, LRESULT* result) { return owner_.OnGetObject(wp, lp, result); }
-  void OnDestroyed() { owner_.OnDestroyed(); }
-  void Notify(DWORD event, int index) const { owner_.Notify(event, index); }
+  explicit CWorkspaceTabAccess(CWorkspaceTabCtrl& strip) : strip_(strip) {}
 
   HWND TabListWindow() const override;
   std::string TabListName() const override;
@@ -30,5 +26,4 @@ class CWorkspaceTabAccess final : public kit::ITabListSource {
 
  private:
   CWorkspaceTabCtrl& strip_;
-  kit::CTabListAccessibleOwner owner_;
 };

@@ -72,13 +72,9 @@ LRESULT CWorkspaceTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return OnViewDestroyed();
     case WM_WORKSPACE_RESIZED:
       return OnResized();
-    case WM_GETOBJECT: {
-      LRESULT result = 0;
-      if (m_access.OnGetObject(wp, lp, &result)) return result;
-      return CWnd::WindowProc(msg, wp, lp);
-    }
+    case WM_GETOBJECT:
     case WM_NCDESTROY:
-      m_access.OnDestroyed();
+      if (LRESULT result = 0; m_access.OnMessage(msg, wp, lp, &result)) return result;
       return CWnd::WindowProc(msg, wp, lp);
     default:
       return CWnd::WindowProc(msg, wp, lp);

@@ -10,14 +10,9 @@
 
 class CFolderTabCtrl;
 
-class CFolderTabAccess final : public kit::ITabListSource {
+class CFolderTabAccess final : public kit::CTabListAccess {
  public:
-  explicit CFolderTabAccess(CFolderTabCtrl& strip) : strip_(strip), owner_(this) {}
-
-  BOOL OnGetObject(WPARAM wp, LPARAM lp, LRESULT* result) { return owner_.OnGetObject(wp, lp, result); }
-  void OnDestroyed() { owner_.OnDestroyed(); }
-  void Notify(DWORD event, int index) const { owner_.Notify(event, index); }
-  kit::CTabListAccessible* Object() const { return owner_.Object(); }
+  explicit CFolderTabAccess(CFolderTabCtrl& strip) : strip_(strip) {}
 
   HWND TabListWindow() const override;
   std::string TabListName() const override;
@@ -31,5 +26,4 @@ class CFolderTabAccess final : public kit::ITabListSource {
 
  private:
   CFolderTabCtrl& strip_;
-  kit::CTabListAccessibleOwner owner_;
 };

@@ -105,13 +105,9 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DRAWITEM:
       if (OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
       return CWnd::WindowProc(msg, wp, lp);
-    case WM_GETOBJECT: {
-      LRESULT result = 0;
-      if (m_access.OnGetObject(wp, lp, &result)) return result;
-      return CWnd::WindowProc(msg, wp, lp);
-    }
+    case WM_GETOBJECT:
     case WM_NCDESTROY:
-      m_access.OnDestroyed();
+      if (LRESULT result = 0; m_access.OnMessage(msg, wp, lp, &result)) return result;
       return CWnd::WindowProc(msg, wp, lp);
     default:
       return CWnd::WindowProc(msg, wp, lp);
