@@ -18,9 +18,9 @@ HMODULE ThisModule() {
 ITypeLib* LoadIdeTypeLib() {
   wchar_t path[MAX_PATH + 16] = {};
   if (!::GetModuleFileNameW(ThisModule(), path, MAX_PATH)) return nullptr;
-  std::wstring spec = std::wstring(path) + L"\\" + std::to_wstring(IDR_IDE_TYPELIB);
+  std::wstring resource = std::wstring(path) + L"\\" + std::to_wstring(IDR_IDE_TYPELIB);
   ITypeLib* lib = nullptr;
-  if (FAILED(::LoadTypeLibEx(spec.c_str(), REGKIND_NONE, &lib))) return nullptr;
+  if (FAILED(::LoadTypeLibEx(resource.c_str(), REGKIND_NONE, &lib))) return nullptr;
   return lib;  // kept for the life of the process
 }
 

@@ -110,8 +110,8 @@ void SendText(const std::string& text) {
   Send(in);
 }
 
-bool SendKeys(const std::string& spec) {
-  std::string lower = spec;
+bool SendKeys(const std::string& keys) {
+  std::string lower = keys;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   std::vector<WORD> modifiers;
   WORD key = 0;

@@ -17,6 +17,6 @@ void ClickScreen(POINT pt);
 void SendText(const std::string& text);
 // "ctrl+shift+pagedown", "f4", "a", "enter": modifiers down, the key, modifiers up.
 // FALSE for a key name it does not know.
-bool SendKeys(const std::string& spec);
+bool SendKeys(const std::string& keys);
 
 }  // namespace host

@@ -9,27 +9,27 @@
 
 namespace {
 
-struct FontSpec {
-  const char* face;
+struct FontChoice {
+  const char* name;
   int horizontalHeight;
   int verticalHeight;
 };
 
-const FontSpec kFonts[] = {
+const FontChoice kFonts[] = {
     {"", 13, 11},
     {"Arial", 14, 12},
     {"Courier New", 14, 13},
     {"Times New Roman", 15, 12},
 };
 
-HFONT MakeFont(const FontSpec& spec, int height, int weight, int escapement) {
+HFONT MakeFont(const FontChoice& face, int height, int weight, int escapement) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfWeight = weight;
   lf.lfEscapement = escapement;
   lf.lfOrientation = escapement;
   lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(lf.lfFaceName, spec.face, LF_FACESIZE);
+  lstrcpynA(lf.lfFaceName, face.name, LF_FACESIZE);
   return ::CreateFontIndirectA(&lf);
 }
 
@@ -167,16 +167,16 @@ CFolderButton* CFolderTabCtrl::GetScrollButton(UINT id) {
 }
 
 void CFolderTabCtrl::BuildFonts() {
-  const FontSpec& spec = kFonts[m_fontOption >= 0 && m_fontOption < 4 ? m_fontOption : 0];
+  const FontChoice& face = kFonts[m_fontOption >= 0 && m_fontOption < 4 ? m_fontOption : 0];
   const int vertical = m_flip ? 2700 : 900;
   m_fontHorz.reset();
   m_fontHorzBold.reset();
   m_fontVert.reset();
   m_fontVertBold.reset();
-  m_fontHorz.reset(MakeFont(spec, spec.horizontalHeight, FW_NORMAL, 0));
-  m_fontVert.reset(MakeFont(spec, spec.verticalHeight, FW_NORMAL, vertical));
-  m_fontVertBold.reset(MakeFont(spec, spec.verticalHeight, FW_BOLD, vertical));
-  m_fontHorzBold.reset(MakeFont(spec, spec.horizontalHeight, FW_BOLD, 0));
+  m_fontHorz.reset(MakeFont(face, face.horizontalHeight, FW_NORMAL, 0));
+  m_fontVert.reset(MakeFont(face, face.verticalHeight, FW_NORMAL, vertical));
+  m_fontVertBold.reset(MakeFont(face, face.verticalHeight, FW_BOLD, vertical));
+  m_fontHorzBold.reset(MakeFont(face, face.horizontalHeight, FW_BOLD, 0));
   ++m_fontStamp;
 }
 
