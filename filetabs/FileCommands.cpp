@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "addin/IdeLink.h"
-#include "dialogs/TabColorDlg.h"
 #include "filetabs/ExplorerSelect.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/App.h"
 #include "kit/Launcher.h"
 #include "kit/MessageBox.h"
-#include "kit/Module.h"
 #include "kit/Strings.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
@@ -23,12 +21,6 @@ namespace {
 
 const UINT IDS_NOT_AVAILABLE = 3;
 const UINT IDS_CLOSE_ALL_WARNING = 10;
-const int kFilePopup = 1;
-
-// Checks one item of a radio group by command id (the items may sit in a submenu).
-void CheckRadio(HMENU menu, UINT first, UINT last, UINT checked) {
-  ::CheckMenuRadioItem(menu, first, last, checked, MF_BYCOMMAND);
-}
 
 HMENU LastSubMenu(HMENU menu) {
   int count = menu ? ::GetMenuItemCount(menu) : 0;
@@ -37,54 +29,19 @@ HMENU LastSubMenu(HMENU menu) {
 
 }  // namespace
 
-BOOL CFileTab::LoadFileMenu() {
-  if (m_fileMenu) return TRUE;
-  m_menuResource.reset(::LoadMenuA(kit::ResourceModule(), MAKEINTRESOURCEA(IDR_TABMENU)));
-  m_fileMenu = m_menuResource ? ::GetSubMenu(m_menuResource.get(), kFilePopup) : nullptr;
-  return m_fileMenu != nullptr;
-}
-
-BOOL CFileTab::OnTabMenu(int index, int x, int y) {
-  ResetHover();
-  m_nMenuTab = index;
-  if (!LoadFileMenu()) return FALSE;
-  m_menuManager.Install(m_hWnd);
-  HWND window = GetTabWindow(index);
-  PrepareFileMenu(window);
-  CIdeLink* link = Link();
-  RebuildShellMenu(link ? link->DocumentFullName(window) : std::string());
-  POINT pt{x, y};
-  ::ClientToScreen(m_hWnd, &pt);
-  // The chosen command comes back afterwards as WM_COMMAND to the strip.
-  ::TrackPopupMenu(m_fileMenu, 0, pt.x, pt.y, 0, m_hWnd, nullptr);
-  return FALSE;
-}
-
-void CFileTab::PrepareFileMenu(HWND window) {
-  HMENU menu = m_fileMenu;
-  ::SetMenuDefaultItem(menu, ID_TAB_SELECT, FALSE);
-
+void CFileTab::PrepareMenu() {
+  const HWND window = GetTabWindow(m_nMenuTab);
   CIdeLink* link = Link();
   BOOL readOnly = link && window ? link->DocumentIsReadOnly(window) : FALSE;
   if (CFolderTabItem* item = GetTabAt(m_nMenuTab)) m_tabReadOnly[item] = readOnly;
-  ::CheckMenuItem(menu, ID_FILE_READONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
-
-  const UINT closing = m_nSaveChanges == SCM_SAVE     ? ID_CLOSE_SAVE
-                       : m_nSaveChanges == SCM_NOSAVE ? ID_CLOSE_NOSAVE
-                                                      : ID_CLOSE_PROMPT;
-  CheckRadio(menu, ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE, closing);
-  CheckRadio(menu, ID_ORDER_ORIGINAL, ID_ORDER_MRU, ID_ORDER_ORIGINAL + GetTabOrder());
-  const BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
-  const BOOL border = m_pHook && m_pHook->m_bFileBorder;
-  CheckRadio(menu, ID_FILE_DOCK_BOTTOM, ID_FILE_DOCK_TOP, atTop ? ID_FILE_DOCK_TOP : ID_FILE_DOCK_BOTTOM);
-  CheckRadio(menu, ID_FILE_NO_BORDER, ID_FILE_BORDER, border ? ID_FILE_BORDER : ID_FILE_NO_BORDER);
-  CheckRadio(menu, ID_FONT_DEFAULT, ID_FONT_TIMES, ID_FONT_DEFAULT + GetTabFontOption());
-  CheckRadio(menu, ID_FILE_TIP_NONE, ID_FILE_TIP_PATH, ID_FILE_TIP_NONE + m_nTipInfo);
+  ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
+  MarkOptions();
+  RebuildShellMenu(link ? link->DocumentFullName(window) : std::string());
 }
 
 void CFileTab::RebuildShellMenu(const std::string& path) {
   // "Shell Context Menu" is the last item of "Advanced", the last item of the File menu.
-  HMENU shell = LastSubMenu(LastSubMenu(m_fileMenu));
+  HMENU shell = LastSubMenu(LastSubMenu(PopupMenu()));
   if (!shell) return;
   while (::GetMenuItemCount(shell) > 0) ::DeleteMenu(shell, 0, MF_BYPOSITION);
   ::AppendMenuA(shell, MF_STRING | MF_GRAYED, ID_FILE_NOT_AVAILABLE,
@@ -264,25 +221,12 @@ void CFileTab::LocateInExplorer(HWND window) {
 }
 
 void CFileTab::ChooseTabTextColor() {
-  CFolderTabItem* item = GetTabAt(m_nMenuTab);
-  if (!item) return;
-  const std::string text = item->GetText();
-  CTabColorDlg dlg;
-  if (!text.empty()) dlg.m_strSample = text;
-  dlg.m_colour = item->GetTextColor();
-  const std::weak_ptr<int> alive = m_alive;
-  dlg.DoModal();
-  // The dialog has no owner, so the IDE stays usable meanwhile: its windows, this tab and
-  // even this strip may have gone.
-  if (alive.expired()) return;
-  const int index = IndexOfTab(item);
-  if (index >= GetTabCount() || GetTabText(index) != text) return;
-  item->SetTextColor(dlg.m_colour);
-  if (!dlg.m_bSetAsDefault) return;
+  COLORREF color = 0;
+  if (!ChooseMenuTabColor(&color)) return;
   // Tabs are matched against the old default, so it changes last.
-  ForEachFileStrip([&dlg](CFileTab& strip) { strip.ReplaceDefaultColor(dlg.m_colour); });
-  if (m_pGroupTab) m_pGroupTab->ReplaceDefaultColor(dlg.m_colour);
-  SetDefaultTabTextColor(dlg.m_colour);
+  ForEachFileStrip([color](CFileTab& strip) { strip.ReplaceDefaultColor(color); });
+  if (m_pGroupTab) m_pGroupTab->ReplaceDefaultColor(color);
+  SetDefaultTabTextColor(color);
 }
 
 void CFileTab::SetAsCurrentDirectory(HWND window) {
@@ -310,28 +254,9 @@ BOOL CFileTab::ChangeLook(UINT id) {
   // Every window closes (the IDE asks about unsaved ones), which deletes every group's
   // file strip, this one among them: nothing of this strip is used from here on.
   if (link) link->WindowsCloseAll();
-  if (CFileTab* placeholder = hook->m_pFileTab) {
-    DWORD style = placeholder->GetStripStyle();
-    BOOL flip = placeholder->IsFlipped();
-    if (docking)
-      flip = value;
-    else
-      style = value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
-    placeholder->RecreateWindow(style, flip);
-  }
+  if (CFileTab* placeholder = hook->m_pFileTab) placeholder->RecreateWithLook(docking, value);
   NudgeMainFrame();
   return TRUE;
-}
-
-void CFileTab::RecreateWindow(DWORD stripStyle, BOOL flip) {
-  if (stripStyle == GetStripStyle() && flip == IsFlipped()) return;
-  const HWND parent = GetParent();
-  RECT r = GetWindowRect();
-  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  const BOOL visible = IsWindowVisible();
-  Terminate();
-  DestroyWindow();
-  if (Create(WS_CHILD | (visible ? WS_VISIBLE : 0), r, parent, 0, stripStyle, FALSE, flip)) Initialize();
 }
 
 BOOL CFileTab::CopyToClipboard(const std::string& text) {

@@ -1,8 +1,5 @@
 #include "filetabs/FileTab.h"
 
-#include <windowsx.h>
-
-#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,24 +13,21 @@
 
 namespace {
 
-bool IsFileCommand(UINT id) {
-  return (id >= ID_TAB_FIRST && id <= ID_TAB_LAST) || (id >= 30000 && id <= 31999) ||
-         (id >= 20000 && id <= 29999);
-}
+const CIdeTabStrip::Kind kFileStrip = {
+    .settingsKey = tabsettings::kFileTabKey,
+    .storesTextColor = false,
+    .side = &CMDIClientHook::m_bFileAtTop,
+    .border = &CMDIClientHook::m_bFileBorder,
+    .tipLast = TIP_FULL_PATH,
+    .popup = 1,
+    .sideOffId = ID_FILE_DOCK_BOTTOM,
+    .borderOffId = ID_FILE_NO_BORDER,
+    .tipNoneId = ID_FILE_TIP_NONE,
+};
 
 }  // namespace
 
-CFileTab::CFileTab(CMDIClientHook* hook) : m_pHook(hook) {}
-
-CFileTab::~CFileTab() {
-  m_fileMenu = nullptr;
-  m_menuResource.reset();
-  m_menuManager.Install(nullptr);
-}
-
-CIdeLink* CFileTab::Link() const {
-  return m_pHook ? m_pHook->m_pLink : nullptr;
-}
+CFileTab::CFileTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kFileStrip) {}
 
 void CFileTab::Add(CWindowRecord* record) {
   if (!record) return;
@@ -146,76 +140,9 @@ BOOL CFileTab::GetTabReadOnly(int index) const {
   return it == m_tabReadOnly.end() ? FALSE : it->second;
 }
 
-void CFileTab::LoadSettings() {
-  int order = GetTabOrder();
-  int font = GetTabFontOption();
-  BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : FALSE;
-  BOOL border = m_pHook ? m_pHook->m_bFileBorder : FALSE;
-  const std::array options = {
-      tabsettings::Ranged("Save Changes", m_nSaveChanges, SCM_SAVE, SCM_PROMPT, SCM_PROMPT),
-      tabsettings::Ranged("Tab Order", order, TO_ORIGINAL, TO_MRU_RIGHTMOST, TO_ORIGINAL),
-      tabsettings::AnyValue("Docking", atTop),
-      tabsettings::AnyValue("Border", border),
-      tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
-      tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, TIP_FULL_PATH, TIP_FULL_PATH),
-  };
-  tabsettings::Load(tabsettings::kFileTabKey, options);
-  SetTabOrder(order);
-  SetTabFontOption(font);
-  if (m_pHook) {
-    m_pHook->m_bFileAtTop = atTop;
-    m_pHook->m_bFileBorder = border;
-  }
-}
-
-void CFileTab::SaveSettings() {
-  int order = GetTabOrder();
-  int font = GetTabFontOption();
-  BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : FALSE;
-  BOOL border = m_pHook ? m_pHook->m_bFileBorder : FALSE;
-  const std::array options = {
-      tabsettings::AnyValue("Save Changes", m_nSaveChanges),
-      tabsettings::AnyValue("Tab Order", order),
-      tabsettings::AnyValue("Docking", atTop),
-      tabsettings::AnyValue("Border", border),
-      tabsettings::AnyValue("Tab Font", font),
-      tabsettings::AnyValue("Tip Info", m_nTipInfo),
-  };
-  tabsettings::Save(tabsettings::kFileTabKey, options);
-}
-
 BOOL CFileTab::Initialize() {
   m_pGroupTab = m_pHook ? m_pHook->m_pGroupTab : nullptr;
-  SetTabFont(GetTabFontOption());
-  Invalidate(TRUE);
-  m_menuManager.Install(m_hWnd);
-  m_menuManager.LoadToolbar(IDR_TABMENU);
-  m_hover.Start();
-  return TRUE;
-}
-
-void CFileTab::Terminate() {
-  m_hover.Stop();
-}
-
-LRESULT CFileTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_MOUSEMOVE:
-      m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-      return 0;
-    case WM_MOUSELEAVE:
-      m_hover.OnMouseLeave();
-      return 0;
-    case WM_TIMER:
-      m_hover.OnTimer(wp, [this](int index) { ShowFileTip(index); });
-      return 0;
-    case WM_COMMAND:
-      if (lp == 0 && IsFileCommand(LOWORD(wp)) && OnTabCommand(LOWORD(wp))) return 0;
-      break;
-    default:
-      break;
-  }
-  return CFolderTabCtrl::WindowProc(msg, wp, lp);
+  return CIdeTabStrip::Initialize();
 }
 
 BOOL CFileTab::OnActivateTab(int index) {
@@ -231,11 +158,6 @@ std::string CFileTab::GetAccessibleName() const {
       if (strip == this) return "Files: " + key;
   }
   return "Files";
-}
-
-BOOL CFileTab::OnTabActivated(int /*prevIndex*/) {
-  if (GetTabOrder() == TO_MRU_RIGHTMOST) Invalidate(TRUE);
-  return FALSE;
 }
 
 std::string CFileTab::TipText(int index) const {
@@ -254,8 +176,7 @@ std::string CFileTab::TipText(int index) const {
   }
 }
 
-void CFileTab::ShowFileTip(int index) {
+void CFileTab::ShowTip(int index) {
   BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : IsFlipped();
-  // Below a strip docked at the top, above one docked at the bottom.
   m_hover.ShowAt(index, TipText(index), atTop);
 }

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "addin/IdeLink.h"
-#include "dialogs/TabColorDlg.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/MessageBox.h"
-#include "kit/Module.h"
 #include "kit/Strings.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
@@ -17,50 +15,8 @@
 namespace {
 
 const UINT IDS_CLOSE_ALL_WARNING = 10;
-const int kGroupPopup = 0;
-
-void CheckRadio(HMENU menu, UINT first, UINT last, UINT checked) {
-  ::CheckMenuRadioItem(menu, first, last, checked, MF_BYCOMMAND);
-}
 
 }  // namespace
-
-BOOL CGroupTab::LoadGroupMenu() {
-  if (m_groupMenu) return TRUE;
-  m_menuResource.reset(::LoadMenuA(kit::ResourceModule(), MAKEINTRESOURCEA(IDR_TABMENU)));
-  m_groupMenu = m_menuResource ? ::GetSubMenu(m_menuResource.get(), kGroupPopup) : nullptr;
-  return m_groupMenu != nullptr;
-}
-
-BOOL CGroupTab::OnTabMenu(int index, int x, int y) {
-  ResetHover();
-  m_nMenuTab = index;
-  if (!LoadGroupMenu()) return FALSE;
-  m_menuManager.Install(m_hWnd);
-  PrepareGroupMenu();
-  POINT pt{x, y};
-  ::ClientToScreen(m_hWnd, &pt);
-  // The chosen command comes back afterwards as WM_COMMAND to the strip.
-  ::TrackPopupMenu(m_groupMenu, 0, pt.x, pt.y, 0, m_hWnd, nullptr);
-  return FALSE;
-}
-
-void CGroupTab::PrepareGroupMenu() {
-  HMENU menu = m_groupMenu;
-  ::SetMenuDefaultItem(menu, ID_TAB_SELECT, FALSE);
-  const UINT closing = m_nSaveChanges == SCM_SAVE     ? ID_CLOSE_SAVE
-                       : m_nSaveChanges == SCM_NOSAVE ? ID_CLOSE_NOSAVE
-                                                      : ID_CLOSE_PROMPT;
-  CheckRadio(menu, ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE, closing);
-  CheckRadio(menu, ID_ORDER_ORIGINAL, ID_ORDER_MRU, ID_ORDER_ORIGINAL + GetTabOrder());
-  const BOOL atRight = m_pHook && m_pHook->m_bGroupAtRight;
-  const BOOL border = m_pHook && m_pHook->m_bGroupBorder;
-  CheckRadio(menu, ID_GROUP_DOCK_LEFT, ID_GROUP_DOCK_RIGHT,
-             atRight ? ID_GROUP_DOCK_RIGHT : ID_GROUP_DOCK_LEFT);
-  CheckRadio(menu, ID_GROUP_NO_BORDER, ID_GROUP_BORDER, border ? ID_GROUP_BORDER : ID_GROUP_NO_BORDER);
-  CheckRadio(menu, ID_FONT_DEFAULT, ID_FONT_TIMES, ID_FONT_DEFAULT + GetTabFontOption());
-  CheckRadio(menu, ID_GROUP_TIP_NONE, ID_GROUP_TIP_INFO, ID_GROUP_TIP_NONE + m_nTipInfo);
-}
 
 BOOL CGroupTab::OnTabCommand(UINT id) {
   if (id < ID_TAB_FIRST || id > ID_TAB_LAST) return FALSE;
@@ -162,22 +118,12 @@ void CGroupTab::OnGroupCommand(UINT id) {
 }
 
 void CGroupTab::ChooseTabTextColor() {
-  CFolderTabItem* item = GetTabAt(m_nMenuTab);
-  if (!item) return;
-  const std::string text = item->GetText();
-  CTabColorDlg dlg;
-  if (!text.empty()) dlg.m_strSample = text;
-  dlg.m_colour = item->GetTextColor();
-  dlg.DoModal();
-  // The dialog has no owner, so the IDE stays usable meanwhile and the group may be gone.
-  const int index = IndexOfTab(item);
-  if (index >= GetTabCount() || GetTabText(index) != text) return;
-  item->SetTextColor(dlg.m_colour);
-  if (!dlg.m_bSetAsDefault) return;
+  COLORREF color = 0;
+  if (!ChooseMenuTabColor(&color)) return;
   // Tabs are matched against the old default, so it changes last.
-  ReplaceDefaultColor(dlg.m_colour);
-  for (const auto& [key, strip] : m_groups) strip->ReplaceDefaultColor(dlg.m_colour);
-  SetDefaultTabTextColor(dlg.m_colour);
+  ReplaceDefaultColor(color);
+  for (const auto& [key, strip] : m_groups) strip->ReplaceDefaultColor(color);
+  SetDefaultTabTextColor(color);
 }
 
 void CGroupTab::ChangeLook(UINT id) {
@@ -190,23 +136,6 @@ void CGroupTab::ChangeLook(UINT id) {
     m_pHook->m_bGroupBorder = value;
   // Every window closes (the IDE asks about unsaved ones), and with them every group.
   if (CIdeLink* link = Link()) link->WindowsCloseAll();
-  DWORD style = GetStripStyle();
-  BOOL flip = IsFlipped();
-  if (docking)
-    flip = value;
-  else
-    style = value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
-  RecreateWindow(style, flip);
+  RecreateWithLook(docking, value);
   NudgeMainFrame();
-}
-
-void CGroupTab::RecreateWindow(DWORD stripStyle, BOOL flip) {
-  if (stripStyle == GetStripStyle() && flip == IsFlipped()) return;
-  const HWND parent = GetParent();
-  RECT r = GetWindowRect();
-  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  const BOOL visible = IsWindowVisible();
-  Terminate();
-  DestroyWindow();
-  if (Create(WS_CHILD | (visible ? WS_VISIBLE : 0), r, parent, 0, stripStyle, TRUE, flip)) Initialize();
 }

@@ -1,8 +1,5 @@
 #include "grouptabs/GroupTab.h"
 
-#include <windowsx.h>
-
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -21,9 +18,21 @@ const UINT IDS_FILE_EXT_TIP = 4;    // " File", after the group key
 const UINT IDS_GROUP_INFO_TIP = 5;  // "%d Windows, %d Documents, %d Not Saved"
 const int kStrip = CMDIClientHook::kStripSize;
 
+const CIdeTabStrip::Kind kGroupStrip = {
+    .settingsKey = tabsettings::kGroupTabKey,
+    .storesTextColor = true,
+    .side = &CMDIClientHook::m_bGroupAtRight,
+    .border = &CMDIClientHook::m_bGroupBorder,
+    .tipLast = TIP_GROUP_INFO,
+    .popup = 0,
+    .sideOffId = ID_GROUP_DOCK_LEFT,
+    .borderOffId = ID_GROUP_NO_BORDER,
+    .tipNoneId = ID_GROUP_TIP_NONE,
+};
+
 }  // namespace
 
-CGroupTab::CGroupTab(CMDIClientHook* hook) : m_pHook(hook) {}
+CGroupTab::CGroupTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kGroupStrip) {}
 
 CGroupTab::~CGroupTab() {
   for (auto& [key, strip] : m_groups) {
@@ -31,13 +40,6 @@ CGroupTab::~CGroupTab() {
     delete strip;
   }
   m_groups.clear();
-  m_groupMenu = nullptr;
-  m_menuResource.reset();
-  m_menuManager.Install(nullptr);
-}
-
-CIdeLink* CGroupTab::Link() const {
-  return m_pHook ? m_pHook->m_pLink : nullptr;
 }
 
 HWND CGroupTab::FrameWindow() const {
@@ -180,79 +182,9 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
     strip->SetWindowPos(HWND_TOP, left, top, pos.cx - kStrip, kStrip, flags);
 }
 
-void CGroupTab::LoadSettings() {
-  COLORREF color = GetDefaultTabTextColor();
-  int order = GetTabOrder();
-  int font = GetTabFontOption();
-  BOOL atRight = m_pHook ? m_pHook->m_bGroupAtRight : FALSE;
-  BOOL border = m_pHook ? m_pHook->m_bGroupBorder : FALSE;
-  const std::array options = {
-      tabsettings::AnyValue("Tab Text Color", color),
-      tabsettings::Ranged("Save Changes", m_nSaveChanges, SCM_SAVE, SCM_PROMPT, SCM_PROMPT),
-      tabsettings::Ranged("Tab Order", order, TO_ORIGINAL, TO_MRU_RIGHTMOST, TO_ORIGINAL),
-      tabsettings::AnyValue("Docking", atRight),
-      tabsettings::AnyValue("Border", border),
-      tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
-      tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, TIP_GROUP_INFO, TIP_GROUP_INFO),
-  };
-  tabsettings::Load(tabsettings::kGroupTabKey, options);
-  SetDefaultTabTextColor(color);
-  SetTabOrder(order);
-  SetTabFontOption(font);
-  if (m_pHook) {
-    m_pHook->m_bGroupAtRight = atRight;
-    m_pHook->m_bGroupBorder = border;
-  }
-}
-
-void CGroupTab::SaveSettings() {
-  COLORREF color = GetDefaultTabTextColor();
-  int order = GetTabOrder();
-  int font = GetTabFontOption();
-  BOOL atRight = m_pHook ? m_pHook->m_bGroupAtRight : FALSE;
-  BOOL border = m_pHook ? m_pHook->m_bGroupBorder : FALSE;
-  const std::array options = {
-      tabsettings::AnyValue("Tab Text Color", color), tabsettings::AnyValue("Save Changes", m_nSaveChanges),
-      tabsettings::AnyValue("Tab Order", order),      tabsettings::AnyValue("Docking", atRight),
-      tabsettings::AnyValue("Border", border),        tabsettings::AnyValue("Tab Font", font),
-      tabsettings::AnyValue("Tip Info", m_nTipInfo),
-  };
-  tabsettings::Save(tabsettings::kGroupTabKey, options);
-}
-
 BOOL CGroupTab::Initialize() {
   m_pPlaceholder = m_pHook ? m_pHook->m_pFileTab : nullptr;
-  SetTabFont(GetTabFontOption());
-  Invalidate(TRUE);
-  m_menuManager.Install(m_hWnd);
-  m_menuManager.LoadToolbar(IDR_TABMENU);
-  m_hover.Start();
-  return TRUE;
-}
-
-void CGroupTab::Terminate() {
-  m_hover.Stop();
-}
-
-LRESULT CGroupTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_MOUSEMOVE:
-      m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-      return 0;
-    case WM_MOUSELEAVE:
-      m_hover.OnMouseLeave();
-      return 0;
-    case WM_TIMER:
-      m_hover.OnTimer(wp, [this](int index) { ShowGroupTip(index); });
-      return 0;
-    case WM_COMMAND:
-      if (lp == 0 && LOWORD(wp) >= ID_TAB_FIRST && LOWORD(wp) <= ID_TAB_LAST && OnTabCommand(LOWORD(wp)))
-        return 0;
-      break;
-    default:
-      break;
-  }
-  return CFolderTabCtrl::WindowProc(msg, wp, lp);
+  return CIdeTabStrip::Initialize();
 }
 
 BOOL CGroupTab::OnActivateTab(int index) {
@@ -265,11 +197,6 @@ BOOL CGroupTab::OnActivateTab(int index) {
 
 std::string CGroupTab::GetAccessibleName() const {
   return "Groups";
-}
-
-BOOL CGroupTab::OnTabActivated(int /*prevIndex*/) {
-  if (GetTabOrder() == TO_MRU_RIGHTMOST) Invalidate(TRUE);
-  return FALSE;
 }
 
 std::string CGroupTab::TipText(int index) const {
@@ -292,6 +219,6 @@ std::string CGroupTab::TipText(int index) const {
   }
 }
 
-void CGroupTab::ShowGroupTip(int index) {
+void CGroupTab::ShowTip(int index) {
   m_hover.ShowAt(index, TipText(index), TRUE);
 }

@@ -1,0 +1,197 @@
+#include "filetabs/IdeTabStrip.h"
+
+#include <windowsx.h>
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "dialogs/TabColorDlg.h"
+#include "kit/Module.h"
+#include "resources/MenuIds.h"
+#include "tracking/MDIClientHook.h"
+
+namespace {
+
+// Checks one item of a radio group by command id (the items may sit in a submenu).
+void CheckRadio(HMENU menu, UINT first, UINT last, UINT checked) {
+  ::CheckMenuRadioItem(menu, first, last, checked, MF_BYCOMMAND);
+}
+
+}  // namespace
+
+CIdeTabStrip::CIdeTabStrip(CMDIClientHook* hook, const Kind& kind)
+    : m_kind(kind), m_pHook(hook), m_nTipInfo(kind.tipLast) {}
+
+CIdeTabStrip::~CIdeTabStrip() {
+  m_popupMenu = nullptr;
+  m_menuResource.reset();
+  m_menuManager.Install(nullptr);
+}
+
+CIdeLink* CIdeTabStrip::Link() const {
+  return m_pHook ? m_pHook->m_pLink : nullptr;
+}
+
+BOOL CIdeTabStrip::HookOption(BOOL CMDIClientHook::*option) const {
+  return m_pHook ? m_pHook->*option : FALSE;
+}
+
+void CIdeTabStrip::LoadSettings() {
+  TransferSettings(true);
+}
+
+void CIdeTabStrip::SaveSettings() {
+  TransferSettings(false);
+}
+
+// One table serves both directions, so the stored order and the ranges cannot drift apart
+// (writing ignores the ranges).
+void CIdeTabStrip::TransferSettings(bool load) {
+  COLORREF color = GetDefaultTabTextColor();
+  int order = GetTabOrder();
+  int font = GetTabFontOption();
+  BOOL side = HookOption(m_kind.side);
+  BOOL border = HookOption(m_kind.border);
+  const int tipLast = m_kind.tipLast;
+  const std::array options = {
+      tabsettings::AnyValue("Tab Text Color", color),
+      tabsettings::Ranged("Save Changes", m_nSaveChanges, SCM_SAVE, SCM_PROMPT, SCM_PROMPT),
+      tabsettings::Ranged("Tab Order", order, TO_ORIGINAL, TO_MRU_RIGHTMOST, TO_ORIGINAL),
+      tabsettings::AnyValue("Docking", side),
+      tabsettings::AnyValue("Border", border),
+      tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
+      tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, tipLast, tipLast),
+  };
+  std::span<const tabsettings::Option> stored(options);
+  if (!m_kind.storesTextColor) stored = stored.subspan(1);
+  if (!load) {
+    tabsettings::Save(m_kind.settingsKey, stored);
+    return;
+  }
+  tabsettings::Load(m_kind.settingsKey, stored);
+  if (m_kind.storesTextColor) SetDefaultTabTextColor(color);
+  SetTabOrder(order);
+  SetTabFontOption(font);
+  if (m_pHook) {
+    m_pHook->*m_kind.side = side;
+    m_pHook->*m_kind.border = border;
+  }
+}
+
+BOOL CIdeTabStrip::Initialize() {
+  SetTabFont(GetTabFontOption());
+  Invalidate(TRUE);
+  m_menuManager.Install(m_hWnd);
+  m_menuManager.LoadToolbar(IDR_TABMENU);
+  m_hover.Start();
+  return TRUE;
+}
+
+void CIdeTabStrip::Terminate() {
+  m_hover.Stop();
+}
+
+void CIdeTabStrip::RecreateWindow(DWORD stripStyle, BOOL flip) {
+  if (stripStyle == GetStripStyle() && flip == IsFlipped()) return;
+  const HWND parent = GetParent();
+  RECT r = GetWindowRect();
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  const BOOL visible = IsWindowVisible();
+  const BOOL vertical = IsVertical();
+  Terminate();
+  DestroyWindow();
+  if (Create(WS_CHILD | (visible ? WS_VISIBLE : 0), r, parent, 0, stripStyle, vertical, flip)) Initialize();
+}
+
+void CIdeTabStrip::RecreateWithLook(BOOL docking, BOOL value) {
+  DWORD style = GetStripStyle();
+  BOOL flip = IsFlipped();
+  if (docking)
+    flip = value;
+  else
+    style = value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
+  RecreateWindow(style, flip);
+}
+
+LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_MOUSELEAVE:
+      m_hover.OnMouseLeave();
+      return 0;
+    case WM_TIMER:
+      m_hover.OnTimer(wp, [this](int index) { ShowTip(index); });
+      return 0;
+    case WM_COMMAND:
+      // Menu commands come without a control handle; the strip's buttons send theirs on.
+      if (lp == 0 && OnTabCommand(LOWORD(wp))) return 0;
+      break;
+    default:
+      break;
+  }
+  return CFolderTabCtrl::WindowProc(msg, wp, lp);
+}
+
+BOOL CIdeTabStrip::OnTabActivated(int /*prevIndex*/) {
+  if (GetTabOrder() == TO_MRU_RIGHTMOST) Invalidate(TRUE);
+  return FALSE;
+}
+
+BOOL CIdeTabStrip::LoadPopupMenu() {
+  if (m_popupMenu) return TRUE;
+  m_menuResource.reset(::LoadMenuA(kit::ResourceModule(), MAKEINTRESOURCEA(IDR_TABMENU)));
+  m_popupMenu = m_menuResource ? ::GetSubMenu(m_menuResource.get(), m_kind.popup) : nullptr;
+  return m_popupMenu != nullptr;
+}
+
+BOOL CIdeTabStrip::OnTabMenu(int index, int x, int y) {
+  ResetHover();
+  m_nMenuTab = index;
+  if (!LoadPopupMenu()) return FALSE;
+  m_menuManager.Install(m_hWnd);
+  PrepareMenu();
+  POINT pt{x, y};
+  ::ClientToScreen(m_hWnd, &pt);
+  // The chosen command comes back afterwards as WM_COMMAND to the strip.
+  ::TrackPopupMenu(m_popupMenu, 0, pt.x, pt.y, 0, m_hWnd, nullptr);
+  return FALSE;
+}
+
+void CIdeTabStrip::MarkOptions() const {
+  HMENU menu = m_popupMenu;
+  ::SetMenuDefaultItem(menu, ID_TAB_SELECT, FALSE);
+  const UINT closing = m_nSaveChanges == SCM_SAVE     ? ID_CLOSE_SAVE
+                       : m_nSaveChanges == SCM_NOSAVE ? ID_CLOSE_NOSAVE
+                                                      : ID_CLOSE_PROMPT;
+  CheckRadio(menu, ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE, closing);
+  CheckRadio(menu, ID_ORDER_ORIGINAL, ID_ORDER_MRU, ID_ORDER_ORIGINAL + GetTabOrder());
+  const UINT side = m_kind.sideOffId;
+  const UINT border = m_kind.borderOffId;
+  CheckRadio(menu, side, side + 1, HookOption(m_kind.side) ? side + 1 : side);
+  CheckRadio(menu, border, border + 1, HookOption(m_kind.border) ? border + 1 : border);
+  CheckRadio(menu, ID_FONT_DEFAULT, ID_FONT_TIMES, ID_FONT_DEFAULT + GetTabFontOption());
+  const UINT tip = m_kind.tipNoneId;
+  CheckRadio(menu, tip, tip + m_kind.tipLast, tip + m_nTipInfo);
+}
+
+BOOL CIdeTabStrip::ChooseMenuTabColor(COLORREF* color) {
+  CFolderTabItem* item = GetTabAt(m_nMenuTab);
+  if (!item) return FALSE;
+  const std::string text = item->GetText();
+  CTabColorDlg dlg;
+  if (!text.empty()) dlg.m_strSample = text;
+  dlg.m_colour = item->GetTextColor();
+  const std::weak_ptr<int> alive = m_alive;
+  dlg.DoModal();
+  // The dialog has no owner, so the IDE stays usable meanwhile: its windows, this tab and
+  // even this strip may have gone.
+  if (alive.expired()) return FALSE;
+  const int index = IndexOfTab(item);
+  if (index >= GetTabCount() || GetTabText(index) != text) return FALSE;
+  item->SetTextColor(dlg.m_colour);
+  *color = dlg.m_colour;
+  return dlg.m_bSetAsDefault;
+}

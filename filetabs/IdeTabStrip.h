@@ -1,0 +1,111 @@
+#pragma once
+// What the file strips and the group strip have alike as strips of the IDE's frame: the
+// owning MDI-client hook, the hover tip, the stored options, the context menu from menu
+// 133 with its item images, and the tab colour dialog. Each strip says what is its own
+// through a Kind and the virtual hooks: its tip text and side, its popup's marks and
+// commands, and what a click does.
+#include <windows.h>
+
+#include <memory>
+
+#include "filetabs/TabSettings.h"
+#include "filetabs/TabTips.h"
+#include "kit/CoolMenuManager.h"
+#include "kit/Handles.h"
+#include "tabstrip/FolderTabCtrl.h"
+
+class CMDIClientHook;
+class CIdeLink;
+
+class CIdeTabStrip : public CFolderTabCtrl {
+ public:
+  // What tells one kind of strip from the other in its options and its popup.
+  struct Kind {
+    const char* settingsKey;
+    // The first stored option is the process-wide default tab text colour.
+    bool storesTextColor;
+    // The hook's options for the strip's side (top or right when set) and border.
+    BOOL CMDIClientHook::*side;
+    BOOL CMDIClientHook::*border;
+    // Tip choices run from TIP_NONE to this one, which is also the default.
+    int tipLast;
+    // The strip's popup among the submenus of menu 133.
+    int popup;
+    // The unset side, no border and no tip items; the other choices follow each.
+    UINT sideOffId, borderOffId, tipNoneId;
+  };
+
+  CIdeTabStrip(CMDIClientHook* hook, const Kind& kind);
+  ~CIdeTabStrip() override;
+
+  // The strip kind's registry key (options shared by every strip of the kind).
+  void LoadSettings();
+  void SaveSettings();
+
+  // Once after Create: font, menu images, tip window, tip timer.
+  virtual BOOL Initialize();
+  // Stops the tip timer and destroys the tip window; the owner then destroys the strip.
+  void Terminate();
+  // Makes the strip's window again with another border or side (a strip copies both when
+  // its window is made); tabs already there keep the side they were made with.
+  void RecreateWindow(DWORD stripStyle, BOOL flip);
+  // RecreateWindow with the side set to value (docking) or else the border.
+  void RecreateWithLook(BOOL docking, BOOL value);
+
+  // Options of the strip itself (the base holds tab order and font).
+  int GetSaveChanges() const { return m_nSaveChanges; }
+  void SetSaveChanges(int mode) { m_nSaveChanges = mode; }
+  int GetTipInfo() const { return m_nTipInfo; }
+  void SetTipInfo(int info) { m_nTipInfo = info; }
+
+  CMDIClientHook* GetOwnerHook() const { return m_pHook; }
+  HWND GetTipWindow() const { return m_hover.GetTipWindow(); }
+  int GetHoverTab() const { return m_hover.GetHoverTab(); }
+  // The tab the popup was last opened on.
+  int GetMenuTab() const { return m_nMenuTab; }
+
+  static constexpr UINT_PTR kTipTimerId = CTabHoverTip::kTimerId;
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ protected:
+  BOOL OnTabActivated(int prevIndex) override;
+  // Opens the strip's popup on the tab; the chosen command comes back as WM_COMMAND.
+  BOOL OnTabMenu(int index, int x, int y) override;
+  // Marks the popup (and fills what it builds on each opening) before it shows; the
+  // options both popups carry unless the strip has more.
+  virtual void PrepareMenu() { MarkOptions(); }
+  // Menu commands with WM_COMMAND's id; FALSE when not the strip's.
+  virtual BOOL OnTabCommand(UINT id) = 0;
+  // The tip timer found tab index hovered long enough.
+  virtual void ShowTip(int index) = 0;
+
+  // The strip's popup, loaded on the first right click; FALSE when it cannot be.
+  BOOL LoadPopupMenu();
+  HMENU PopupMenu() const { return m_popupMenu; }
+  // The default item and the marks of the options both popups carry.
+  void MarkOptions() const;
+  // The colour dialog for the menu's tab, which takes the colour picked. TRUE when the
+  // user asked for it as the default too: the caller passes it on to the other strips.
+  BOOL ChooseMenuTabColor(COLORREF* color);
+  void ResetHover() { m_hover.Reset(); }
+  // The hook's IDE link, or null.
+  CIdeLink* Link() const;
+  // The hook's side or border option; FALSE without a hook.
+  BOOL HookOption(BOOL CMDIClientHook::*option) const;
+
+  const Kind m_kind;
+  CMDIClientHook* m_pHook;
+  int m_nSaveChanges = SCM_PROMPT;
+  int m_nTipInfo;
+  CTabHoverTip m_hover{*this};
+  CCoolMenuManager m_menuManager;
+  kit::unique_hmenu m_menuResource;  // menu 133; the strip's popup is one of its submenus
+  HMENU m_popupMenu = nullptr;
+  int m_nMenuTab = -1;
+  // Expires with the strip: commands that close windows check it before touching the strip.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+ private:
+  void TransferSettings(bool load);
+};
