@@ -244,17 +244,12 @@ BOOL CFileTab::ChangeLook(UINT id) {
   CMDIClientHook* hook = m_pHook;
   if (!hook) return FALSE;
   CIdeLink* link = Link();
-  const BOOL value = id == ID_FILE_DOCK_TOP || id == ID_FILE_BORDER;
-  const BOOL docking = id == ID_FILE_DOCK_BOTTOM || id == ID_FILE_DOCK_TOP;
-  if (docking)
-    hook->m_bFileAtTop = value;
-  else
-    hook->m_bFileBorder = value;
+  const LookChoice look = StoreLook(id);
   SaveSettings();
   // Every window closes (the IDE asks about unsaved ones), which deletes every group's
   // file strip, this one among them: nothing of this strip is used from here on.
   if (link) link->WindowsCloseAll();
-  if (CFileTab* placeholder = hook->m_pFileTab) placeholder->RecreateWithLook(docking, value);
+  if (CFileTab* placeholder = hook->m_pFileTab) placeholder->RecreateWithLook(look);
   NudgeMainFrame();
   return TRUE;
 }

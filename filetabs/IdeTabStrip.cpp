@@ -104,13 +104,21 @@ void CIdeTabStrip::RecreateWindow(DWORD stripStyle, BOOL flip) {
   if (Create(WS_CHILD | (visible ? WS_VISIBLE : 0), r, parent, 0, stripStyle, vertical, flip)) Initialize();
 }
 
-void CIdeTabStrip::RecreateWithLook(BOOL docking, BOOL value) {
+CIdeTabStrip::LookChoice CIdeTabStrip::StoreLook(UINT id) {
+  const UINT side = m_kind.sideOffId;
+  const BOOL docking = id == side || id == side + 1;
+  const BOOL value = id == side + 1 || id == m_kind.borderOffId + 1;
+  m_pHook->*(docking ? m_kind.side : m_kind.border) = value;
+  return {docking, value};
+}
+
+void CIdeTabStrip::RecreateWithLook(const LookChoice& look) {
   DWORD style = GetStripStyle();
   BOOL flip = IsFlipped();
-  if (docking)
-    flip = value;
+  if (look.docking)
+    flip = look.value;
   else
-    style = value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
+    style = look.value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
   RecreateWindow(style, flip);
 }
 

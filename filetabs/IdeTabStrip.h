@@ -35,6 +35,12 @@ class CIdeTabStrip : public CFolderTabCtrl {
     UINT sideOffId, borderOffId, tipNoneId;
   };
 
+  // A side or border command's choice: which of the two options, and its new value.
+  struct LookChoice {
+    BOOL docking;
+    BOOL value;
+  };
+
   CIdeTabStrip(CMDIClientHook* hook, const Kind& kind);
   ~CIdeTabStrip() override;
 
@@ -49,8 +55,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
   // Makes the strip's window again with another border or side (a strip copies both when
   // its window is made); tabs already there keep the side they were made with.
   void RecreateWindow(DWORD stripStyle, BOOL flip);
-  // RecreateWindow with the side set to value (docking) or else the border.
-  void RecreateWithLook(BOOL docking, BOOL value);
+  // RecreateWindow with the chosen side or border.
+  void RecreateWithLook(const LookChoice& look);
 
   // Options of the strip itself (the base holds tab order and font).
   int GetSaveChanges() const { return m_nSaveChanges; }
@@ -93,6 +99,9 @@ class CIdeTabStrip : public CFolderTabCtrl {
   CIdeLink* Link() const;
   // The hook's side or border option; FALSE without a hook.
   BOOL HookOption(BOOL CMDIClientHook::*option) const;
+  // Stores the choice of a side or border command (an id of the strip's) in the hook,
+  // which must be there.
+  LookChoice StoreLook(UINT id);
 
   const Kind m_kind;
   CMDIClientHook* m_pHook;

@@ -128,14 +128,9 @@ void CGroupTab::ChooseTabTextColor() {
 
 void CGroupTab::ChangeLook(UINT id) {
   if (!m_pHook) return;
-  const BOOL value = id == ID_GROUP_DOCK_RIGHT || id == ID_GROUP_BORDER;
-  const BOOL docking = id == ID_GROUP_DOCK_LEFT || id == ID_GROUP_DOCK_RIGHT;
-  if (docking)
-    m_pHook->m_bGroupAtRight = value;
-  else
-    m_pHook->m_bGroupBorder = value;
+  const LookChoice look = StoreLook(id);
   // Every window closes (the IDE asks about unsaved ones), and with them every group.
   if (CIdeLink* link = Link()) link->WindowsCloseAll();
-  RecreateWithLook(docking, value);
+  RecreateWithLook(look);
   NudgeMainFrame();
 }
