@@ -56,22 +56,44 @@ CIdeLink::~CIdeLink() = default;
 
 void CIdeLink::SetApplication(IApplication* app) {
   m_pApp = kit::ComPtr<IApplication>(app);
+  m_known.clear();
 }
 
 CWindowRecord* CIdeLink::AddRecord(HWND hwnd) {
   m_records.push_back(std::make_unique<CWindowRecord>(hwnd));
+  RecordEntry& entry = m_recordIndex[hwnd];
+  if (entry.count++ == 0) entry.first = std::prev(m_records.end());
   return m_records.back().get();
 }
 
 CWindowRecord* CIdeLink::FindRecord(HWND hwnd) {
-  for (auto& record : m_records)
-    if (record->m_hWnd == hwnd) return record.get();
-  return nullptr;
+  auto it = m_recordIndex.find(hwnd);
+  return it == m_recordIndex.end() ? nullptr : it->second.first->get();
 }
 
 void CIdeLink::RemoveRecord(HWND hwnd) {
-  auto it = std::find_if(m_records.begin(), m_records.end(), [hwnd](auto& r) { return r->m_hWnd == hwnd; });
-  if (it != m_records.end()) m_records.erase(it);
+  auto it = m_recordIndex.find(hwnd);
+  if (it == m_recordIndex.end()) return;
+  RecordEntry& entry = it->second;
+  const auto next = m_records.erase(entry.first);
+  if (--entry.count == 0) {
+    m_recordIndex.erase(it);
+    m_known.erase(hwnd);
+    return;
+  }
+  // Records are appended, so the handle's next record lies after the one removed.
+  entry.first = std::find_if(next, m_records.end(), [hwnd](const auto& r) { return r->m_hWnd == hwnd; });
+}
+
+void CIdeLink::RemoveAllRecords() {
+  m_records.clear();
+  m_recordIndex.clear();
+  m_known.clear();
+}
+
+CIdeLink::KnownObjects* CIdeLink::Known(HWND hwnd) {
+  if (!m_recordIndex.count(hwnd)) return nullptr;
+  return &m_known[hwnd];
 }
 
 void CIdeLink::WindowActivate(HWND hwnd) {
@@ -225,6 +247,21 @@ bool CIdeLink::MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstri
   return m_bFound;
 }
 
+bool CIdeLink::DocumentHasWindow(IGenericDocument* document, HWND hwnd, const std::wstring& text) {
+  auto windows = document ? WindowsOf(document) : nullptr;
+  if (!windows) return false;
+  for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
+    auto window = WindowAt(windows.get(), i);
+    if (window && MatchesWindow(window.get(), hwnd, text)) {
+      if (KnownObjects* known = Known(hwnd)) known->window = window;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A window object stands for one MDI child, so the one the probe confirms is the one the
+// search would find; it is the IDE that is asked each time, never the memory alone.
 kit::ComPtr<IGenericWindow> CIdeLink::FindWindowObject(HWND hwnd) {
   if (!hwnd || !m_pApp) return nullptr;
   IDispatch* raw = nullptr;
@@ -233,12 +270,21 @@ kit::ComPtr<IGenericWindow> CIdeLink::FindWindowObject(HWND hwnd) {
   if (!windows) return nullptr;
   const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
   kit::ComPtr<IGenericWindow> found;
-  for (long i = 1, count = CountOf(windows.get()); i <= count && !found; ++i) {
+  if (KnownObjects* known = Known(hwnd)) {
+    kit::ComPtr<IGenericWindow> last = known->window;
+    if (last && MatchesWindow(last.get(), hwnd, text)) found = last;
+  }
+  // From the newest window back: the window just opened, looked up when its tab is made,
+  // is met first. Only one window object answers the probe, so the direction does not
+  // change which is found.
+  for (long i = found ? 0 : CountOf(windows.get()); i >= 1 && !found; --i) {
     auto window = WindowAt(windows.get(), i);
     if (window && MatchesWindow(window.get(), hwnd, text)) found = window;
   }
   m_hProbe = nullptr;
   m_bFound = FALSE;
+  // Looked up again: the IDE's calls may have taken the record away.
+  if (KnownObjects* known = Known(hwnd)) known->window = found;
   return found;
 }
 
@@ -253,20 +299,26 @@ kit::ComPtr<IGenericDocument> CIdeLink::FindDocumentObject(HWND hwnd) {
   if (!items) return nullptr;
   const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
   kit::ComPtr<IGenericDocument> found;
+  // The document found last, else the parent of the tracked window's object: either is
+  // tested as the search tests every document, and the search runs when it fails.
+  const KnownObjects* known = Known(hwnd);
+  kit::ComPtr<IGenericDocument> candidate = known ? known->document : nullptr;
+  if (!candidate && known) {
+    IDispatch* parent = nullptr;
+    if (auto window = FindWindowObject(hwnd); window && SUCCEEDED(window->get_Parent(&parent)))
+      candidate = Adopt<IGenericDocument>(parent, IID_IGenericDocument);
+  }
+  if (candidate && DocumentHasWindow(candidate.get(), hwnd, text)) found = candidate;
   kit::Variant item;
   ULONG fetched = 0;
   while (!found && items->Next(1, item.put(), &fetched) == S_OK && fetched == 1) {
     auto document = Query<IGenericDocument>(item.get()->vt == VT_DISPATCH ? item.get()->pdispVal : nullptr,
                                             IID_IGenericDocument);
-    auto windows = document ? WindowsOf(document.get()) : nullptr;
-    if (!windows) continue;
-    for (long i = 1, count = CountOf(windows.get()); i <= count && !found; ++i) {
-      auto window = WindowAt(windows.get(), i);
-      if (window && MatchesWindow(window.get(), hwnd, text)) found = document;
-    }
+    if (document && DocumentHasWindow(document.get(), hwnd, text)) found = document;
   }
   m_hProbe = nullptr;
   m_bFound = FALSE;
+  if (KnownObjects* entry = Known(hwnd)) entry->document = found;
   return found;
 }
 

@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "kit/ComPtr.h"
 #include "tracking/WindowRecord.h"
@@ -35,11 +36,12 @@ class CIdeLink {
   IApplication* GetApplication() const { return m_pApp.get(); }
 
   // Window records, in order of adding. AddRecord does not look for an existing record.
+  // FindRecord runs on every activation and caption change: it goes through an index.
   CWindowRecord* AddRecord(HWND hwnd);
   CWindowRecord* FindRecord(HWND hwnd);
   void RemoveRecord(HWND hwnd);
   size_t GetRecordCount() const { return m_records.size(); }
-  void RemoveAllRecords() { m_records.clear(); }
+  void RemoveAllRecords();
 
   // IDE operations by window handle; without an IDE object they do nothing or return the
   // stated default.
@@ -62,7 +64,10 @@ class CIdeLink {
   // Arms the probe and reads the window's caption, so that the view hook of its MDI child
   // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object.
   void WindowProbe(IDispatch* window, int mode);
-  // The IDE's window or document object of a tracked MDI child, or null.
+  // The IDE's window or document object of a tracked MDI child, or null. The objects last
+  // found for a window with a record are tried first, checked by caption and probe as the
+  // search checks each candidate, so a lookup costs a few IDE calls instead of a pass over
+  // every window; the search runs when the check fails.
   kit::ComPtr<IGenericWindow> FindWindowObject(HWND hwnd);
   kit::ComPtr<IGenericDocument> FindDocumentObject(HWND hwnd);
 
@@ -87,12 +92,31 @@ class CIdeLink {
   static std::string DirectoryPart(const std::string& fullName);
 
   kit::ComPtr<IApplication> m_pApp;
+  // Changed only through AddRecord, RemoveRecord and RemoveAllRecords (they keep the index).
   std::list<std::unique_ptr<CWindowRecord>> m_records;
   HWND m_hProbe = nullptr;  // the window being looked for; null when no lookup runs
   BOOL m_bFound = FALSE;    // set by the probe handle's view hook
   int m_probeMode = PROBE_NONE;
 
  private:
+  using RecordList = std::list<std::unique_ptr<CWindowRecord>>;
+  struct RecordEntry {
+    RecordList::iterator first;  // the first record of the handle, the one FindRecord returns
+    size_t count = 0;            // records of the handle (AddRecord allows more than one)
+  };
+  // The IDE objects last found for a window that has a record; either may be null.
+  struct KnownObjects {
+    kit::ComPtr<IGenericWindow> window;
+    kit::ComPtr<IGenericDocument> document;
+  };
+
   // True when window (an IDE window object) is the MDI child hwnd, by caption and probe.
   bool MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstring& text);
+  // True when one of the document's windows is the MDI child hwnd (the search's test of
+  // each document).
+  bool DocumentHasWindow(IGenericDocument* document, HWND hwnd, const std::wstring& text);
+  KnownObjects* Known(HWND hwnd);
+
+  std::unordered_map<HWND, RecordEntry> m_recordIndex;
+  std::unordered_map<HWND, KnownObjects> m_known;
 };

@@ -317,8 +317,7 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
     LayoutTabs();
     if (moves) m_access.Notify(EVENT_OBJECT_REORDER, -1);
   }
-  while (index < m_firstVisible) ScrollBack();
-  while (FarEdge(*m_display[index]) > ClientFarEdge() && m_firstVisible < index) ScrollForward();
+  ScrollIntoView(index);
   if (m_curTab < count) RedrawTab(m_curTab, TRUE);
   m_curTab = index;
   RedrawTab(m_curTab, TRUE);
@@ -335,12 +334,15 @@ int CFolderTabCtrl::SetTabText(int index, const std::string& text) {
   CFolderTabItem* item = GetTabAt(index);
   if (!item) return -1;
   const int oldIndex = index;
+  const bool renamed = item->GetText() != text;
+  // The same text in a fixed order changes no tab: nothing to lay out (activations and
+  // caption changes pass through here for every window).
+  if (!renamed && m_tabOrder != TO_ALPHABETIC) return index;
   if (m_tabOrder == TO_ALPHABETIC) {
     m_display.erase(m_display.begin() + index);
     index = AlphabeticPlace(text);
     m_display.insert(m_display.begin() + index, item);
   }
-  const bool renamed = item->GetText() != text;
   item->SetText(text);
   LayoutTabs();
   if (index != oldIndex) m_access.Notify(EVENT_OBJECT_REORDER, -1);
@@ -417,6 +419,23 @@ int CFolderTabCtrl::TabFromPoint(int x, int y) const {
   for (int i = GetTabCount() - 1; i >= 0; --i)
     if (m_display[i]->HitTest(x, y)) return i;
   return -1;
+}
+
+// Where stepping back, then forward, one tab at a time would stop; the strip is redrawn
+// once instead of at every step, which across hundreds of tabs was most of a selection.
+void CFolderTabCtrl::ScrollIntoView(int index) {
+  int first = std::min(m_firstVisible, index);
+  const int room = ClientFarEdge() - m_buttonExtent;
+  const RECT& target = m_display[index]->GetRect();
+  auto farEdgeFrom = [&](int from) {
+    const RECT& start = m_display[from]->GetRect();
+    return m_vertical ? target.bottom - start.top : target.right - start.left;
+  };
+  while (first < index && farEdgeFrom(first) > room) ++first;
+  if (first == m_firstVisible) return;
+  m_firstVisible = first;
+  if (m_hWnd) Invalidate(TRUE);
+  UpdateScrollButtons();
 }
 
 void CFolderTabCtrl::ScrollForward() {

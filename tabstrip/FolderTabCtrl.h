@@ -62,6 +62,9 @@ class CFolderTabCtrl : public CWnd {
   int TabFromPoint(int x, int y) const;
   void ScrollForward();
   void ScrollBack();
+  // Scrolls as little as shows the tab: back to it when it lies before the first visible
+  // tab, forward until its far edge is on view (or it is the first visible tab).
+  void ScrollIntoView(int index);
   // What a left click on the tab does: nothing on the current tab, else OnActivateTab and
   // OnTabActivated. The click itself comes here.
   void ClickTab(int index);
