@@ -293,28 +293,38 @@ kit::ComPtr<IGenericDocument> CIdeLink::FindDocumentObject(HWND hwnd) {
   IDispatch* raw = nullptr;
   if (FAILED(m_pApp->get_Documents(&raw))) return nullptr;
   auto documents = Adopt<IDocuments>(raw, IID_IDocuments);
-  kit::ComPtr<IUnknown> enumUnknown;
-  if (!documents || FAILED(documents->get__NewEnum(enumUnknown.put()))) return nullptr;
-  auto items = Query<IEnumVARIANT>(enumUnknown.get(), IID_IEnumVARIANT);
-  if (!items) return nullptr;
+  if (!documents) return nullptr;
   const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
   kit::ComPtr<IGenericDocument> found;
-  // The document found last, else the parent of the tracked window's object: either is
-  // tested as the search tests every document, and the search runs when it fails.
-  const KnownObjects* known = Known(hwnd);
-  kit::ComPtr<IGenericDocument> candidate = known ? known->document : nullptr;
-  if (!candidate && known) {
-    IDispatch* parent = nullptr;
-    if (auto window = FindWindowObject(hwnd); window && SUCCEEDED(window->get_Parent(&parent)))
-      candidate = Adopt<IGenericDocument>(parent, IID_IGenericDocument);
+  if (const KnownObjects* known = Known(hwnd)) {
+    const KnownObjects last = *known;
+    if (last.document && last.window && MatchesWindow(last.window.get(), hwnd, text)) {
+      // The same window still: a window stays with its document while it lives.
+      found = last.document;
+    } else {
+      // The document found last, else the parent of the window's object, tested as the
+      // search tests every document.
+      kit::ComPtr<IGenericDocument> candidate = last.document;
+      IDispatch* parent = nullptr;
+      if (!candidate) {
+        if (auto window = FindWindowObject(hwnd); window && SUCCEEDED(window->get_Parent(&parent)))
+          candidate = Adopt<IGenericDocument>(parent, IID_IGenericDocument);
+      }
+      if (candidate && DocumentHasWindow(candidate.get(), hwnd, text)) found = candidate;
+    }
   }
-  if (candidate && DocumentHasWindow(candidate.get(), hwnd, text)) found = candidate;
-  kit::Variant item;
-  ULONG fetched = 0;
-  while (!found && items->Next(1, item.put(), &fetched) == S_OK && fetched == 1) {
-    auto document = Query<IGenericDocument>(item.get()->vt == VT_DISPATCH ? item.get()->pdispVal : nullptr,
-                                            IID_IGenericDocument);
-    if (document && DocumentHasWindow(document.get(), hwnd, text)) found = document;
+  if (!found) {
+    kit::ComPtr<IUnknown> enumUnknown;
+    auto items = SUCCEEDED(documents->get__NewEnum(enumUnknown.put()))
+                     ? Query<IEnumVARIANT>(enumUnknown.get(), IID_IEnumVARIANT)
+                     : nullptr;
+    kit::Variant item;
+    ULONG fetched = 0;
+    while (items && !found && items->Next(1, item.put(), &fetched) == S_OK && fetched == 1) {
+      auto document = Query<IGenericDocument>(item.get()->vt == VT_DISPATCH ? item.get()->pdispVal : nullptr,
+                                              IID_IGenericDocument);
+      if (document && DocumentHasWindow(document.get(), hwnd, text)) found = document;
+    }
   }
   m_hProbe = nullptr;
   m_bFound = FALSE;
