@@ -253,4 +253,60 @@ TEST_F(TrackingTest, FindWindowObjectTellsEqualCaptionsApart) {
   EXPECT_FALSE(link.FindWindowObject(host_.MainFrame()));  // not an IDE window
 }
 
+// The link keeps the objects it found for each tracked window: asking again, for equal
+// captions, for a second window on a document and after windows went, it still answers
+// as a search over the IDE's windows and documents would.
+TEST_F(TrackingTest, RepeatedLookupsGiveWhatTheSearchGives) {
+  host::CIdeWindow* view1 = host_.OpenView("Same - IDD_MAIN (Dialog)");
+  host::CIdeWindow* view2 = host_.OpenView("Same - IDD_MAIN (Dialog)");
+  host::CIdeWindow* text = Open("main.cpp");
+  host::CIdeWindow* other = Open("other.h");
+  ASSERT_TRUE(view1 && view2 && text && other);
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  host::CIdeWindow* second = host_.NewWindow(text);  // main.cpp:2, tracked as it opens
+  ASSERT_TRUE(second);
+  auto same = [](const auto& a, const kit::ComPtr<IDispatch>& b) {
+    return a && a.template As<IUnknown>(IID_IUnknown).get() == b.As<IUnknown>(IID_IUnknown).get();
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (host::CIdeWindow* w : {view1, view2, text, other, second})
+      EXPECT_TRUE(same(link.FindWindowObject(w->m_hWnd), w->Object())) << pass;
+    EXPECT_FALSE(link.FindDocumentObject(view1->m_hWnd));
+    EXPECT_FALSE(link.FindDocumentObject(view2->m_hWnd));
+    for (host::CIdeWindow* w : {text, other, second})
+      EXPECT_TRUE(same(link.FindDocumentObject(w->m_hWnd), w->Document()->Object())) << pass;
+  }
+  const HWND gone = text->m_hWnd;
+  ASSERT_TRUE(host_.CloseWindow(text, 2));
+  EXPECT_FALSE(link.FindWindowObject(gone));
+  EXPECT_FALSE(link.FindDocumentObject(gone));
+  EXPECT_TRUE(same(link.FindDocumentObject(second->m_hWnd), second->Document()->Object()));
+  ASSERT_TRUE(host_.CloseWindow(view1, 2));
+  EXPECT_TRUE(same(link.FindWindowObject(view2->m_hWnd), view2->Object()));
+  EXPECT_EQ(link.m_hProbe, nullptr);
+  EXPECT_EQ(link.m_bFound, FALSE);
+}
+
+// A handle may have more than one record: the first added is found and removed first.
+TEST(WindowRecords, AHandleAddedTwiceIsFoundAndRemovedInOrderOfAdding) {
+  CIdeLink link;
+  const HWND a = reinterpret_cast<HWND>(0x1010), b = reinterpret_cast<HWND>(0x2020);
+  CWindowRecord* first = link.AddRecord(a);
+  link.AddRecord(b);
+  CWindowRecord* again = link.AddRecord(a);
+  EXPECT_EQ(link.FindRecord(a), first);
+  link.RemoveRecord(a);
+  EXPECT_EQ(link.FindRecord(a), again);
+  EXPECT_EQ(link.GetRecordCount(), 2u);
+  EXPECT_EQ(link.m_records.front()->m_hWnd, b);
+  link.RemoveRecord(a);
+  EXPECT_FALSE(link.FindRecord(a));
+  link.RemoveRecord(a);  // none left: nothing happens
+  EXPECT_EQ(link.GetRecordCount(), 1u);
+  link.RemoveAllRecords();
+  EXPECT_FALSE(link.FindRecord(b));
+  CWindowRecord* fresh = link.AddRecord(b);
+  EXPECT_EQ(link.FindRecord(b), fresh);
+}
+
 }  // namespace
