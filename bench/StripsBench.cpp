@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addin/TSYAddIn.h"
+#include "bench/BenchClock.h"
 #include "dialogs/SplashWnd.h"
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
@@ -42,16 +43,7 @@ int g_fileOrder = TO_ORIGINAL;
 constexpr int kPaints = 200;
 constexpr int kTabClicks = 200;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  ::QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::Now;
 
 // What the IDE's message loop does between the user's actions: paints and posted messages.
 void Pump() {

@@ -9,21 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "kit/Wnd.h"
 #include "tabstrip/FolderTabCtrl.h"
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  ::QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::Now;
 
 std::string TabText(int i) {
   char text[32];
