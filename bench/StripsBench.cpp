@@ -1,17 +1,20 @@
 // The strips on the real path with many IDE windows: idehost's host started in-process, the
-// add-in connected as the IDE connects it, then N files opened, activated, renamed by an
-// edit, hovered, painted and closed. Each N runs twice, the host alone and with the add-in,
-// so the table shows what the strips add to each operation.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [N ...]
-// Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order.
-// With repeats each operation's best run is shown, which takes out most of Wine's noise.
+// add-in connected as the IDE connects it, then N files opened, activated, clicked, edited,
+// saved under another extension, hovered, painted, closed one by one and all at once, and
+// the add-in disconnected with N windows open. Each N runs twice, the host alone and with
+// the add-in, and every operation is done in both runs: where the host has nothing of the
+// strips the same messages go to the MDI client, and a tab click is the host activating
+// the same window. The table shows median and 95th percentile per operation of both runs
+// and their difference; opening and closing all windows show their totals and ratio too.
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-q] [N ...]
+// Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
+// -q leaves out the disconnection pass (which opens the N windows again).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "filetabs/TabSettings.h"
 #include "grouptabs/GroupTab.h"
 #include "host/AddInManager.h"
+#include "host/IdeDocument.h"
 #include "host/IdeHost.h"
 #include "host/IdeWindow.h"
 #include "host/TextWindow.h"
@@ -36,12 +40,32 @@
 namespace {
 
 constexpr char kAddInName[] = "TSY.TSY.1";
-const char* const kExtensions[] = {"cpp", "h", "rc", "idl", "txt"};
-constexpr int kMaxGroups = static_cast<int>(sizeof(kExtensions) / sizeof(kExtensions[0]));
-int g_groups = kMaxGroups;
-int g_fileOrder = TO_ORIGINAL;
 constexpr int kPaints = 200;
 constexpr int kTabClicks = 200;
+constexpr int kGroupClicks = 200;
+constexpr int kSavesAs = 100;
+constexpr int kTips = 50;
+constexpr int kSingleCloses = 50;
+
+struct Config {
+  int groups = 5;
+  int fileOrder = TO_ORIGINAL;
+  bool disconnection = true;
+  std::vector<std::string> extensions;
+};
+Config g_config;
+
+// The first five groups are the usual ones; more get made-up extensions.
+std::vector<std::string> Extensions(int groups) {
+  const char* const common[] = {"cpp", "h", "rc", "idl", "txt"};
+  std::vector<std::string> out;
+  for (int g = 0; g < groups; ++g) {
+    char made[16];
+    std::snprintf(made, sizeof(made), "x%02d", g);
+    out.push_back(g < 5 ? common[g] : made);
+  }
+  return out;
+}
 
 using bench::Now;
 
@@ -89,6 +113,7 @@ class TempFiles {
   }
   ~TempFiles() {
     for (const auto& path : files_) ::DeleteFileA(path.c_str());
+    for (const auto& path : extra_) ::DeleteFileA(path.c_str());
     ::RemoveDirectoryA(folder_.c_str());
   }
   TempFiles(const TempFiles&) = delete;
@@ -98,196 +123,375 @@ class TempFiles {
   const std::string& Path(int i) {
     while (static_cast<int>(files_.size()) <= i) {
       const int n = static_cast<int>(files_.size());
-      char name[64];
-      std::snprintf(name, sizeof(name), "\\Source%05d-%d.%s", (n * 7919) % 10007, n,
-                    kExtensions[n % g_groups]);
-      files_.push_back(folder_ + name);
+      files_.push_back(Name(n, n % g_config.groups));
       std::ofstream(files_.back(), std::ios::binary) << "// file " << n << "\r\n";
     }
     return files_[i];
   }
+  // File i saved under the next group's extension (written by the host's Save As).
+  std::string OtherGroupPath(int i) {
+    std::string path = Name(i, (i + 1) % g_config.groups);
+    if (std::find(extra_.begin(), extra_.end(), path) == extra_.end()) extra_.push_back(path);
+    return path;
+  }
 
  private:
+  std::string Name(int n, int group) const {
+    char name[64];
+    std::snprintf(name, sizeof(name), "\\Source%05d-%d.%s", (n * 7919) % 10007, n,
+                  g_config.extensions[group].c_str());
+    return folder_ + name;
+  }
+
   std::string folder_;
   std::vector<std::string> files_;
+  std::vector<std::string> extra_;
 };
 
-struct Timing {
-  int ops = 0;
-  double ms = -1;  // negative: not run
+enum Op {
+  OPEN,
+  ACTIVATE,
+  CLICK,
+  GROUP_CLICK,
+  CAPTION,
+  SAVE_AS,
+  HOVER,
+  FILE_TIP,
+  GROUP_TIP,
+  PAINT,
+  CLOSE_ONE,
+  DISCONNECT,
+  OPS
 };
 
-enum Phase { OPEN, ACTIVATE, CLICK, CAPTION, HOVER, GROUP_TIP, FILE_TIP, PAINT, CLOSE, PHASES };
-
-const char* const kPhaseNames[PHASES] = {
+const char* const kOpNames[OPS] = {
     "open a file",
     "IDE activates a window",
     "click a file tab",
+    "click a group tab",
     "caption change (edit marks it)",
+    "Save As into another group",
     "mouse move over the file strip",
-    "group tab tip (its counts)",
     "file tab tip (full path)",
+    "group tab tip (its counts)",
     "paint the group + file strip",
-    "close all windows",
+    "close the active window",
+    "disconnection",
 };
 
-template <typename F>
-Timing Measure(int ops, F body) {
-  const double start = Now();
-  body();
-  return Timing{ops, Now() - start};
-}
+// One pass's timings: every operation's single times, and the two bulk totals.
+struct Run {
+  std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(OPS);
+  double openAll = -1;
+  double closeAll = -1;
+};
 
-CFileTab* VisibleFileStrip(CGroupTab* groups) {
-  for (const auto& [key, strip] : groups->GetGroups())
-    if (strip->IsWindowVisible()) return strip;
-  return nullptr;
-}
+class Pass {
+ public:
+  Pass(int count, bool withAddIn, TempFiles& files) : count_(count), withAddIn_(withAddIn), files_(files) {}
 
-void PaintNow(CFolderTabCtrl* strip) {
-  if (!strip || !strip->m_hWnd) return;
-  ::InvalidateRect(strip->m_hWnd, nullptr, TRUE);
-  ::UpdateWindow(strip->m_hWnd);
-}
+  Run Execute();
 
-// Hovers tab `index` of the strip and lets the tip timer tick until the tip is due.
-void HoverTip(CFolderTabCtrl* strip, int index) {
-  RECT r{};
-  if (!strip->GetTabRect(&r, index)) return;
-  strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-  for (int tick = 0; tick <= tabtips::kDelayTicks; ++tick)
-    strip->SendMessage(WM_TIMER, CTabHoverTip::kTimerId, 0);
-}
+ private:
+  template <typename F>
+  void Time(Op op, F body) {
+    const double start = Now();
+    body();
+    Pump();
+    run_.samples[op].push_back(Now() - start);
+  }
+  // A stride through the windows, so most activations change group as well as tab.
+  int Stride(int i) const { return static_cast<int>((static_cast<long long>(i) * 7919) % count_); }
 
-std::vector<Timing> RunOnce(int count, bool withAddIn, TempFiles& files) {
-  std::vector<Timing> t(PHASES);
+  void Start();
+  void Connect();
+  void OpenAll();
+  void Activations();
+  void Clicks();
+  void GroupClicks();
+  void CaptionChanges();
+  void SavesAs();
+  void MouseMoves();
+  void Tips();
+  void Paints();
+  void SingleCloses();
+  void CloseAll();
+  void Disconnection();
+  // The strip a message goes to, or the MDI client in the host-alone run.
+  HWND Target(CFolderTabCtrl* strip) const { return strip ? strip->m_hWnd : host_->MDIClient(); }
+  CFileTab* VisibleFileStrip() const;
+  // Hovers point (x, y) of window and lets the tip timer tick until the tip is due.
+  void HoverTip(HWND window, int x, int y) const;
+
+  const int count_;
+  const bool withAddIn_;
+  TempFiles& files_;
+  Run run_;
+  std::unique_ptr<host::CIdeHost> host_;
+  kit::ComPtr<IDSAddIn> addIn_;
+  CGroupTab* groups_ = nullptr;
+  std::vector<host::CIdeWindow*> windows_;
+};
+
+void Pass::Start() {
   ClearTabColorMemory();
-  if (withAddIn) {
+  if (withAddIn_) {
     kit::unique_hkey key;
-    const DWORD order = static_cast<DWORD>(g_fileOrder);
+    const DWORD order = static_cast<DWORD>(g_config.fileOrder);
     if (::RegCreateKeyA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, key.put()) == ERROR_SUCCESS)
       ::RegSetValueExA(key.get(), "Tab Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order),
                        sizeof(order));
   }
-  auto host = std::make_unique<host::CIdeHost>();
+  host_ = std::make_unique<host::CIdeHost>();
   host::HostOptions options;
   options.loadPackages = false;
   options.loadAddIns = false;
   options.frameRect = RECT{0, 0, 1200, 800};
-  if (!host->Start(options)) {
+  if (!host_->Start(options)) {
     std::fprintf(stderr, "the host does not start\n");
     std::exit(1);
   }
-  kit::ComPtr<IDSAddIn> addIn;
-  if (withAddIn) {
-    addIn = kit::ComPtr<IDSAddIn>(static_cast<IDSAddIn*>(new CTSYAddIn()));
-    if (!host->AddIns().Connect(addIn.get(), kAddInName, TRUE)) {
-      std::fprintf(stderr, "the add-in does not connect\n");
-      std::exit(1);
-    }
-    if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
-  }
+  if (withAddIn_) Connect();
   Pump();
-  CGroupTab* groups = withAddIn ? TheMDIClientHook().m_pGroupTab : nullptr;
+}
 
-  std::vector<host::CIdeWindow*> windows;
-  t[OPEN] = Measure(count, [&] {
-    for (int i = 0; i < count; ++i) {
-      windows.push_back(host->OpenFile(files.Path(i)));
-      Pump();
-    }
-  });
-  if (std::find(windows.begin(), windows.end(), nullptr) != windows.end()) {
+void Pass::Connect() {
+  addIn_ = kit::ComPtr<IDSAddIn>(static_cast<IDSAddIn*>(new CTSYAddIn()));
+  if (!host_->AddIns().Connect(addIn_.get(), kAddInName, TRUE)) {
+    std::fprintf(stderr, "the add-in does not connect\n");
+    std::exit(1);
+  }
+  if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
+  groups_ = TheMDIClientHook().m_pGroupTab;
+}
+
+void Pass::OpenAll() {
+  windows_.clear();
+  const double start = Now();
+  for (int i = 0; i < count_; ++i) Time(OPEN, [&] { windows_.push_back(host_->OpenFile(files_.Path(i))); });
+  run_.openAll = Now() - start;
+  if (std::find(windows_.begin(), windows_.end(), nullptr) != windows_.end()) {
     std::fprintf(stderr, "a file does not open\n");
     std::exit(1);
   }
+}
 
-  // A stride through the windows, so most activations change group as well as tab.
-  auto stride = [count](int i) { return static_cast<int>((static_cast<long long>(i) * 7919) % count); };
-  t[ACTIVATE] = Measure(count, [&] {
-    for (int i = 0; i < count; ++i) {
-      host->Activate(windows[stride(i)]);
-      Pump();
-    }
-  });
+void Pass::Activations() {
+  for (int i = 0; i < count_; ++i) Time(ACTIVATE, [&] { host_->Activate(windows_[Stride(i)]); });
+}
 
-  if (groups) {
-    const int clicks = std::min(count, kTabClicks);
-    t[CLICK] = Measure(clicks, [&] {
-      for (int i = 0; i < clicks; ++i) {
-        HWND target = windows[stride(i + 1)]->m_hWnd;
-        CFileTab* strip = groups->GetFileStrip(groups->GetWindowGroup(target));
-        if (strip) strip->ClickTab(strip->FindTab(target));
-        Pump();
+void Pass::Clicks() {
+  const int clicks = std::min(count_, kTabClicks);
+  for (int i = 0; i < clicks; ++i) {
+    host::CIdeWindow* target = windows_[Stride(i + 1)];
+    CFileTab* strip = groups_ ? groups_->GetFileStrip(groups_->GetWindowGroup(target->m_hWnd)) : nullptr;
+    Time(CLICK, [&] {
+      if (strip)
+        strip->ClickTab(strip->FindTab(target->m_hWnd));
+      else
+        host_->Activate(target);
+    });
+  }
+}
+
+// Each click goes to another group than the current one; the host alone activates a
+// window of the stride instead, as the click ends in the IDE's activation.
+void Pass::GroupClicks() {
+  if (g_config.groups < 2) return;
+  const int clicks = std::min(count_, kGroupClicks);
+  for (int i = 0; i < clicks; ++i) {
+    Time(GROUP_CLICK, [&] {
+      if (groups_) {
+        const int n = groups_->GetTabCount();
+        groups_->ClickTab((groups_->GetCurTab() + 1 + i % std::max(1, n - 1)) % n);
+      } else {
+        host_->Activate(windows_[Stride(i + 3)]);
       }
     });
   }
+}
 
-  t[CAPTION] = Measure(count, [&] {
-    for (host::CIdeWindow* w : windows) {
-      ::SendMessageA(static_cast<host::CTextWindow*>(w)->Edit(), WM_CHAR, 'x', 1);
-      Pump();
+void Pass::CaptionChanges() {
+  for (host::CIdeWindow* w : windows_)
+    Time(CAPTION, [&] { ::SendMessageA(static_cast<host::CTextWindow*>(w)->Edit(), WM_CHAR, 'x', 1); });
+}
+
+void Pass::SavesAs() {
+  const int saves = std::min(count_, kSavesAs);
+  for (int i = 0; i < saves; ++i) {
+    const int index = i * count_ / saves;
+    host::CIdeDocument* doc = windows_[index]->Document();
+    const std::string path = files_.OtherGroupPath(index);
+    Time(SAVE_AS, [&] { host_->SaveDocumentAs(doc, path); });
+  }
+}
+
+CFileTab* Pass::VisibleFileStrip() const {
+  if (!groups_) return nullptr;
+  for (const auto& [key, strip] : groups_->GetGroups())
+    if (strip->IsWindowVisible()) return strip;
+  return nullptr;
+}
+
+void Pass::MouseMoves() {
+  CFileTab* strip = VisibleFileStrip();
+  const HWND target = Target(strip);
+  RECT client{};
+  ::GetClientRect(target, &client);
+  for (int x = 0; x < client.right && x < 1200; x += 2)
+    Time(HOVER, [&] { ::SendMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(x, 8)); });
+}
+
+void Pass::HoverTip(HWND window, int x, int y) const {
+  ::SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  for (int tick = 0; tick <= tabtips::kDelayTicks; ++tick)
+    ::SendMessageA(window, WM_TIMER, CTabHoverTip::kTimerId, 0);
+  ::SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+}
+
+// A tip for several tabs of the visible file strip and for every group (the biggest
+// groups are the slow ones); the host alone gets the same messages at its MDI client.
+void Pass::Tips() {
+  auto hoverTabs = [&](Op op, CFolderTabCtrl* strip, int tabs) {
+    for (int i = 0; i < tabs; ++i) {
+      RECT r{0, 0, 16, 16};
+      if (strip) strip->GetTabRect(&r, i);
+      Time(op, [&] { HoverTip(Target(strip), (r.left + r.right) / 2, (r.top + r.bottom) / 2); });
     }
-  });
+  };
+  CFileTab* strip = VisibleFileStrip();
+  hoverTabs(FILE_TIP, strip, std::min(kTips, strip ? strip->GetTabCount() : count_ / g_config.groups));
+  hoverTabs(GROUP_TIP, groups_, std::min(kTips, groups_ ? groups_->GetTabCount() : g_config.groups));
+}
 
-  if (CFileTab* strip = groups ? VisibleFileStrip(groups) : nullptr) {
-    const RECT client = strip->GetClientRect();
-    const int moves = (client.right - client.left) / 2;
-    t[HOVER] = Measure(moves, [&] {
-      for (int x = 0; x < 2 * moves; x += 2) strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, 8));
-    });
-    t[FILE_TIP] = Measure(1, [&] { HoverTip(strip, strip->GetCurTab()); });
-    strip->SendMessage(WM_MOUSELEAVE, 0, 0);
-    t[GROUP_TIP] = Measure(1, [&] { HoverTip(groups, groups->GetCurTab()); });
-    groups->SendMessage(WM_MOUSELEAVE, 0, 0);
-    Pump();
-    t[PAINT] = Measure(kPaints, [&] {
-      for (int i = 0; i < kPaints; ++i) {
-        PaintNow(groups);
-        PaintNow(strip);
+void Pass::Paints() {
+  CFileTab* strip = VisibleFileStrip();
+  const HWND client = host_->MDIClient();
+  for (int i = 0; i < kPaints; ++i) {
+    Time(PAINT, [&] {
+      if (!groups_ || !strip) {
+        // The host alone repaints the part of the MDI client the strips would cover.
+        RECT r = {0, 0, 16, 800};
+        ::InvalidateRect(client, &r, TRUE);
+        r = RECT{0, 0, 1200, 16};
+        ::InvalidateRect(client, &r, TRUE);
+        ::UpdateWindow(client);
+        return;
+      }
+      for (HWND w : {groups_->m_hWnd, strip->m_hWnd}) {
+        ::InvalidateRect(w, nullptr, TRUE);
+        ::UpdateWindow(w);
       }
     });
   }
+}
 
-  t[CLOSE] = Measure(count, [&] {
-    host->CloseAllWindows(2);
+// Closing the active window, as the IDE's close command does; the windows closed are
+// opened again (untimed) so closing all still closes N.
+void Pass::SingleCloses() {
+  const int closes = std::min(count_ / 10, kSingleCloses);
+  for (int i = 0; i < closes; ++i) {
+    const int index = i * count_ / closes;
+    host_->Activate(windows_[index]);
     Pump();
-  });
-  if (!host->Windows().empty()) std::fprintf(stderr, "windows left open after closing all\n");
+    Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
+  }
+  for (int i = 0; i < closes; ++i) {
+    const int index = i * count_ / closes;
+    windows_[index] = host_->OpenFile(files_.Path(index));
+    Pump();
+  }
+}
 
-  host->Shutdown(FALSE);
-  host.reset();
-  addIn.reset();
+void Pass::CloseAll() {
+  const double start = Now();
+  host_->CloseAllWindows(2);
   Pump();
-  return t;
+  run_.closeAll = Now() - start;
+  if (!host_->Windows().empty()) std::fprintf(stderr, "windows left open after closing all\n");
 }
 
-void Best(std::vector<Timing>& best, const std::vector<Timing>& run) {
-  if (best.empty()) {
-    best = run;
-    return;
+void Pass::Disconnection() {
+  for (int i = 0; i < count_; ++i) {
+    host_->OpenFile(files_.Path(i));
+    Pump();
   }
-  for (size_t p = 0; p < run.size(); ++p)
-    if (run[p].ms >= 0 && (best[p].ms < 0 || run[p].ms < best[p].ms)) best[p] = run[p];
+  Time(DISCONNECT, [&] { host_->AddIns().Unload(kAddInName, FALSE); });
+  groups_ = nullptr;
+  host_->CloseAllWindows(2);
+  Pump();
 }
 
-void PrintTable(int count, const std::vector<Timing>& alone, const std::vector<Timing>& strips) {
+Run Pass::Execute() {
+  Start();
+  OpenAll();
+  Activations();
+  Clicks();
+  GroupClicks();
+  CaptionChanges();
+  MouseMoves();
+  Tips();
+  Paints();
+  SavesAs();
+  SingleCloses();
+  CloseAll();
+  if (withAddIn_ && g_config.disconnection) Disconnection();
+  host_->Shutdown(FALSE);
+  host_.reset();
+  addIn_.reset();
+  Pump();
+  return std::move(run_);
+}
+
+// The value below which the given share of the samples lies (nearest rank).
+double Percentile(std::vector<double> v, double share) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  const size_t rank = static_cast<size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(rank, v.size() - 1)];
+}
+
+// The repeats' runs merged: all single times together, the bulk totals by their median.
+struct Merged {
+  std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(OPS);
+  std::vector<double> openAll, closeAll;
+
+  void Add(const Run& run) {
+    for (int op = 0; op < OPS; ++op)
+      samples[op].insert(samples[op].end(), run.samples[op].begin(), run.samples[op].end());
+    openAll.push_back(run.openAll);
+    closeAll.push_back(run.closeAll);
+  }
+};
+
+void PrintTable(int count, const Merged& alone, const Merged& strips) {
   const char* const orders[] = {"original", "alphabetic", "MRU right-most"};
-  std::printf("\n%d windows in %d groups, file strips in %s order\n", count, g_groups, orders[g_fileOrder]);
-  std::printf("%-32s %6s %12s %12s %14s %14s\n", "operation", "ops", "host ms", "+strips ms", "+strips us/op",
-              "strips us/op");
-  for (int p = 0; p < PHASES; ++p) {
-    const Timing& a = alone[p];
-    const Timing& s = strips[p];
-    if (s.ms < 0) continue;
-    const double perOp = s.ms * 1000.0 / s.ops;
-    if (a.ms >= 0) {
-      const double share = (s.ms - a.ms) * 1000.0 / s.ops;
-      std::printf("%-32s %6d %12.1f %12.1f %14.1f %14.1f\n", kPhaseNames[p], s.ops, a.ms, s.ms, perOp, share);
-    } else {
-      std::printf("%-32s %6d %12s %12.1f %14.1f %14.1f\n", kPhaseNames[p], s.ops, "-", s.ms, perOp, perOp);
+  std::printf("\n%d windows in %d groups, file strips in %s order (ms; median and 95th percentile)\n", count,
+              g_config.groups, orders[g_config.fileOrder]);
+  std::printf("%-32s %5s %9s %9s %9s %9s %9s %9s\n", "operation", "ops", "host med", "host p95", "+strips",
+              "p95", "added", "added p95");
+  for (int op = 0; op < OPS; ++op) {
+    const auto& s = strips.samples[op];
+    if (s.empty()) continue;
+    const double med = Percentile(s, 0.5), p95 = Percentile(s, 0.95);
+    const auto& a = alone.samples[op];
+    if (a.empty()) {
+      std::printf("%-32s %5zu %9s %9s %9.3f %9.3f %9.3f %9.3f\n", kOpNames[op], s.size(), "-", "-", med, p95,
+                  med, p95);
+      continue;
     }
+    const double hostMed = Percentile(a, 0.5), hostP95 = Percentile(a, 0.95);
+    std::printf("%-32s %5zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", kOpNames[op], s.size(), hostMed, hostP95,
+                med, p95, med - hostMed, p95 - hostP95);
   }
+  auto bulk = [count](const char* what, const std::vector<double>& host,
+                      const std::vector<double>& withStrips) {
+    const double h = Percentile(host, 0.5), s = Percentile(withStrips, 0.5);
+    std::printf("%-32s host %9.0f ms, +strips %9.0f ms, ratio %5.2f, added %8.3f ms a window\n", what, h, s,
+                h > 0 ? s / h : 0.0, (s - h) / count);
+  };
+  bulk("open all windows", alone.openAll, strips.openAll);
+  bulk("close all windows", alone.closeAll, strips.closeAll);
   std::fflush(stdout);
 }
 
@@ -301,25 +505,31 @@ int main(int argc, char** argv) {
     if (arg == "-r" && i + 1 < argc) {
       repeats = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "-g" && i + 1 < argc) {
-      g_groups = std::clamp(std::atoi(argv[++i]), 1, kMaxGroups);
+      g_config.groups = std::clamp(std::atoi(argv[++i]), 1, 500);
     } else if (arg == "-o" && i + 1 < argc) {
       const std::string order = argv[++i];
-      g_fileOrder = order == "alpha" ? TO_ALPHABETIC : order == "mru" ? TO_MRU_RIGHTMOST : TO_ORIGINAL;
+      g_config.fileOrder = order == "alpha" ? TO_ALPHABETIC : order == "mru" ? TO_MRU_RIGHTMOST : TO_ORIGINAL;
+    } else if (arg == "-q") {
+      g_config.disconnection = false;
     } else {
       counts.push_back(std::max(1, std::atoi(argv[i])));
     }
   }
   if (counts.empty()) counts = {100, 300, 1000};
+  g_config.extensions = Extensions(g_config.groups);
 
+  SYSTEM_INFO system{};
+  ::GetSystemInfo(&system);
   ::OleInitialize(nullptr);
   RegistrySandbox sandbox;
   TempFiles files;
-  std::printf("host ms: idehost alone; +strips: with the add-in connected; strips us/op: the difference\n");
+  std::printf("%lu cores. host: idehost alone; +strips: with the add-in connected; added: the difference\n",
+              system.dwNumberOfProcessors);
   for (int count : counts) {
-    std::vector<Timing> alone, strips;
+    Merged alone, strips;
     for (int r = 0; r < repeats; ++r) {
-      Best(alone, RunOnce(count, false, files));
-      Best(strips, RunOnce(count, true, files));
+      alone.Add(Pass(count, false, files).Execute());
+      strips.Add(Pass(count, true, files).Execute());
     }
     PrintTable(count, alone, strips);
   }
