@@ -36,7 +36,9 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   const HWND frame = ::GetParent(m_hWnd);
 
-  // Each strip's options fill this hook's flags before its window is made.
+  // Each strip's options fill this hook's flags before its window is made; an option that
+  // is not stored takes its default, not what an earlier connection of the process chose.
+  m_bFileAtTop = m_bFileBorder = m_bGroupAtRight = m_bGroupBorder = FALSE;
   m_pFileTab = new CFileTab(this);
   m_pFileTab->LoadSettings();
   m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - kStripSize, kStripSize}, frame, 0, StripStyle(m_bFileBorder),
