@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchClock.h"
 #include "kit/Wnd.h"
 #include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/NameSuffixes.h"
 
 namespace {
 
@@ -67,6 +70,30 @@ int main(int argc, char** argv) {
     start = Now();
     for (int i = 0; i < count; ++i) strip.InsertTab(TabText((i * 7919) % count));
     Report("folder tab strip: insert in alphabetic order", count, Now() - start);
+
+    // Same names told apart: a tenth of the names each shown by ten tabs in deep folders.
+    // What a window opened, closed or saved under another name costs: the suffixes of
+    // every tab computed, and the changed ones laid out.
+    std::vector<namesuffix::Entry> entries;
+    for (int i = 0; i < count; ++i)
+      entries.push_back(
+          {"name" + std::to_string(i % (count / 10 + 1)) + ".cpp",
+           "C:\\work\\tree\\part" + std::to_string(i % 7) + "\\module" + std::to_string(i % 10)});
+    constexpr int kChanges = 50;
+    start = Now();
+    size_t sink = 0;
+    for (int k = 0; k < kChanges; ++k) {
+      entries[static_cast<size_t>(k) % entries.size()].folder += "\\x";
+      sink += namesuffix::Compute(entries).size();
+    }
+    std::printf("%-44s %8.3f ms per change (%zu)\n", "suffixes of all tabs, a tenth of names shared",
+                (Now() - start) / kChanges, sink / kChanges);
+    const std::vector<std::string> suffixes = namesuffix::Compute(entries);
+    std::vector<std::pair<int, std::string>> changes;
+    for (int i = 0; i < strip.GetTabCount(); ++i) changes.emplace_back(i, suffixes[static_cast<size_t>(i)]);
+    start = Now();
+    strip.SetTabSuffixes(changes);
+    Report("folder tab strip: every tab given a suffix", count, Now() - start);
   }
   {
     HWND tab = ::CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 0, 0, 1000, 24, host, nullptr,

@@ -33,7 +33,7 @@ void CFileTab::PrepareMenu() {
   const HWND window = GetTabWindow(m_nMenuTab);
   CIdeLink* link = Link();
   BOOL readOnly = link && window ? link->DocumentIsReadOnly(window) : FALSE;
-  if (CFolderTabItem* item = GetTabAt(m_nMenuTab)) m_tabReadOnly[item] = readOnly;
+  MarkReadOnly(GetTabAt(m_nMenuTab), readOnly);
   ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
   MarkOptions();
   RebuildShellMenu(link ? link->DocumentFullName(window) : std::string());
@@ -160,7 +160,7 @@ void CFileTab::OnFileCommand(UINT id) {
       if (window && link) {
         CFolderTabItem* item = GetTabAt(m_nMenuTab);
         const BOOL readOnly = !m_tabReadOnly[item];
-        m_tabReadOnly[item] = readOnly;
+        MarkReadOnly(item, readOnly);
         link->DocumentSetReadOnly(window, readOnly);
       }
       break;

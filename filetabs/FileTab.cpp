@@ -8,6 +8,7 @@
 #include "grouptabs/GroupTab.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
+#include "tabstrip/NameSuffixes.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/WindowRecord.h"
 
@@ -41,14 +42,52 @@ void CFileTab::Add(CWindowRecord* record) {
   if (!item) return;
   m_windowToTab[record->m_hWnd] = item;
   m_tabToWindow[item] = record->m_hWnd;
-  m_tabReadOnly[item] = readOnly;
+  MarkReadOnly(item, readOnly);
+  m_tabFolder[item] = FolderOf(*record);
+  UpdateNameSuffixes();
 }
 
+// A caption change may be a save under another name or folder, or a read-only change.
 void CFileTab::Modify(CWindowRecord* record) {
   if (!record) return;
   auto it = m_windowToTab.find(record->m_hWnd);
   if (it == m_windowToTab.end()) return;
-  SetTabText(IndexOfTab(it->second), record->m_name);
+  CFolderTabItem* item = it->second;
+  const bool renamed = item->GetText() != record->m_name;
+  SetTabText(IndexOfTab(item), record->m_name);
+  std::string folder = FolderOf(*record);
+  const bool moved = m_tabFolder[item] != folder;
+  m_tabFolder[item] = std::move(folder);
+  if (renamed || moved) UpdateNameSuffixes();
+  if (CIdeLink* link = Link()) MarkReadOnly(item, link->DocumentIsReadOnly(record->m_hWnd));
+}
+
+std::string CFileTab::FolderOf(const CWindowRecord& record) const {
+  CIdeLink* link = Link();
+  const std::string fullName = link ? link->DocumentFullName(record.m_hWnd) : std::string();
+  return namesuffix::FolderOf(fullName.empty() ? record.m_caption : fullName);
+}
+
+void CFileTab::UpdateNameSuffixes() {
+  std::vector<namesuffix::Entry> entries;
+  entries.reserve(GetTabCount());
+  for (int i = 0; i < GetTabCount(); ++i) {
+    CFolderTabItem* item = GetTabAt(i);
+    auto folder = m_tabFolder.find(item);
+    entries.push_back(
+        {namesuffix::BaseName(item->GetText()), folder == m_tabFolder.end() ? "" : folder->second});
+  }
+  const std::vector<std::string> suffixes = namesuffix::Compute(entries);
+  std::vector<std::pair<int, std::string>> changes;
+  for (int i = 0; i < GetTabCount(); ++i)
+    if (GetTabAt(i)->GetSuffix() != suffixes[i]) changes.emplace_back(i, suffixes[i]);
+  SetTabSuffixes(changes);
+}
+
+void CFileTab::MarkReadOnly(CFolderTabItem* item, BOOL readOnly) {
+  if (!item) return;
+  m_tabReadOnly[item] = readOnly;
+  SetTabReadOnly(IndexOfTab(item), readOnly);
 }
 
 void CFileTab::Remove(CWindowRecord* record) {
@@ -59,7 +98,9 @@ void CFileTab::Remove(CWindowRecord* record) {
   m_windowToTab.erase(it);
   m_tabToWindow.erase(item);
   m_tabReadOnly.erase(item);
+  m_tabFolder.erase(item);
   DeleteTabAt(IndexOfTab(item));
+  UpdateNameSuffixes();
 }
 
 void CFileTab::Select(CWindowRecord* record) {

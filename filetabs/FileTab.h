@@ -73,6 +73,14 @@ class CFileTab : public CIdeTabStrip {
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
   std::map<CFolderTabItem*, HWND> m_tabToWindow;
   std::map<CFolderTabItem*, BOOL> m_tabReadOnly;
+  std::map<CFolderTabItem*, std::string> m_tabFolder;  // the document's folder
+
+  // The document's folder from the IDE, else from the caption.
+  std::string FolderOf(const CWindowRecord& record) const;
+  // Gives the tabs that show the same name the suffixes that tell them apart.
+  void UpdateNameSuffixes();
+  // The read-only state as the tab's map and its lock show it.
+  void MarkReadOnly(CFolderTabItem* item, BOOL readOnly);
 
   // ---- The File menu and its commands (FileCommands.cpp) ----
  public:

@@ -1,13 +1,16 @@
 #include "filetabs/TabTips.h"
 
+#include "kit/Handles.h"
 #include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/MiddleEllipsis.h"
+#include "tabstrip/StripMetrics.h"
 
 void CTabHoverTip::Start() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;
   m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0);
   m_tip.Hide();
-  m_tip.SetMargins(2, 2);
+  m_tip.SetMargins(stripmetrics::Scale(2), stripmetrics::Scale(2));
   m_nTimer = m_strip.SetTimer(kTimerId, kTimerPeriod);
 }
 
@@ -50,7 +53,20 @@ void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {
   m_strip.ClientToScreen(&r);
   m_tip.SetWindowText(text);
   RECT tip = m_tip.GetWindowRect();
-  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, ::GetSystemMetrics(SM_CXSCREEN));
+  const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+  if (tip.right - tip.left > screen) {
+    // Wider than the screen: cut in the middle, as a long tab is, so both ends show.
+    std::string shortened;
+    {
+      kit::WindowDC dc(m_tip.GetSafeHwnd());
+      kit::SelectObjectGuard font(dc.get(), reinterpret_cast<HFONT>(m_strip.SendMessage(WM_GETFONT, 0, 0)));
+      const int frame = (tip.right - tip.left) - middleellipsis::Width(dc.get(), text);
+      shortened = middleellipsis::Fit(dc.get(), text, screen - frame);
+    }
+    m_tip.SetWindowText(shortened);
+    tip = m_tip.GetWindowRect();
+  }
+  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, screen);
   int top = below ? r.bottom : r.top - (tip.bottom - tip.top);
   m_tip.SetWindowPos(HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   m_tip.Show(0);

@@ -1,5 +1,7 @@
 #include "tabstrip/FolderButton.h"
 
+#include "tabstrip/StripMetrics.h"
+
 namespace {
 
 void FillSolid(HDC dc, int x, int y, int cx, int cy, COLORREF color) {
@@ -47,7 +49,7 @@ LRESULT CFolderButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CFolderButton::OnLButtonDown(WPARAM wp, LPARAM lp) {
   const LRESULT result = DefWindowProc(WM_LBUTTONDOWN, wp, lp);
-  StartTimer(kFirstDelay);
+  if (m_repeats) StartTimer(kFirstDelay);
   m_repeatCount = 0;
   return result;
 }
@@ -100,19 +102,37 @@ void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {
   ::FrameRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
   if (pressed) ::OffsetRect(&r, 1, 1);
 
-  // Four lines of 7, 5, 3 and 1 pixels, each one further towards the tip: a filled triangle.
-  const BOOL forward = dis.CtlID == 2;
   HGDIOBJ oldPen = ::SelectObject(dc, arrowPen.get());
   const int width = r.right - r.left, height = r.bottom - r.top;
-  for (int k = 0; k < 4; ++k) {
-    const int length = 7 - 2 * k;
+  // At 96 DPI four rows of 7, 5, 3 and 1 pixels, each one further towards the tip: a filled
+  // triangle; more rows at a higher DPI.
+  const int rows = stripmetrics::Scale(4);
+  const int base = 2 * rows - 1;
+  if (dis.CtlID == 3) {
+    // The list button: a down chevron two pixels thick, the rows' two ends of the triangle.
+    const int a = (height - rows) / 2, b = (width - base) / 2;
+    for (int k = 0; k < rows; ++k) {
+      const int y = r.top + a + k;
+      for (int x : {b + k, b + base - 1 - k}) {
+        ::MoveToEx(dc, r.left + x, y, nullptr);
+        ::LineTo(dc, r.left + x + 1, y);
+        ::MoveToEx(dc, r.left + x, y - 1, nullptr);
+        ::LineTo(dc, r.left + x + 1, y - 1);
+      }
+    }
+    ::SelectObject(dc, oldPen);
+    return;
+  }
+  const BOOL forward = dis.CtlID == 2;
+  for (int k = 0; k < rows; ++k) {
+    const int length = base - 2 * k;
     if (m_vertical) {
-      const int a = (height - 4) / 2, b = (width - 7) / 2;
+      const int a = (height - rows) / 2, b = (width - base) / 2;
       const int y = forward ? r.top + a + k : r.bottom - a - 1 - k;
       ::MoveToEx(dc, r.left + b + k, y, nullptr);
       ::LineTo(dc, r.left + b + k + length, y);
     } else {
-      const int a = (width - 4) / 2, b = (height - 7) / 2;
+      const int a = (width - rows) / 2, b = (height - base) / 2;
       const int x = forward ? r.left + a + k : r.right - a - 1 - k;
       ::MoveToEx(dc, x, r.top + b + k, nullptr);
       ::LineTo(dc, x, r.top + b + k + length);

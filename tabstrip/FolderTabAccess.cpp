@@ -15,7 +15,7 @@ int CFolderTabAccess::TabCount() const {
 }
 
 std::string CFolderTabAccess::TabName(int index) const {
-  return strip_.GetTabText(index);
+  return strip_.GetTabDisplayName(index);
 }
 
 BOOL CFolderTabAccess::TabRect(int index, RECT* rect) const {

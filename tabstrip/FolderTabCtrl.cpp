@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kit/Module.h"
+#include "tabstrip/StripMetrics.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const FontChoice kFonts[] = {
 
 HFONT MakeFont(const FontChoice& face, int height, int weight, int escapement) {
   LOGFONTA lf{};
-  lf.lfHeight = height;
+  lf.lfHeight = stripmetrics::Scale(height);
   lf.lfWeight = weight;
   lf.lfEscapement = escapement;
   lf.lfOrientation = escapement;
@@ -37,6 +38,24 @@ HFONT MakeFont(const FontChoice& face, int height, int weight, int escapement) {
 int CompareNoCase(const std::string& a, const std::string& b) {
   return _mbsicmp(reinterpret_cast<const unsigned char*>(a.c_str()),
                   reinterpret_cast<const unsigned char*>(b.c_str()));
+}
+
+// Alphabetic order of tabs: by text, then among equal texts by the suffix that tells them apart.
+bool TabLess(const CFolderTabItem* a, const CFolderTabItem* b) {
+  const int byText = CompareNoCase(a->GetText(), b->GetText());
+  if (byText != 0) return byText < 0;
+  return CompareNoCase(a->GetSuffix(), b->GetSuffix()) < 0;
+}
+
+// A menu item shows '&' only doubled.
+std::string MenuText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
 }
 
 void Line(HDC dc, LONG x1, LONG y1, LONG x2, LONG y2) {
@@ -72,9 +91,9 @@ BOOL CFolderTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id,
 
   RECT r = rect;
   if (m_vertical)
-    r.right = r.left + TAB_STRIP_THICKNESS;
+    r.right = r.left + stripmetrics::Thickness();
   else
-    r.bottom = r.top + TAB_STRIP_THICKNESS;
+    r.bottom = r.top + stripmetrics::Thickness();
   if (!CreateEx(0, kClassName, nullptr, style, r, parent, id)) return FALSE;
   SetTabFont(m_fontOption);
   return TRUE;
@@ -122,18 +141,36 @@ LRESULT CFolderTabCtrl::OnCreate(WPARAM wp, LPARAM lp) {
     m_backButton.Create(none, m_hWnd, kBackButtonId);
     m_forwardButton.SetVertical(m_vertical);
     m_forwardButton.Create(none, m_hWnd, kForwardButtonId);
-    m_buttonExtent = 2 * TAB_STRIP_THICKNESS;
+    m_listButton.SetVertical(m_vertical);
+    m_listButton.SetRepeats(FALSE);
+    if (m_listButton.Create(none, m_hWnd, kListButtonId)) {
+      m_listButton.ShowWindow(SW_HIDE);
+      m_listButton.SetWindowText("All tabs");
+    }
+    m_buttonExtent = 2 * stripmetrics::Thickness();
   }
   return 0;
 }
 
-void CFolderTabCtrl::OnSize(int cx, int cy) {
+void CFolderTabCtrl::OnSize(int, int) {
+  // The longest tab follows the strip's length.
+  if (MaxTextWidth() != m_textLimit)
+    LayoutTabs();
+  else
+    UpdateScrollButtons();
+  PlaceButtons();
+}
+
+void CFolderTabCtrl::PlaceButtons() {
   if (!m_backButton.GetSafeHwnd() || !m_forwardButton.GetSafeHwnd()) return;
-  const int side = m_vertical ? cx : cy;
-  m_backButton.MoveWindow(RECT{0, 0, side, side}, TRUE);
-  m_forwardButton.MoveWindow(m_vertical ? RECT{0, side, side, 2 * side} : RECT{side, 0, 2 * side, side},
-                             TRUE);
-  UpdateScrollButtons();
+  const RECT c = GetClientRect();
+  const int side = m_vertical ? c.right : c.bottom;
+  auto square = [&](int k) {
+    return m_vertical ? RECT{0, k * side, side, (k + 1) * side} : RECT{k * side, 0, (k + 1) * side, side};
+  };
+  m_backButton.MoveWindow(square(0), TRUE);
+  m_forwardButton.MoveWindow(square(1), TRUE);
+  if (m_listButton.GetSafeHwnd()) m_listButton.MoveWindow(square(2), TRUE);
 }
 
 BOOL CFolderTabCtrl::OnCommand(WPARAM wp, LPARAM) {
@@ -144,6 +181,9 @@ BOOL CFolderTabCtrl::OnCommand(WPARAM wp, LPARAM) {
       return TRUE;
     case kForwardButtonId:
       ScrollForward();
+      return TRUE;
+    case kListButtonId:
+      ShowTabList();
       return TRUE;
     default:
       return FALSE;
@@ -162,6 +202,7 @@ BOOL CFolderTabCtrl::OnDrawItem(const DRAWITEMSTRUCT* dis) {
 CFolderButton* CFolderTabCtrl::GetScrollButton(UINT id) {
   CFolderButton* button = id == kBackButtonId      ? &m_backButton
                           : id == kForwardButtonId ? &m_forwardButton
+                          : id == kListButtonId    ? &m_listButton
                                                    : nullptr;
   return button && button->GetSafeHwnd() ? button : nullptr;
 }
@@ -201,13 +242,16 @@ void CFolderTabCtrl::ReplaceDefaultColor(COLORREF color) {
 // Every tab is measured in the horizontal bold font, so that a tab keeps its size when it
 // becomes current. Only tabs whose text or font changed are measured again.
 void CFolderTabCtrl::LayoutTabs() {
-  const bool measure = std::any_of(m_display.begin(), m_display.end(), [this](const CFolderTabItem* item) {
-    return item->NeedsMeasure(m_fontStamp);
-  });
-  auto place = [this](HDC dc) {
+  const int limit = MaxTextWidth();
+  m_textLimit = limit;
+  const bool measure = std::any_of(
+      m_display.begin(), m_display.end(),
+      [this, limit](const CFolderTabItem* item) { return item->NeedsMeasure(m_fontStamp, limit); });
+  auto place = [this, limit](HDC dc) {
+    const int slant = stripmetrics::Slant();
     int position = 0;
     for (CFolderTabItem* item : m_display)
-      position += item->BuildShape(dc, position, m_fontStamp) - TAB_SLANT;
+      position += item->BuildShape(dc, position, m_fontStamp, limit) - slant;
   };
   if (measure) {
     kit::WindowDC dc(m_hWnd);
@@ -217,6 +261,12 @@ void CFolderTabCtrl::LayoutTabs() {
     place(nullptr);
   }
   UpdateScrollButtons();
+}
+
+// What a tab may draw between its margins.
+int CFolderTabCtrl::MaxTextWidth() const {
+  const RECT c = GetClientRect();
+  return stripmetrics::MaxTabLength(m_vertical ? c.bottom : c.right) - 2 * stripmetrics::TextMargin();
 }
 
 int CFolderTabCtrl::GetScrollOffset() const {
@@ -237,6 +287,7 @@ int CFolderTabCtrl::ClientFarEdge() const {
 
 void CFolderTabCtrl::UpdateScrollButtons() {
   if (!m_backButton.GetSafeHwnd()) return;
+  UpdateListButton();
   BOOL back = FALSE, forward = FALSE;
   if (m_forwardButton.GetSafeHwnd() && !m_display.empty()) {
     const int last = GetTabCount() - 1;
@@ -247,6 +298,50 @@ void CFolderTabCtrl::UpdateScrollButtons() {
   if (!m_backButton.IsWindowEnabled() != !back) m_backButton.EnableWindow(back);
   if (m_forwardButton.GetSafeHwnd() && !m_forwardButton.IsWindowEnabled() != !forward)
     m_forwardButton.EnableWindow(forward);
+}
+
+// The list button shows while the tabs are longer than the room the scroll buttons leave;
+// showing it takes one more square from the tabs.
+void CFolderTabCtrl::UpdateListButton() {
+  if (!m_listButton.GetSafeHwnd()) return;
+  const int side = stripmetrics::Thickness();
+  BOOL overflow = FALSE;
+  if (!m_display.empty()) {
+    const RECT& last = m_display.back()->GetRect();
+    overflow = (m_vertical ? last.bottom : last.right) > ClientFarEdge() - 2 * side;
+  }
+  if (!overflow != !ListButtonShown()) m_listButton.ShowWindow(overflow ? SW_SHOWNA : SW_HIDE);
+  const int extent = (overflow ? 3 : 2) * side;
+  if (extent == m_buttonExtent) return;
+  m_buttonExtent = extent;
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+// Its own style: the strip itself may be hidden.
+BOOL CFolderTabCtrl::ListButtonShown() const {
+  return m_listButton.GetSafeHwnd() && (::GetWindowLongA(m_listButton.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+}
+
+CFolderButton* CFolderTabCtrl::GetListButton() {
+  return ListButtonShown() ? &m_listButton : nullptr;
+}
+
+void CFolderTabCtrl::ShowTabList() {
+  if (m_display.empty() || !m_listButton.GetSafeHwnd()) return;
+  kit::unique_hmenu menu(::CreatePopupMenu());
+  if (!menu) return;
+  for (int i = 0; i < GetTabCount(); ++i) {
+    const UINT flags = MF_STRING | (i == m_curTab ? MF_CHECKED : MF_UNCHECKED);
+    ::AppendMenuA(menu.get(), flags, kFirstListItemId + i, MenuText(GetTabDisplayName(i)).c_str());
+  }
+  const RECT button = m_listButton.GetWindowRect();
+  // The items are kept, not their indexes: the tabs may change while the menu is open.
+  const std::vector<CFolderTabItem*> items = m_display;
+  const std::weak_ptr<int> alive = m_alive;
+  const UINT id = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                     button.left, button.bottom, 0, m_hWnd, nullptr));
+  if (alive.expired() || id < kFirstListItemId || id - kFirstListItemId >= items.size()) return;
+  ClickTab(IndexOfTab(items[id - kFirstListItemId]));
 }
 
 int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
@@ -350,6 +445,49 @@ int CFolderTabCtrl::SetTabText(int index, const std::string& text) {
   return index;
 }
 
+BOOL CFolderTabCtrl::SetTabSuffix(int index, const std::string& suffix) {
+  CFolderTabItem* item = GetTabAt(index);
+  if (!item || item->GetSuffix() == suffix) return FALSE;
+  SetTabSuffixes({{index, suffix}});
+  return TRUE;
+}
+
+void CFolderTabCtrl::SetTabSuffixes(const std::vector<std::pair<int, std::string>>& suffixes) {
+  std::vector<CFolderTabItem*> changed;
+  for (const auto& [index, suffix] : suffixes) {
+    CFolderTabItem* item = GetTabAt(index);
+    if (!item || item->GetSuffix() == suffix) continue;
+    item->SetSuffix(suffix);
+    changed.push_back(item);
+  }
+  if (changed.empty()) return;
+  if (m_tabOrder == TO_ALPHABETIC) ResortAlphabetic();
+  LayoutTabs();
+  if (m_hWnd) Invalidate(TRUE);
+  for (CFolderTabItem* item : changed) m_access.Notify(EVENT_OBJECT_NAMECHANGE, IndexOfTab(item));
+}
+
+void CFolderTabCtrl::ResortAlphabetic() {
+  CFolderTabItem* current = GetTabAt(m_curTab);
+  const std::vector<CFolderTabItem*> before = m_display;
+  std::stable_sort(m_display.begin(), m_display.end(), TabLess);
+  if (current) m_curTab = IndexOfTab(current);
+  if (m_display != before) m_access.Notify(EVENT_OBJECT_REORDER, -1);
+}
+
+void CFolderTabCtrl::SetTabReadOnly(int index, BOOL readOnly) {
+  CFolderTabItem* item = GetTabAt(index);
+  if (!item || !item->IsReadOnly() == !readOnly) return;
+  item->SetReadOnly(readOnly);
+  LayoutTabs();
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+std::string CFolderTabCtrl::GetTabDisplayName(int index) const {
+  const CFolderTabItem* item = GetTabAt(index);
+  return item ? item->GetDisplayName() : std::string();
+}
+
 BOOL CFolderTabCtrl::GetTabRect(RECT* rect, int index) const {
   const CFolderTabItem* item = GetTabAt(index);
   if (!item || !rect) return FALSE;
@@ -382,10 +520,7 @@ void CFolderTabCtrl::SetTabOrder(int mode) {
     // Inserting each in order of adding before the first text not less than it is a
     // stable sort of the reversed order: among equal texts the newest comes first.
     std::reverse(m_display.begin(), m_display.end());
-    std::stable_sort(m_display.begin(), m_display.end(),
-                     [](const CFolderTabItem* a, const CFolderTabItem* b) {
-                       return CompareNoCase(a->GetText(), b->GetText()) < 0;
-                     });
+    std::stable_sort(m_display.begin(), m_display.end(), TabLess);
   }
   m_curTab = current ? IndexOfTab(current) : 0;
   LayoutTabs();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/Handles.h"
@@ -25,11 +26,15 @@ class CFolderTabCtrl : public CWnd {
   static constexpr const char* kClassName = "TSY_FolderTab";
   static constexpr UINT kBackButtonId = 1;
   static constexpr UINT kForwardButtonId = 2;
+  // Beside the scroll buttons while the tabs do not all fit: the list of every tab.
+  static constexpr UINT kListButtonId = 3;
+  // The list's item for display index i has id kFirstListItemId + i.
+  static constexpr UINT kFirstListItemId = 1;
 
   CFolderTabCtrl();
   ~CFolderTabCtrl() override;
 
-  // Creates the strip as a child of parent, 16 pixels thick whatever the rectangle says,
+  // Creates the strip as a child of parent, 16 pixels thick at 96 DPI whatever the rectangle says,
   // then applies the stored font option. FALSE when the class or the window fails.
   virtual BOOL Create(DWORD style, const RECT& rect, HWND parent, UINT id, DWORD stripStyle, BOOL vertical,
                       BOOL flip);
@@ -49,6 +54,15 @@ class CFolderTabCtrl : public CWnd {
   std::string GetTabText(int index) const;
   // Renames the tab; in alphabetic order it moves to its new place. Returns its index.
   int SetTabText(int index, const std::string& text);
+  // What tells the tab from others of the same text, drawn after it in grey. In alphabetic
+  // order tabs of equal text follow their suffixes. FALSE when nothing changed.
+  BOOL SetTabSuffix(int index, const std::string& suffix);
+  // Sets the suffixes of many tabs (display indexes) and lays out once.
+  void SetTabSuffixes(const std::vector<std::pair<int, std::string>>& suffixes);
+  // The lock mark before the tab's text.
+  void SetTabReadOnly(int index, BOOL readOnly);
+  // The text with its suffix, as the accessible name and the tab list show it.
+  std::string GetTabDisplayName(int index) const;
   // The tab's box in client coordinates (scroll offset applied). FALSE when out of range.
   BOOL GetTabRect(RECT* rect, int index) const;
   void RedrawTab(int index, BOOL erase = TRUE);
@@ -92,7 +106,11 @@ class CFolderTabCtrl : public CWnd {
   int GetScrollOffset() const;
   // One of the four fonts (horizontal or vertical, normal or bold); null before Create.
   HFONT GetTabFontHandle(BOOL vertical, BOOL bold) const;
-  // Button id 1 (back) or 2 (forward); null for other ids or without buttons.
+  // The tab list's button while it is shown, else null.
+  CFolderButton* GetListButton();
+  // Opens the list of every tab under the list button; a choice is a click on that tab.
+  void ShowTabList();
+  // Button id 1 (back), 2 (forward) or 3 (list); null for other ids or without buttons.
   CFolderButton* GetScrollButton(UINT id);
 
   // Derived strips add messages and pass the rest here.
@@ -126,6 +144,11 @@ class CFolderTabCtrl : public CWnd {
   int FarEdge(const CFolderTabItem& item) const;
   int ClientFarEdge() const;
   void PaintInnerEdge(HDC dc) const;
+  int MaxTextWidth() const;
+  void UpdateListButton();
+  BOOL ListButtonShown() const;
+  void PlaceButtons();
+  void ResortAlphabetic();
 
   std::vector<CFolderTabItem*> m_display;                    // shown order
   std::vector<std::unique_ptr<CFolderTabItem>> m_insertion;  // order of adding; owns the items
@@ -133,6 +156,10 @@ class CFolderTabCtrl : public CWnd {
   int m_fontOption = TF_DEFAULT;
   CFolderButton m_backButton;
   CFolderButton m_forwardButton;
+  CFolderButton m_listButton;
+  int m_textLimit = -1;  // the longest text the last layout allowed a tab
+  // Expires with the strip: the tab list checks it after its modal menu.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   DWORD m_stripStyle = STRIP_SCROLLBUTTONS;
   BOOL m_vertical = FALSE;
   BOOL m_flip = FALSE;

@@ -1,7 +1,11 @@
 #include "tabstrip/FolderTabItem.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
+#include "tabstrip/MiddleEllipsis.h"
+#include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
 
 namespace {
@@ -19,6 +23,37 @@ COLORREF g_defaultTextColor = RGB(0, 0, 0);
 void SolidLine(HDC dc, POINT from, POINT to) {
   ::MoveToEx(dc, from.x, from.y, nullptr);
   ::LineTo(dc, to.x, to.y);
+}
+
+// The lock before a read-only document's name, and the room it takes with its gap.
+int LockWidth() {
+  return stripmetrics::Scale(7);
+}
+int LockHeight() {
+  return stripmetrics::Scale(8);
+}
+int LockExtent() {
+  return LockWidth() + stripmetrics::Scale(3);
+}
+// Between a name and its grey suffix.
+int SuffixGap() {
+  return stripmetrics::Scale(6);
+}
+
+// A padlock centred on a point: a solid body under an open-bottomed shackle.
+void DrawLock(HDC dc, POINT centre, COLORREF color) {
+  const int w = LockWidth(), h = LockHeight(), line = std::max(1, stripmetrics::Scale(1));
+  const int left = centre.x - w / 2, top = centre.y - h / 2;
+  const int bodyTop = top + h - h / 2;
+  kit::unique_hbrush brush(::CreateSolidBrush(color));
+  const RECT body{left, bodyTop, left + w, top + h};
+  ::FillRect(dc, &body, brush.get());
+  const RECT pieces[] = {
+      {left + line, top + line, left + 2 * line, bodyTop},          // left side
+      {left + w - 2 * line, top + line, left + w - line, bodyTop},  // right side
+      {left + 2 * line, top, left + w - 2 * line, top + line},      // top
+  };
+  for (const RECT& r : pieces) ::FillRect(dc, &r, brush.get());
 }
 
 }  // namespace
@@ -46,7 +81,7 @@ void ClearTabColorMemory() {
 }
 
 CFolderTabItem::CFolderTabItem(const std::string& text, COLORREF defaultColor, BOOL vertical, BOOL flip)
-    : m_text(text), m_textColor(defaultColor), m_vertical(vertical), m_flip(flip) {
+    : m_text(text), m_shown(text), m_textColor(defaultColor), m_vertical(vertical), m_flip(flip) {
   auto& memory = ColorMemory();
   if (auto it = memory.find(text); it != memory.end()) {
     m_textColor = it->second;
@@ -65,8 +100,25 @@ void CFolderTabItem::SetText(const std::string& text) {
   auto& memory = ColorMemory();
   memory.erase(m_text);
   m_text = text;
+  m_shown = text;
   memory[m_text] = m_textColor;
   m_measured = false;
+}
+
+void CFolderTabItem::SetSuffix(const std::string& suffix) {
+  if (suffix == m_suffix) return;
+  m_suffix = suffix;
+  m_measured = false;
+}
+
+void CFolderTabItem::SetReadOnly(BOOL readOnly) {
+  if (!readOnly == !m_readOnly) return;
+  m_readOnly = readOnly ? TRUE : FALSE;
+  m_measured = false;
+}
+
+std::string CFolderTabItem::GetDisplayName() const {
+  return m_suffix.empty() ? m_text : m_text + "  " + m_suffix;
 }
 
 void CFolderTabItem::SetTextColor(COLORREF color) {
@@ -81,32 +133,66 @@ int CFolderTabItem::MeasureText(HDC dc) const {
   return r.right - r.left;
 }
 
+void CFolderTabItem::Measure(HDC dc) {
+  m_nameWidth = MeasureText(dc);
+  m_suffixWidth = m_suffix.empty() ? 0 : middleellipsis::Width(dc, m_suffix);
+  m_fitLimit = -1;
+}
+
+int CFolderTabItem::FullWidth() const {
+  return (m_readOnly ? LockExtent() : 0) + m_nameWidth + (m_suffix.empty() ? 0 : SuffixGap() + m_suffixWidth);
+}
+
+// Only the name is cut: the lock and the suffix keep their room.
+void CFolderTabItem::Fit(HDC dc, int maxTextWidth) {
+  m_fitLimit = maxTextWidth;
+  const int others = FullWidth() - m_nameWidth;
+  if (FullWidth() <= maxTextWidth || !dc) {
+    m_shown = m_text;
+    m_shownWidth = m_nameWidth;
+  } else {
+    m_shown = middleellipsis::Fit(dc, m_text, std::max(maxTextWidth - others, 0), &m_shownWidth);
+  }
+  m_textWidth = others + m_shownWidth;
+}
+
 int CFolderTabItem::BuildShape(HDC dc, int position) {
-  m_textWidth = MeasureText(dc);
+  Measure(dc);
+  Fit(dc, INT_MAX);
   m_measured = false;  // measured outside any font stamp: the stamped variant measures again
   m_region.reset();
   PlaceShape(position);
-  return m_textWidth + 2 * TAB_TEXT_MARGIN;
+  return m_textWidth + 2 * stripmetrics::TextMargin();
 }
 
 BOOL CFolderTabItem::NeedsMeasure(unsigned fontStamp) const {
   return !m_measured || fontStamp != m_fontStamp;
 }
 
+BOOL CFolderTabItem::NeedsMeasure(unsigned fontStamp, int maxTextWidth) const {
+  return NeedsMeasure(fontStamp) || (maxTextWidth != m_fitLimit && FullWidth() > maxTextWidth);
+}
+
 int CFolderTabItem::BuildShape(HDC dc, int position, unsigned fontStamp) {
+  return BuildShape(dc, position, fontStamp, INT_MAX);
+}
+
+int CFolderTabItem::BuildShape(HDC dc, int position, unsigned fontStamp, int maxTextWidth) {
   if (NeedsMeasure(fontStamp)) {
-    m_textWidth = MeasureText(dc);
+    Measure(dc);
     m_fontStamp = fontStamp;
     m_measured = true;
   }
+  if (maxTextWidth != m_fitLimit) Fit(dc, maxTextWidth);
   PlaceShape(position);
-  return m_textWidth + 2 * TAB_TEXT_MARGIN;
+  return m_textWidth + 2 * stripmetrics::TextMargin();
 }
 
 void CFolderTabItem::PlaceShape(int position) {
-  const int length = m_textWidth + 2 * TAB_TEXT_MARGIN;
-  RECT r = m_vertical ? RECT{0, position, TAB_STRIP_THICKNESS, position + length}
-                      : RECT{position, 0, position + length, TAB_STRIP_THICKNESS};
+  const int length = m_textWidth + 2 * stripmetrics::TextMargin();
+  const int thickness = stripmetrics::Thickness();
+  RECT r = m_vertical ? RECT{0, position, thickness, position + length}
+                      : RECT{position, 0, position + length, thickness};
   if (m_region) {
     if (::EqualRect(&r, &m_rect)) return;
     // Same size elsewhere along the strip: moving the region gives the same pixels as
@@ -125,7 +211,7 @@ void CFolderTabItem::PlaceShape(int position) {
 
 void CFolderTabItem::GetOutline(const RECT& r, POINT p[4]) const {
   const LONG L = r.left, T = r.top, R = r.right, B = r.bottom;
-  const LONG s = TAB_SLANT;
+  const LONG s = stripmetrics::Slant();
   if (!m_vertical && !m_flip) {
     p[0] = {L, T}, p[1] = {L + s, B}, p[2] = {R - s, B}, p[3] = {R, T};
   } else if (!m_vertical) {
@@ -174,26 +260,60 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
   ::SelectObject(dc, oldPen);
 
   RECT t = m_rect;
+  const int margin = stripmetrics::TextMargin();
   if (m_vertical)
-    ::InflateRect(&t, -1, -TAB_TEXT_MARGIN);
+    ::InflateRect(&t, -1, -margin);
   else
-    ::InflateRect(&t, -TAB_TEXT_MARGIN, -1);
+    ::InflateRect(&t, -margin, -1);
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   const UINT oldAlign = ::SetTextAlign(dc, TA_CENTER | TA_TOP);
   const COLORREF oldColor = ::SetTextColor(dc, m_textColor);
   HGDIOBJ oldFont = font ? ::SelectObject(dc, font) : nullptr;
-  const int cx = t.left + (t.right - t.left) / 2;
-  const int cy = t.top + (t.bottom - t.top) / 2;
-  const int len = static_cast<int>(m_text.size());
-  if (!m_vertical)
-    ::TextOutA(dc, cx, t.top, m_text.c_str(), len);
-  else if (!m_flip)
-    ::TextOutA(dc, t.left, cy, m_text.c_str(), len);
-  else
-    ::TextOutA(dc, t.right, cy, m_text.c_str(), len);
+  DrawContent(dc, t);
   if (oldFont) ::SelectObject(dc, oldFont);
   ::SetTextColor(dc, oldColor);
   ::SetTextAlign(dc, oldAlign);
   ::SetBkMode(dc, oldMode);
   return m_vertical ? m_rect.bottom : m_rect.right;
+}
+
+// Each piece (lock, text, suffix) is centred on its own place along the strip, so that a
+// plain text lands exactly where a single centred text does. Vertical text reads upwards,
+// or downwards when flipped, and its pieces follow the reading direction.
+void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
+  const int cx = t.left + (t.right - t.left) / 2;
+  const int cy = t.top + (t.bottom - t.top) / 2;
+  const int total = m_textWidth;
+  auto along = [&](int offset, int width) {
+    if (!m_vertical) return cx - total / 2 + offset + width / 2;
+    if (!m_flip) return cy + total / 2 - offset - width / 2;
+    return cy - total / 2 + offset + width / 2;
+  };
+  auto textAt = [&](int position, const std::string& text) {
+    const int len = static_cast<int>(text.size());
+    if (!m_vertical)
+      ::TextOutA(dc, position, t.top, text.c_str(), len);
+    else if (!m_flip)
+      ::TextOutA(dc, t.left, position, text.c_str(), len);
+    else
+      ::TextOutA(dc, t.right, position, text.c_str(), len);
+  };
+  if (!m_readOnly && m_suffix.empty()) {
+    textAt(m_vertical ? cy : cx, m_shown);
+    return;
+  }
+  int offset = 0;
+  if (m_readOnly) {
+    const int centre = along(0, LockWidth());
+    DrawLock(dc, m_vertical ? POINT{cx, centre} : POINT{centre, cy}, m_textColor);
+    offset += LockExtent();
+  }
+  textAt(along(offset, m_shownWidth), m_shown);
+  offset += m_shownWidth;
+  if (!m_suffix.empty()) {
+    offset += SuffixGap();
+    const COLORREF textColor = ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    textAt(along(offset, m_suffixWidth), m_suffix);
+    ::SetTextColor(dc, textColor);
+  }
 }

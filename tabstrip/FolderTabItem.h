@@ -1,7 +1,9 @@
 #pragma once
 // One tab of a folder tab strip: text, text colour, box along the strip and the region of
-// its trapezoid outline. Beside it, the process-wide tab colour memory (tab text -> colour,
-// in memory only) and the default text colour given to tabs with no remembered colour.
+// its trapezoid outline. What the tab shows may add to the text: a lock before it for a
+// read-only document, a grey suffix after it that tells it from tabs of the same text, and
+// a middle cut of a text too long for the strip. Beside it, the process-wide tab colour memory (tab text ->
+// colour, in memory only) and the default text colour given to tabs with no remembered colour.
 #include <windows.h>
 
 #include <string>
@@ -23,6 +25,16 @@ class CFolderTabItem {
   COLORREF GetTextColor() const { return m_textColor; }
   // A different colour is taken and remembered for the text.
   void SetTextColor(COLORREF color);
+  // Drawn after the text in the grey text colour; empty for none.
+  const std::string& GetSuffix() const { return m_suffix; }
+  void SetSuffix(const std::string& suffix);
+  // A lock drawn before the text.
+  BOOL IsReadOnly() const { return m_readOnly; }
+  void SetReadOnly(BOOL readOnly);
+  // The text with its suffix, as a reader or a list names the tab (never cut).
+  std::string GetDisplayName() const;
+  // The text as drawn: cut in the middle when the tab would be longer than allowed.
+  const std::string& GetShownText() const { return m_shown; }
   BOOL IsVertical() const { return m_vertical; }
   BOOL IsFlipped() const { return m_flip; }
 
@@ -33,8 +45,12 @@ class CFolderTabItem {
   // stamp of the last measurement; the region is rebuilt only when the box changed. A
   // strip passes a stamp that changes whenever its measuring font changes.
   int BuildShape(HDC dc, int position, unsigned fontStamp);
+  // As the stamped BuildShape, with at most maxTextWidth for what is drawn between the
+  // margins; a longer text is cut in the middle.
+  int BuildShape(HDC dc, int position, unsigned fontStamp, int maxTextWidth);
   // Whether the stamped BuildShape would measure (and so needs a DC with the font).
   BOOL NeedsMeasure(unsigned fontStamp) const;
+  BOOL NeedsMeasure(unsigned fontStamp, int maxTextWidth) const;
   // The four outline points for a box in this item's orientation.
   void GetOutline(const RECT& rect, POINT points[4]) const;
   // Draws the tab in layout coordinates; returns its far edge (right, or bottom).
@@ -45,14 +61,26 @@ class CFolderTabItem {
   HRGN GetRegion() const { return m_region.get(); }
   // Whether a point in layout coordinates lies in the tab's region.
   BOOL HitTest(int x, int y) const;
-  // Width of the text as last measured (-1 before the first measurement).
+  // Width of what the tab draws between its margins as last measured (-1 before the first
+  // measurement): the text alone unless a lock, a suffix or a cut changes it.
   int GetTextWidth() const { return m_textWidth; }
 
  private:
   int MeasureText(HDC dc) const;
+  void Measure(HDC dc);
+  void Fit(HDC dc, int maxTextWidth);
+  int FullWidth() const;
   void PlaceShape(int position);
+  void DrawContent(HDC dc, const RECT& textBox) const;
 
   std::string m_text;
+  std::string m_suffix;
+  std::string m_shown;  // the text as drawn
+  BOOL m_readOnly = FALSE;
+  int m_nameWidth = 0;   // the whole text
+  int m_shownWidth = 0;  // m_shown
+  int m_suffixWidth = 0;
+  int m_fitLimit = -1;  // the limit m_shown was fitted to; -1: fit again
   COLORREF m_textColor;
   BOOL m_vertical;
   BOOL m_flip;

@@ -249,3 +249,75 @@ TEST_F(FileTip, PlacementFollowsDockingAndTheScreenEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names the strip's tabs show, suffixes included, in display order.
+Texts Shown(const CFolderTabCtrl& strip) {
+  Texts out;
+  for (int i = 0; i < strip.GetTabCount(); ++i) out.push_back(strip.GetTabDisplayName(i));
+  return out;
+}
+
+TEST_F(FileTab, SameNamesShowTheirFoldersUntilTheClashGoes) {
+  Harness h;
+  auto* a = h.Open("C:\\include\\gtest\\gtest.h");
+  auto* other = h.Open("C:\\include\\other.h");
+  CFileTab* strip = h.Strip("*.H");
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h", "other.h"}));
+  auto* b = h.Open("C:\\include\\gtest\\internal\\custom\\gtest.h");
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h  gtest", "other.h", "gtest.h  custom"}));
+  // A third in another folder named "custom" needs one more part for two of them.
+  auto* c = h.Open("C:\\vendor\\custom\\gtest.h *");
+  EXPECT_EQ(Shown(*strip),
+            (Texts{"gtest.h  gtest", "other.h", "gtest.h  internal\\custom", "gtest.h *  vendor\\custom"}));
+  h.Close(c);
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h  gtest", "other.h", "gtest.h  custom"}));
+  // Saved under another name: the clash goes, and comes back with a save under the same name.
+  h.Rename(b, "C:\\include\\gtest\\internal\\custom\\gtest-port.h");
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h", "other.h", "gtest-port.h"}));
+  h.Rename(other, "C:\\lib\\gtest.h");
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h  gtest", "gtest.h  lib", "gtest-port.h"}));
+  h.Close(a);
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h", "gtest-port.h"}));
+}
+
+TEST_F(FileTab, SameNamesSortBySuffixAndKeepTheirColoursAndTips) {
+  Harness h;
+  auto* first = h.Open("C:\\z\\util.h");
+  CFileTab* strip = h.Strip("*.H");
+  strip->GetTabAt(0)->SetTextColor(RGB(0, 128, 0));
+  strip->SetTabOrder(TO_ALPHABETIC);
+  h.Open("C:\\a\\util.h");
+  h.Open("C:\\m\\b.h");
+  EXPECT_EQ(Shown(*strip), (Texts{"b.h", "util.h  a", "util.h  z"}));
+  // The colour memory holds the plain name: a second util.h takes the same colour.
+  EXPECT_EQ(strip->GetTabAt(1)->GetTextColor(), RGB(0, 128, 0));
+  strip->SetTipInfo(TIP_WINDOW_NAME);
+  HoverTab(*strip, 2);
+  Tick(*strip, 6);
+  ASSERT_TRUE(TipShown(strip->GetTipWindow()));
+  EXPECT_EQ(CWnd::FromHandle(strip->GetTipWindow())->GetWindowText(), first->m_caption);
+}
+
+TEST_F(FileTip, ATipWiderThanTheScreenIsCutInTheMiddle) {
+  Harness h;
+  Open3(h);
+  const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+  std::string folder = "C:\\";
+  while (static_cast<int>(folder.size()) * 4 < screen) folder += "a_folder_of_a_deep_source_tree\\";
+  h.Rename(records[1], folder + "the_end_of_it.cpp");
+  HoverTab(*strip, 1);
+  Tick(*strip, 6);
+  ASSERT_TRUE(TipShown(strip->GetTipWindow()));
+  RECT r{};
+  ::GetWindowRect(strip->GetTipWindow(), &r);
+  EXPECT_GE(r.left, 0);
+  EXPECT_LE(r.right, screen);
+  const std::string text = TipText();
+  EXPECT_EQ(text.rfind("C:\\a_folder", 0), 0u) << text;
+  EXPECT_NE(text.find("..."), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 17), "the_end_of_it.cpp") << text;
+}
+
+}  // namespace

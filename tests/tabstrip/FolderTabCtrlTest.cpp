@@ -363,7 +363,7 @@ class ScrollTest : public StripTest {
   int FirstThatFits() const {
     const RECT& last = strip.GetTabAt(strip.GetTabCount() - 1)->GetRect();
     for (int f = 0; f < strip.GetTabCount(); ++f)
-      if (last.right + 32 - strip.GetTabAt(f)->GetRect().left <= Length()) return f;
+      if (last.right + strip.GetButtonExtent() - strip.GetTabAt(f)->GetRect().left <= Length()) return f;
     return strip.GetTabCount() - 1;
   }
   HWND b1 = nullptr, b2 = nullptr;
@@ -427,7 +427,8 @@ TEST_F(ScrollTest, ScrollingRepaintsAndMovesTheTabsByTheOffset) {
   const RECT& first = strip.GetTabAt(0)->GetRect();
   const RECT& second = strip.GetTabAt(1)->GetRect();
   EXPECT_EQ(before.left - after.left, second.left - first.left);
-  EXPECT_EQ(strip.GetScrollOffset(), 32 - second.left);
+  // The tabs overflow: the list button takes a third square beside the arrows.
+  EXPECT_EQ(strip.GetScrollOffset(), 48 - second.left);
 }
 
 TEST_F(StripTest, ReplacingTheDefaultColourLeavesTabsWithTheirOwnColours) {

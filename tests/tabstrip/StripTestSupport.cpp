@@ -133,6 +133,8 @@ Canvas Render(const CFolderTabCtrl& strip) {
   ::SendMessageA(strip.GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
   for (HWND child = ::GetWindow(strip.GetSafeHwnd(), GW_CHILD); child;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
+    // The host is mostly hidden: a child's own style says whether the strip shows it.
+    if (!(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT r;
     ::GetWindowRect(child, &r);
     ::MapWindowPoints(nullptr, strip.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);

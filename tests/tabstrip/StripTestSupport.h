@@ -46,7 +46,7 @@ class Canvas {
 };
 
 // The strip as the screen shows it: the class background, the tabs and edges
-// (WM_PRINTCLIENT) and its two scroll buttons at their places.
+// (WM_PRINTCLIENT) and the buttons it shows at their places.
 Canvas Render(const CFolderTabCtrl& strip);
 
 // The text's width and height in a font, as DrawText with DT_CALCRECT gives them.

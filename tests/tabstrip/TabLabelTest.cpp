@@ -1,0 +1,214 @@
+// What a tab shows beside its text: the suffix that tells same names apart, the middle cut
+// of a name too long for the strip, the read-only lock; and the list button of a strip
+// whose tabs do not all fit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StripTestSupport.h"
+#include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/NameSuffixes.h"
+
+using tabstrip_test::Canvas;
+using tabstrip_test::HostWindow;
+using tabstrip_test::MakeStrip;
+using tabstrip_test::Render;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(NameSuffixes, TheShortestTrailingFolderPartThatTellsSameNamesApart) {
+  const struct {
+    const char* what;
+    std::vector<namesuffix::Entry> entries;
+    Strings suffixes;
+  } cases[] = {
+      {"one folder is enough",
+       {{"gtest.h", "C:\\include\\gtest"}, {"gtest.h", "C:\\include\\gtest\\internal\\custom"}},
+       {"gtest", "custom"}},
+      {"two where one is not",
+       {{"util.h", "C:\\a\\x\\util"}, {"util.h", "C:\\b\\y\\util"}, {"util.h", "C:\\c"}},
+       {"x\\util", "y\\util", "c"}},
+      {"unique names stay plain, case does not tell names apart",
+       {{"Main.cpp", "C:\\p"}, {"main.CPP", "C:\\q"}, {"other.cpp", "C:\\q"}},
+       {"p", "q", ""}},
+      {"windows of one document need nothing", {{"a.cpp", "C:\\src"}, {"a.cpp", "C:\\SRC"}}, {"", ""}},
+      {"a folder that ends another one takes all its parts",
+       {{"a.cpp", "src"}, {"a.cpp", "C:\\x\\src"}},
+       {"src", "x\\src"}},
+      {"a name without a folder", {{"a.cpp", ""}, {"a.cpp", "C:\\lib"}}, {"", "lib"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(namesuffix::Compute(c.entries), c.suffixes) << c.what;
+}
+
+TEST(NameSuffixes, TheModifiedMarkAndTheWindowNumberAreNotPartOfTheName) {
+  EXPECT_EQ(namesuffix::BaseName("util.h *"), "util.h");
+  EXPECT_EQ(namesuffix::BaseName("util.h:2"), "util.h");
+  EXPECT_EQ(namesuffix::BaseName("util.h:2 *"), "util.h");
+  EXPECT_EQ(namesuffix::BaseName("C:x"), "C:x");
+  EXPECT_EQ(namesuffix::FolderOf("C:\\src\\util.h"), "C:\\src");
+  EXPECT_EQ(namesuffix::FolderOf("util.h"), "");
+}
+
+class TabLabel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearTabColorMemory();
+    saved = GetDefaultTabTextColor();
+    SetDefaultTabTextColor(RGB(0, 0, 0));
+  }
+  void TearDown() override {
+    SetDefaultTabTextColor(saved);
+    ClearTabColorMemory();
+  }
+  RECT Tab(int i) const {
+    RECT r{};
+    strip.GetTabRect(&r, i);
+    return r;
+  }
+  // Pixels of a colour in a column range across the text rows.
+  int Count(const Canvas& c, int from, int to, COLORREF color) const {
+    int n = 0;
+    for (int x = from; x < to; ++x)
+      for (int y = 1; y < 15; ++y) n += c.At(x, y) == color;
+    return n;
+  }
+  // Where the tab's drawing starts: its box less the margin, centred.
+  int ContentStart(int i) const {
+    const RECT r = Tab(i);
+    const int inner = r.right - r.left - 22;
+    return r.left + 11 + inner / 2 - strip.GetTabAt(i)->GetTextWidth() / 2;
+  }
+  HostWindow host;
+  CFolderTabCtrl strip;
+  COLORREF saved = 0;
+};
+
+const char kLongName[] =
+    "very_long_module_name_that_goes_on_and_on_through_many_words_of_a_real_source_tree_"
+    "until_it_finally_reaches_the_event_handler.cpp";
+
+TEST_F(TabLabel, ALongNameIsCutInTheMiddleToAThirdOfTheStrip) {
+  ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
+  strip.InsertTab("short.cpp");
+  strip.InsertTab(kLongName);
+  const CFolderTabItem* item = strip.GetTabAt(1);
+  EXPECT_LE(Tab(1).right - Tab(1).left, 200);
+  EXPECT_GT(Tab(1).right - Tab(1).left, 180);
+  const std::string shown = item->GetShownText();
+  EXPECT_EQ(shown.rfind("very_long_", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 11), "handler.cpp") << shown;
+  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+  // The short tab is as it always was; readers and lists keep the whole name.
+  EXPECT_EQ(Tab(0).right - Tab(0).left, strip.GetTabAt(0)->GetTextWidth() + 22);
+  EXPECT_EQ(strip.GetTabText(1), kLongName);
+  EXPECT_EQ(strip.Accessible().TabName(1), kLongName);
+
+  // A longer strip allows a longer tab; a short one never less than 120 pixels.
+  strip.MoveWindow(RECT{10, 10, 910, 26}, FALSE);
+  EXPECT_LE(Tab(1).right - Tab(1).left, 300);
+  EXPECT_GT(Tab(1).right - Tab(1).left, 280);
+  strip.MoveWindow(RECT{10, 10, 310, 26}, FALSE);
+  EXPECT_LE(Tab(1).right - Tab(1).left, 120);
+  EXPECT_GT(Tab(1).right - Tab(1).left, 100);
+  strip.MoveWindow(RECT{10, 10, 3000, 26}, FALSE);
+  EXPECT_EQ(strip.GetTabAt(1)->GetShownText(), kLongName);
+}
+
+TEST_F(TabLabel, TheSuffixIsDrawnInGreyAfterTheNameAndNamedWithIt) {
+  ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
+  strip.InsertTab("util.h");
+  strip.InsertTab("util.h");
+  strip.SetCurTab(1, FALSE);
+  const int plain = Tab(0).right - Tab(0).left;
+  EXPECT_TRUE(strip.SetTabSuffix(0, "gtest"));
+  EXPECT_FALSE(strip.SetTabSuffix(0, "gtest"));
+  EXPECT_GT(Tab(0).right - Tab(0).left, plain + 20);
+  EXPECT_EQ(strip.GetTabDisplayName(0), "util.h  gtest");
+  EXPECT_EQ(strip.Accessible().TabName(0), "util.h  gtest");
+  EXPECT_EQ(strip.GetTabText(0), "util.h");
+
+  const Canvas c = Render(strip);
+  const int start = ContentStart(0);
+  const int nameEnd = start + tabstrip_test::MeasureText("util.h", strip.GetTabFontHandle(FALSE, TRUE)).cx;
+  const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT), black = RGB(0, 0, 0);
+  EXPECT_GT(Count(c, start, nameEnd, black), 10);
+  EXPECT_EQ(Count(c, nameEnd + 2, Tab(0).right - 11, black), 0);
+  EXPECT_GT(Count(c, nameEnd + 2, Tab(0).right - 11, grey), 10);
+  // Without its suffix the tab is plain again.
+  strip.SetTabSuffix(0, "");
+  EXPECT_EQ(Tab(0).right - Tab(0).left, plain);
+}
+
+TEST_F(TabLabel, InAlphabeticOrderEqualNamesFollowTheirSuffixes) {
+  strip.SetTabOrder(TO_ALPHABETIC);
+  ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
+  for (const char* t : {"util.h", "b.h", "util.h"}) strip.InsertTab(t);
+  const CFolderTabItem* current = strip.GetTabAt(2);
+  strip.SetCurTab(2, FALSE);
+  // The newest of equal texts came first; its suffix sorts it after the other.
+  strip.SetTabSuffixes({{1, "zeta"}, {2, "alpha"}});
+  EXPECT_EQ(strip.GetTabDisplayName(1), "util.h  alpha");
+  EXPECT_EQ(strip.GetTabDisplayName(2), "util.h  zeta");
+  EXPECT_EQ(strip.GetTabAt(strip.GetCurTab()), current);
+}
+
+TEST_F(TabLabel, AReadOnlyTabShowsALockBeforeItsText) {
+  ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
+  strip.InsertTab("locked.cpp");
+  strip.InsertTab("open.cpp");
+  const int plain = Tab(0).right - Tab(0).left;
+  const Canvas before = Render(strip);
+  const int textStart = ContentStart(0);
+  strip.SetTabReadOnly(0, TRUE);
+  EXPECT_EQ(Tab(0).right - Tab(0).left, plain + 10);
+  const Canvas c = Render(strip);
+  const int start = ContentStart(0);
+  // The lock's body: a solid block of the text colour, 7 wide, in the lower half.
+  int body = 0;
+  for (int x = start; x < start + 7; ++x)
+    for (int y = 8; y < 12; ++y) body += c.At(x, y) == RGB(0, 0, 0);
+  EXPECT_EQ(body, 28);
+  // Unlocked, the tab draws what it drew before.
+  strip.SetTabReadOnly(0, FALSE);
+  const Canvas after = Render(strip);
+  EXPECT_EQ(ContentStart(0), textStart);
+  int differ = 0;
+  for (int x = 0; x < before.width(); ++x)
+    for (int y = 0; y < before.height(); ++y) differ += before.At(x, y) != after.At(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
+TEST_F(TabLabel, TheListButtonShowsBesideTheArrowsOnlyWhileTheTabsOverflow) {
+  ASSERT_TRUE(MakeStrip(strip, host, 300, FALSE, FALSE));
+  for (const char* t : {"one.cpp", "two.cpp", "three.cpp"}) strip.InsertTab(t);
+  EXPECT_EQ(strip.GetListButton(), nullptr);
+  EXPECT_EQ(strip.GetButtonExtent(), 32);
+  EXPECT_EQ(Tab(0).left, 32);
+  for (int i = 0; i < 20; ++i) strip.InsertTab("more" + std::to_string(i) + ".cpp");
+  CFolderButton* list = strip.GetListButton();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(strip.GetButtonExtent(), 48);
+  EXPECT_EQ(Tab(0).left, 48);
+  RECT r = list->GetWindowRect();
+  strip.ScreenToClient(&r);
+  EXPECT_EQ(r.left, 32);
+  EXPECT_EQ(r.right, 48);
+  EXPECT_EQ(r.bottom - r.top, 16);
+  EXPECT_EQ(list->GetWindowText(), "All tabs");
+  // Drawn like the arrows: the same frame, and a chevron of the arrow colour in the middle.
+  const Canvas c = Render(strip);
+  int chevron = 0;
+  for (int x = 36; x < 44; ++x)
+    for (int y = 4; y < 12; ++y) chevron += c.At(x, y) == RGB(0, 0, 0);
+  EXPECT_GE(chevron, 10);
+  EXPECT_EQ(c.At(32, 0), c.At(16, 0));
+  // Back to a few tabs: the button goes and the tabs take its room again.
+  while (strip.GetTabCount() > 3) strip.DeleteTabAt(strip.GetTabCount() - 1);
+  EXPECT_EQ(strip.GetListButton(), nullptr);
+  EXPECT_EQ(Tab(0).left, 32);
+}
+
+}  // namespace
