@@ -3,10 +3,6 @@
 #include "kit/Module.h"
 #include "kit/Strings.h"
 
-namespace {
-const char kDialogProp[] = "kit.CWnd";  // the same property CWnd::FromHandle reads
-}
-
 CDialog::~CDialog() {
   if (m_hWnd && !modal_) ::DestroyWindow(m_hWnd);
 }
@@ -66,7 +62,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   if (msg == WM_INITDIALOG) {
     auto* self = reinterpret_cast<CDialog*>(lp);
     self->m_hWnd = hwnd;
-    ::SetPropA(hwnd, kDialogProp, static_cast<CWnd*>(self));
+    MapHandle(hwnd, self);
   }
   auto* self = static_cast<CDialog*>(CWnd::FromHandle(hwnd));
   if (!self) return FALSE;
@@ -78,7 +74,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
     handled = FALSE;  // nothing may unwind through a dialog procedure
   }
   if (msg == WM_NCDESTROY) {
-    ::RemovePropA(hwnd, kDialogProp);
+    UnmapHandle(hwnd, self);
     self->m_hWnd = nullptr;
     return FALSE;
   }

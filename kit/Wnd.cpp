@@ -2,12 +2,18 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 
 #include "kit/Module.h"
 #include "kit/Strings.h"
 
 namespace {
-const char kObjectProp[] = "kit.CWnd";
+// The module's objects by window handle. A window property would do as well, but under
+// Wine reading one is a server round trip, and the lookup runs at every message.
+std::unordered_map<HWND, CWnd*>& Objects() {
+  static std::unordered_map<HWND, CWnd*> objects;
+  return objects;
+}
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_creationHook = nullptr;
 }  // namespace
@@ -23,7 +29,19 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
-  return static_cast<CWnd*>(::GetPropA(hwnd, kObjectProp));
+  const auto& objects = Objects();
+  auto it = objects.find(hwnd);
+  return it == objects.end() ? nullptr : it->second;
+}
+
+void CWnd::MapHandle(HWND hwnd, CWnd* object) {
+  Objects()[hwnd] = object;
+}
+
+void CWnd::UnmapHandle(HWND hwnd, const CWnd* object) {
+  auto& objects = Objects();
+  auto it = objects.find(hwnd);
+  if (it != objects.end() && it->second == object) objects.erase(it);
 }
 
 BOOL CWnd::RegisterClassOnce(const WNDCLASSA& wc) {
@@ -98,7 +116,7 @@ BOOL CWnd::DestroyWindow() {
 
 void CWnd::AttachRouting(HWND hwnd) {
   m_hWnd = hwnd;
-  ::SetPropA(hwnd, kObjectProp, this);
+  MapHandle(hwnd, this);
   original_ = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::RoutingProc)));
 }
@@ -107,8 +125,8 @@ void CWnd::DetachRouting() {
   HWND hwnd = m_hWnd;
   m_hWnd = nullptr;
   owned_ = false;
+  UnmapHandle(hwnd, this);
   if (!::IsWindow(hwnd)) return;
-  ::RemovePropA(hwnd, kObjectProp);
   if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == &CWnd::RoutingProc)
     ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
 }
@@ -123,7 +141,7 @@ LRESULT CALLBACK CWnd::RoutingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     result = 0;  // nothing may unwind through a window procedure
   }
   if (msg == WM_NCDESTROY && FromHandle(hwnd) == self) {
-    ::RemovePropA(hwnd, kObjectProp);
+    UnmapHandle(hwnd, self);
     self->m_hWnd = nullptr;
     self->owned_ = false;
     self->PostNcDestroy();

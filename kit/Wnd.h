@@ -68,6 +68,10 @@ public:
   HWND m_hWnd = nullptr;
 
 protected:
+  // The table FromHandle reads, for window procedures of their own (dialogs). Unmapping
+  // leaves a handle that another object has taken since alone.
+  static void MapHandle(HWND hwnd, CWnd* object);
+  static void UnmapHandle(HWND hwnd, const CWnd* object);
   // Called after the window got WM_NCDESTROY and the object let go of it.
   virtual void PostNcDestroy() {}
 

@@ -38,6 +38,38 @@ TEST(Wnd, RoutesMessagesFromCreationAndFindsTheObjectByHandle) {
   EXPECT_FALSE(::IsWindow(h));
 }
 
+// The object is found by its handle exactly while it routes the window: not before it
+// subclasses, not after it lets go or the window is destroyed, never for a foreign window.
+TEST(Wnd, FindsTheObjectOnlyWhileItRoutesTheWindow) {
+  std::string cls = CWnd::RegisterWndClass(0);
+  auto plainWindow = [&] {
+    return ::CreateWindowExA(0, cls.c_str(), "p", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  };
+  HWND plain = plainWindow();
+  EXPECT_EQ(CWnd::FromHandle(plain), nullptr);
+  CWnd sub;
+  ASSERT_TRUE(sub.SubclassWindow(plain));
+  EXPECT_EQ(CWnd::FromHandle(plain), &sub);
+  CWnd second;
+  EXPECT_FALSE(second.SubclassWindow(plain));  // one object per window
+  EXPECT_EQ(sub.UnsubclassWindow(), plain);
+  EXPECT_EQ(CWnd::FromHandle(plain), nullptr);
+  EXPECT_EQ(::GetWindowTextLengthA(plain), 1);  // the window's own procedure again
+  ::DestroyWindow(plain);
+
+  HWND destroyed = plainWindow();
+  ASSERT_TRUE(sub.SubclassWindow(destroyed));
+  ::DestroyWindow(destroyed);
+  EXPECT_EQ(sub.m_hWnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandle(destroyed), nullptr);
+
+  CWnd owned;
+  ASSERT_TRUE(owned.CreateEx(0, cls.c_str(), "x", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  HWND h = owned.m_hWnd;
+  owned.DestroyWindow();
+  EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+}
+
 TEST(Wnd, TheObjectDestroysTheWindowItOwns) {
   std::string cls = CWnd::RegisterWndClass(0);
   HWND h = nullptr;
