@@ -173,6 +173,17 @@ BOOL CIdeLink::DocumentIsSaved(HWND hwnd) {
   return IsTrue(saved);
 }
 
+CIdeLink::DocumentState CIdeLink::DocumentNameAndSaved(HWND hwnd) {
+  DocumentState state;
+  auto document = hwnd ? FindDocumentObject(hwnd) : nullptr;
+  if (!document) return state;
+  kit::Bstr name;
+  if (SUCCEEDED(document->get_FullName(name.put()))) state.fullName = kit::FromBstr(name.get());
+  VARIANT_BOOL saved = VARIANT_TRUE;
+  if (SUCCEEDED(document->get_Saved(&saved))) state.saved = IsTrue(saved);
+  return state;
+}
+
 void CIdeLink::DocumentSave(HWND hwnd) {
   auto document = FindDocumentObject(hwnd);
   if (!document) return;

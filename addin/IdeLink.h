@@ -54,6 +54,12 @@ class CIdeLink {
   std::string DocumentFileName(HWND hwnd);   // "" also for a name no file can have
   std::string DocumentDirectory(HWND hwnd);  // with its trailing backslash
   BOOL DocumentIsSaved(HWND hwnd);           // TRUE without document
+  // Both of the above from one lookup of the document.
+  struct DocumentState {
+    std::string fullName;
+    BOOL saved = TRUE;
+  };
+  DocumentState DocumentNameAndSaved(HWND hwnd);
   void DocumentSave(HWND hwnd);
   void DocumentsSaveAll();
   void WindowsCloseAll();

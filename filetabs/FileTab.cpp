@@ -120,23 +120,26 @@ int CFileTab::GetWindowCount() const {
 }
 
 int CFileTab::GetDocumentCount() const {
-  CIdeLink* link = Link();
-  std::set<std::string> paths;
-  for (const auto& [hwnd, item] : m_windowToTab)
-    paths.insert(link ? link->DocumentFullName(hwnd) : std::string());
-  return static_cast<int>(paths.size());
+  return CountDocuments().documents;
 }
 
 int CFileTab::GetUnsavedCount() const {
+  return CountDocuments().unsaved;
+}
+
+// Documents are told apart by full name (a window without one counts as the document "");
+// each is judged saved or not on its first window in handle order. Without the IDE every
+// window counts as one saved document.
+CFileTab::DocumentCounts CFileTab::CountDocuments() const {
   CIdeLink* link = Link();
-  if (!link) return 0;  // without the IDE every window counts as saved
   std::set<std::string> seen;
-  int unsaved = 0;
+  DocumentCounts counts;
   for (const auto& [hwnd, item] : m_windowToTab) {
-    // Each document is judged once, on its first window in handle order.
-    if (seen.insert(link->DocumentFullName(hwnd)).second && !link->DocumentIsSaved(hwnd)) ++unsaved;
+    const CIdeLink::DocumentState state = link ? link->DocumentNameAndSaved(hwnd) : CIdeLink::DocumentState{};
+    if (seen.insert(state.fullName).second && !state.saved) ++counts.unsaved;
   }
-  return unsaved;
+  counts.documents = static_cast<int>(seen.size());
+  return counts;
 }
 
 std::vector<HWND> CFileTab::CopyWindows() const {

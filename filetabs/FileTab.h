@@ -40,6 +40,12 @@ class CFileTab : public CIdeTabStrip {
   int GetWindowCount() const;
   int GetDocumentCount() const;
   int GetUnsavedCount() const;
+  // Both counts from one pass that looks each window's document up once.
+  struct DocumentCounts {
+    int documents = 0;
+    int unsaved = 0;
+  };
+  DocumentCounts CountDocuments() const;
 
   // Close every window of the strip. Closing re-enters Remove and the last close deletes
   // this strip: nothing of the object is touched once closing has begun.

@@ -209,9 +209,10 @@ std::string CGroupTab::TipText(int index) const {
       CFileTab* strip = GetFileStrip(key);
       std::string format = kit::LoadResString(IDS_GROUP_INFO_TIP);
       if (!strip || format.empty()) return {};
+      const CFileTab::DocumentCounts counts = strip->CountDocuments();
       char text[256];
-      std::snprintf(text, sizeof(text), format.c_str(), strip->GetWindowCount(), strip->GetDocumentCount(),
-                    strip->GetUnsavedCount());
+      std::snprintf(text, sizeof(text), format.c_str(), strip->GetWindowCount(), counts.documents,
+                    counts.unsaved);
       return text;
     }
     default:

@@ -173,7 +173,13 @@ TEST_F(Tabs, CountsAndTipsUseTheIdesDocuments) {
   EXPECT_EQ(cpp->GetDocumentCount(), 2);
   EXPECT_EQ(cpp->GetUnsavedCount(), 0);
   TypeInto(main, "x");
-  EXPECT_EQ(cpp->GetUnsavedCount(), 1);
+  EXPECT_EQ(cpp->GetUnsavedCount(), 1);  // once, for its three windows
+  host::CIdeWindow* other = Open("other.cpp");
+  host_.NewWindow(other);
+  TypeInto(other, "y");
+  Open("saved.cpp");
+  EXPECT_EQ(cpp->GetDocumentCount(), 4);
+  EXPECT_EQ(cpp->GetUnsavedCount(), 2);
 
   // The file tip with the document's path.
   host_.Activate(main);
@@ -194,7 +200,7 @@ TEST_F(Tabs, CountsAndTipsUseTheIdesDocuments) {
   g->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(8, (r.top + r.bottom) / 2));
   for (int i = 0; i < 6; ++i) g->SendMessage(WM_TIMER, CGroupTab::kTipTimerId, 0);
   ASSERT_TRUE(::IsWindowVisible(g->GetTipWindow()));
-  EXPECT_EQ(kit::GetWindowTextString(g->GetTipWindow()), "4 Windows, 2 Documents, 1 Not Saved");
+  EXPECT_EQ(kit::GetWindowTextString(g->GetTipWindow()), "7 Windows, 4 Documents, 2 Not Saved");
 }
 
 TEST_F(Tabs, CloseAllWindowsClosesTheWholeStripWhichGoesWithTheLast) {
