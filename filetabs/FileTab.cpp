@@ -48,18 +48,21 @@ void CFileTab::Add(CWindowRecord* record) {
 }
 
 // A caption change may be a save under another name or folder, or a read-only change.
-void CFileTab::Modify(CWindowRecord* record) {
-  if (!record) return;
+BOOL CFileTab::Modify(CWindowRecord* record) {
+  if (!record) return FALSE;
   auto it = m_windowToTab.find(record->m_hWnd);
-  if (it == m_windowToTab.end()) return;
+  if (it == m_windowToTab.end()) return FALSE;
   CFolderTabItem* item = it->second;
   const bool renamed = item->GetText() != record->m_name;
-  SetTabText(IndexOfTab(item), record->m_name);
+  const int index = IndexOfTab(item);
+  // In alphabetic order the same text may still move the tab among equal texts.
+  const bool reordered = SetTabText(index, record->m_name) != index;
   std::string folder = FolderOf(*record);
   const bool moved = m_tabFolder[item] != folder;
   m_tabFolder[item] = std::move(folder);
   if (renamed || moved) UpdateNameSuffixes();
   if (CIdeLink* link = Link()) MarkReadOnly(item, link->DocumentIsReadOnly(record->m_hWnd));
+  return renamed || reordered;
 }
 
 std::string CFileTab::FolderOf(const CWindowRecord& record) const {

@@ -30,9 +30,10 @@ class CFileTab : public CIdeTabStrip {
   explicit CFileTab(CMDIClientHook* hook);
 
   // Window events forwarded by the group strip; a null record or a window without a tab
-  // here does nothing. The caller invalidates the strip.
+  // here does nothing. The caller invalidates the strip (after Modify only when it says
+  // the tab's text changed).
   void Add(CWindowRecord* record);
-  void Modify(CWindowRecord* record);
+  BOOL Modify(CWindowRecord* record);
   void Remove(CWindowRecord* record);
   void Select(CWindowRecord* record);
 

@@ -133,10 +133,8 @@ void CGroupTab::Modify(CWindowRecord* record) {
   const std::string oldKey = it->second;
   CFileTab* oldStrip = GetFileStrip(oldKey);
   if (oldKey == record->m_groupKey) {
-    if (oldStrip) {
-      oldStrip->Modify(record);
-      oldStrip->Invalidate(TRUE);
-    }
+    // Every activation comes through here too, mostly with the caption unchanged.
+    if (oldStrip && oldStrip->Modify(record)) oldStrip->Invalidate(TRUE);
     return;
   }
   // The window moves to another group (a save under another extension).
@@ -163,13 +161,16 @@ void CGroupTab::Select(CWindowRecord* record) {
   if (!record) return;
   CFileTab* strip = GetFileStrip(record->m_groupKey);
   if (!strip) return;
+  // Only the strip shown so far needs hiding; the style bit, unlike IsWindowVisible, does
+  // not depend on the frame being shown.
   for (auto& [key, other] : m_groups) {
-    if (other != strip) other->ShowWindow(SW_HIDE);
+    if (other != strip && (::GetWindowLongPtrA(other->m_hWnd, GWL_STYLE) & WS_VISIBLE))
+      other->ShowWindow(SW_HIDE);
   }
   strip->ShowWindow(SW_SHOW);
+  // Both strips repaint only the tabs whose state changed.
   strip->Select(record);
   SetCurTabByText(record->m_groupKey, TRUE);
-  Invalidate(TRUE);
 }
 
 void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {

@@ -94,7 +94,8 @@ BOOL CFolderTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id,
     r.right = r.left + stripmetrics::Thickness();
   else
     r.bottom = r.top + stripmetrics::Thickness();
-  if (!CreateEx(0, kClassName, nullptr, style, r, parent, id)) return FALSE;
+  // Clipping the scroll buttons out keeps a repaint of the tabs from repainting them too.
+  if (!CreateEx(0, kClassName, nullptr, style | WS_CLIPCHILDREN, r, parent, id)) return FALSE;
   SetTabFont(m_fontOption);
   return TRUE;
 }
@@ -410,7 +411,11 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
     std::rotate(m_display.begin() + index, m_display.begin() + index + 1, m_display.end());
     index = count - 1;
     LayoutTabs();
-    if (moves) m_access.Notify(EVENT_OBJECT_REORDER, -1);
+    if (moves) {
+      // Every tab after the one that went to the end has moved.
+      if (m_hWnd) Invalidate(TRUE);
+      m_access.Notify(EVENT_OBJECT_REORDER, -1);
+    }
   }
   ScrollIntoView(index);
   if (m_curTab < count) RedrawTab(m_curTab, TRUE);
