@@ -81,6 +81,66 @@ void CAddInManager::RecordLoaded(const std::string& name, bool loaded) {
   }
 }
 
+bool CAddInManager::ButtonRecorded(const std::string& command, const std::string& addIn) {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kToolbarKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
+  char value[256] = {};
+  DWORD size = sizeof(value) - 1, type = 0;
+  return ::RegQueryValueExA(key.get(), command.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value),
+                            &size) == ERROR_SUCCESS &&
+         type == REG_SZ && addIn == value;
+}
+
+void CAddInManager::RecordButton(const std::string& command, const std::string& addIn) {
+  kit::unique_hkey key;
+  if (::RegCreateKeyExA(HKEY_CURRENT_USER, kToolbarKey, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(),
+                        nullptr) != ERROR_SUCCESS)
+    return;
+  ::RegSetValueExA(key.get(), command.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(addIn.c_str()),
+                   static_cast<DWORD>(addIn.size() + 1));
+}
+
+void CAddInManager::ForgetRecords(const std::string& addIn) {
+  RecordLoaded(addIn, false);
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kToolbarKey, 0, KEY_READ | KEY_WRITE, key.put()) != ERROR_SUCCESS)
+    return;
+  std::vector<std::string> gone;
+  for (DWORD i = 0;; ++i) {
+    char name[256] = {}, value[256] = {};
+    DWORD nameSize = sizeof(name), valueSize = sizeof(value) - 1, type = 0;
+    const LONG rc = ::RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(value), &valueSize);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc == ERROR_SUCCESS && type == REG_SZ && addIn == value) gone.push_back(name);
+  }
+  for (const auto& name : gone) ::RegDeleteValueA(key.get(), name.c_str());
+}
+
+void CAddInManager::ForgetUnregistered() const {
+  const auto registered = Registered();
+  const auto isRegistered = [&](const std::string& name) {
+    return std::any_of(registered.begin(), registered.end(), [&](const auto& r) { return r.first == name; });
+  };
+  std::vector<std::string> recorded;
+  for (const char* path : {kLoadedAddInsKey, kToolbarKey}) {
+    kit::unique_hkey key;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) continue;
+    const bool byData = path == kToolbarKey;  // toolbar values name their add-in in the data
+    for (DWORD i = 0;; ++i) {
+      char name[256] = {}, value[256] = {};
+      DWORD nameSize = sizeof(name), valueSize = sizeof(value) - 1, type = 0;
+      const LONG rc = ::RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &type,
+                                      reinterpret_cast<BYTE*>(value), &valueSize);
+      if (rc == ERROR_NO_MORE_ITEMS) break;
+      if (rc != ERROR_SUCCESS) continue;
+      const std::string addIn = byData ? (type == REG_SZ ? value : "") : name;
+      if (!addIn.empty() && !isRegistered(addIn)) recorded.push_back(addIn);
+    }
+  }
+  for (const auto& addIn : recorded) ForgetRecords(addIn);
+}
+
 std::vector<std::pair<std::string, bool>> CAddInManager::Registered() const {
   std::vector<std::pair<std::string, bool>> out;
   HKEY key = nullptr;
@@ -108,6 +168,7 @@ void CAddInManager::SetEnabled(const std::string& progId, bool enabled) {
 }
 
 void CAddInManager::LoadAll() {
+  ForgetUnregistered();
   for (const auto& [name, enabled] : Registered())
     if (enabled && !IsLoaded(name)) Load(name);
 }
@@ -166,7 +227,9 @@ BOOL CAddInManager::Load(const std::string& progId) {
   CLSID clsid{};
   HRESULT hr = ClassOfProgId(progId, &clsid);
   if (FAILED(hr)) {
+    // Its COM registration is gone: the add-in was removed, and its buttons with it.
     host_.Log().Write("add-in " + progId + ": no such class (" + HResultText(hr) + "), skipped");
+    ForgetRecords(progId);
     return FALSE;
   }
   kit::ComPtr<IDSAddIn> addIn;
@@ -212,7 +275,7 @@ BOOL CAddInManager::Unload(const std::string& name, BOOL lastTime) {
   const long cookie = a->cookie;
   object->OnDisconnection(lastTime ? VARIANT_TRUE : VARIANT_FALSE);
   host_.Log().Write("add-in " + name + ": disconnected" + (lastTime ? " (last time)" : ""));
-  if (lastTime) RecordLoaded(name, false);
+  if (lastTime) ForgetRecords(name);
   object.reset();
   Forget(cookie);
   FreeUnusedServers();
@@ -292,7 +355,18 @@ HRESULT CAddInManager::AddCommand(const std::string& cmdString, const std::strin
   c.cookie = cookie;
   c.id = ID_COMMAND_FIRST + nextCommandId_++;
   commands_.push_back(std::move(c));
+  if (ButtonRecorded(commands_.back().name, a->name)) ShowButton(*a, commands_.back());
   return S_OK;
+}
+
+BOOL CAddInManager::ShowButton(const AddIn& addIn, Command& command) {
+  if (command.hasButton) return TRUE;
+  if (!host_.Frame()) return FALSE;
+  HBITMAP image = CutImage(addIn.module, addIn.bitmapNormal, command.imageOffset);
+  if (image) images_.emplace_back(image);
+  if (!host_.Frame()->AddToolbarButton(command.id, image)) return FALSE;
+  command.hasButton = true;
+  return TRUE;
 }
 
 HRESULT CAddInManager::AddCommandBarButton(long type, const std::string& commandName, long cookie) {
@@ -300,12 +374,8 @@ HRESULT CAddInManager::AddCommandBarButton(long type, const std::string& command
   if (!a || type != 1) return E_INVALIDARG;
   for (auto& c : commands_) {
     if (c.name != commandName || c.cookie != cookie) continue;
-    if (c.hasButton) return S_OK;
-    if (!host_.Frame()) return E_FAIL;
-    HBITMAP image = CutImage(a->module, a->bitmapNormal, c.imageOffset);
-    if (image) images_.emplace_back(image);
-    if (!host_.Frame()->AddToolbarButton(c.id, image)) return E_FAIL;
-    c.hasButton = true;
+    if (!ShowButton(*a, c)) return E_FAIL;
+    RecordButton(c.name, a->name);
     return S_OK;
   }
   return E_INVALIDARG;

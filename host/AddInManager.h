@@ -18,7 +18,12 @@ class CIdeHost;
 // The IDE's AddIns key, and the host's own record of the add-ins it has loaded before
 // (value: the ProgID, REG_DWORD 1), which makes later connections pass bFirstTime FALSE.
 constexpr char kAddInsKey[] = "Software\\Microsoft\\DevStudio\\6.0\\AddIns";
+constexpr char kHostKey[] = "Software\\idehost";
 constexpr char kLoadedAddInsKey[] = "Software\\idehost\\AddIns";
+// The add-in commands that have a toolbar button (value: the command name, data: the
+// add-in's ProgID), kept across starts as the IDE keeps its toolbars: a command added again
+// gets its button back. Records of an add-in that is no longer registered are dropped.
+constexpr char kToolbarKey[] = "Software\\idehost\\Toolbar";
 
 class CAddInManager {
  public:
@@ -87,6 +92,14 @@ class CAddInManager {
   static HRESULT ClassOfProgId(const std::string& progId, CLSID* clsid);
   static bool LoadedBefore(const std::string& name);
   static void RecordLoaded(const std::string& name, bool loaded);
+  // Puts the command's button on the toolbar; FALSE when that fails.
+  BOOL ShowButton(const AddIn& addIn, Command& command);
+  static bool ButtonRecorded(const std::string& command, const std::string& addIn);
+  static void RecordButton(const std::string& command, const std::string& addIn);
+  // Forgets the loads and buttons recorded for the add-in.
+  static void ForgetRecords(const std::string& addIn);
+  // Forgets the records of add-ins that have no AddIns entry any more.
+  void ForgetUnregistered() const;
 
   CIdeHost& host_;
   std::vector<kit::unique_hmodule> servers_;  // loaded by CreateByClass; outlive the add-ins

@@ -2,13 +2,60 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/AddInManager.h"
 #include "host/IdeHost.h"
 #include "host/ScriptRunner.h"
+#include "kit/Handles.h"
 
 namespace host {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: idehost.exe [options] [FILE...]\n"
+    "  --script FILE      runs the harness commands of FILE, then goes on (or ends at quit)\n"
+    "  --log FILE         writes the host's log to FILE\n"
+    "  --ide-folder DIR   loads the packages of DIR (default: IDE beside idehost.exe)\n"
+    "  --no-packages      loads no package\n"
+    "  --no-addins        loads no add-in\n"
+    "  --help             prints this and the harness commands\n"
+    "exit code: 0, 1 when the log has an error line, 2 when the host could not start\n"
+    "\nharness commands (X Y in main-frame client coordinates):\n";
+
+// A program without a console prints to the one it was started from, if any.
+void PrintHelp() {
+  std::string text = kUsage;
+  for (const ScriptCommand& c : ScriptCommands()) {
+    std::string head = std::string("  ") + c.name + (*c.args ? " " : "") + c.args;
+    if (head.size() < 34) head.resize(34, ' ');
+    text += head + " " + c.summary + "\n";
+  }
+  HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((!out || out == INVALID_HANDLE_VALUE) && ::AttachConsole(ATTACH_PARENT_PROCESS))
+    out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD written = 0;
+  if (out && out != INVALID_HANDLE_VALUE)
+    ::WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// As the IDE does, the host records at every start the folder that holds its program, so
+// setup programs find it.
+void RecordOwnFolder() {
+  char path[MAX_PATH] = {};
+  const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  std::string folder = path;
+  folder.erase(folder.find_last_of('\\') == std::string::npos ? 0 : folder.find_last_of('\\'));
+  kit::unique_hkey key;
+  if (::RegCreateKeyA(HKEY_CURRENT_USER, kHostKey, key.put()) != ERROR_SUCCESS) return;
+  ::RegSetValueExA(key.get(), "Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+}
+
+}  // namespace
 
 int RunIdeHost(int argc, char** argv) {
   HostOptions options;
@@ -27,10 +74,14 @@ int RunIdeHost(int argc, char** argv) {
       options.loadPackages = false;
     else if (arg == "--no-addins")
       options.loadAddIns = false;
-    else
+    else if (arg == "--help" || arg == "-h" || arg == "/?") {
+      PrintHelp();
+      return 0;
+    } else
       files.push_back(arg);
   }
 
+  RecordOwnFolder();
   CIdeHost host;
   if (!host.Start(options)) return 2;
   for (const auto& f : files)

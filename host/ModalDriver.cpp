@@ -5,6 +5,7 @@
 
 #include "host/HostLog.h"
 #include "host/InputSender.h"
+#include "host/Screenshot.h"
 #include "kit/Strings.h"
 
 namespace host {
@@ -282,7 +283,16 @@ bool CModalDriver::HandleDialog() {
     seenDialog_ = nullptr;
     return true;
   }
-  const std::string wanted = answers_.front();
+  if (!answers_.front().picture.empty()) {
+    // Painted at once, and photographed a tick later so the screen shows what was painted.
+    if (dialogTicks_++ == 0) {
+      ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      return true;
+    }
+    if (!SaveWindowImage(dlg, answers_.front().picture))
+      log_.Error("dialog " + Quote(caption) + ": cannot write " + answers_.front().picture);
+  }
+  const std::string wanted = answers_.front().button;
   answers_.pop_front();
   for (HWND b : buttons) {
     if (SameButtonText(kit::GetWindowTextString(b), wanted)) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the harness does to the modal UI a command opens: the next dialog or message box
-// gets the button named by `answer` pressed; the next popup menu has its items written
+// gets the button named by `answer` pressed (photographed first when the answer names a
+// picture file); the next popup menu has its items written
 // down (`menu-dump`) and then a command chosen (`choose`, by clicking the item) or is
 // closed (`cancel-menu`). It watches from a timer of its own window, which every modal loop
 // (message box, dialog, menu) keeps dispatching.
@@ -23,7 +24,9 @@ class CModalDriver : public CWnd {
 
   BOOL Start();
   void Stop();
-  void QueueAnswer(const std::string& button) { answers_.push_back(button); }
+  void QueueAnswer(const std::string& button, const std::string& picture = {}) {
+    answers_.push_back(Answer{button, picture});
+  }
   void SetMenuDump(const std::string& path) { menuDump_ = path; }
   // A choose or cancel-menu still waiting for its menu when the next is given is an error:
   // the click meant to open that menu missed.
@@ -40,6 +43,10 @@ class CModalDriver : public CWnd {
 
  private:
   enum class Action { None, Choose, Cancel };
+  struct Answer {
+    std::string button;
+    std::string picture;  // the dialog's picture is written here before it is answered
+  };
   void OnTimer();
   bool HandleMenu();
   void ForgetPendingAction();
@@ -52,7 +59,7 @@ class CModalDriver : public CWnd {
   HWND FindDialog() const;
 
   CHostLog& log_;
-  std::deque<std::string> answers_;
+  std::deque<Answer> answers_;
   std::string menuDump_;
   Action menuAction_ = Action::None;
   UINT menuChoice_ = 0;

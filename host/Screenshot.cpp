@@ -17,9 +17,18 @@ struct Pixels {
   std::vector<BYTE> bgra;  // top-down rows
 };
 
+// The window's rectangle, from the screen when the window shows (so what covers it, menus and
+// tips, is in the picture), else as the window paints itself. A null window: the whole screen.
 bool Capture(HWND hwnd, Pixels* out) {
   RECT r{};
-  if (!::GetWindowRect(hwnd, &r)) return false;
+  if (!hwnd) {
+    r.left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    r.top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    r.right = r.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    r.bottom = r.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  } else if (!::GetWindowRect(hwnd, &r)) {
+    return false;
+  }
   out->width = r.right - r.left;
   out->height = r.bottom - r.top;
   if (out->width <= 0 || out->height <= 0) return false;
@@ -37,8 +46,7 @@ bool Capture(HWND hwnd, Pixels* out) {
   if (!dib || !mem || !bits) return false;
   {
     kit::SelectObjectGuard sel(mem.get(), dib.get());
-    // From the screen when the window shows, so what covers it (menus, tips) is in the picture.
-    if (::IsWindowVisible(hwnd)) {
+    if (!hwnd || ::IsWindowVisible(hwnd)) {
       ::BitBlt(mem.get(), 0, 0, out->width, out->height, screen.get(), r.left, r.top, SRCCOPY);
     } else {
       ::PrintWindow(hwnd, mem.get(), 0);
@@ -113,7 +121,13 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 bool SaveWindowImage(HWND hwnd, const std::string& path) {
   Pixels p;
-  if (!Capture(hwnd, &p)) return false;
+  if (!hwnd || !Capture(hwnd, &p)) return false;
+  return EndsWith(path, ".bmp") ? WriteBmp(p, path) : WritePng(p, path);
+}
+
+bool SaveScreenImage(const std::string& path) {
+  Pixels p;
+  if (!Capture(nullptr, &p)) return false;
   return EndsWith(path, ".bmp") ? WriteBmp(p, path) : WritePng(p, path);
 }
 

@@ -8,5 +8,7 @@
 namespace host {
 
 bool SaveWindowImage(HWND hwnd, const std::string& path);
+// The whole screen: tips and menus beyond the window too.
+bool SaveScreenImage(const std::string& path);
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/ScriptRunner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,38 @@
 #include "host/WindowDump.h"
 
 namespace host {
+
+const std::vector<ScriptCommand>& ScriptCommands() {
+  static const std::vector<ScriptCommand> commands = {
+      {"open", "FILE", "opens a text file (relative to the script's starting folder)"},
+      {"open-view", "CAPTION", "opens a window of another kind, e.g. \"App.rc - IDD_ABOUT (Dialog)\""},
+      {"new-window", "", "another window on the active window's document"},
+      {"activate", "CAPTION", "activates the window with that caption"},
+      {"close", "CAPTION", "closes the window with that caption"},
+      {"type", "TEXT", "types the text into the active window"},
+      {"key", "KEYS", "presses a key with modifiers, e.g. ctrl+shift+f4"},
+      {"save", "", "saves the active window's document"},
+      {"save-as", "FILE", "saves the active window's document under a new name"},
+      {"open-workspace", "FOLDER", "makes the folder the workspace"},
+      {"click", "X Y", "left click at main-frame client coordinates"},
+      {"rclick", "X Y", "right click"},
+      {"dblclick", "X Y", "double click"},
+      {"hover", "X Y", "moves the mouse there"},
+      {"answer", "BUTTON [--screenshot FILE]",
+       "presses that button in the next dialog or message box, photographed first with --screenshot"},
+      {"menu-dump", "FILE", "writes the items of the next popup menu to the file"},
+      {"choose", "ID", "chooses the command ID in the next popup menu"},
+      {"cancel-menu", "", "closes the next popup menu"},
+      {"wait", "MS", "dispatches messages for MS milliseconds"},
+      {"screenshot", "[--screen] FILE", "a PNG (BMP for .bmp) of the main frame, or of the whole screen"},
+      {"dump", "FILE", "writes the window tree, the tab lists and the IDE's windows"},
+      {"do-default", "STRIP INDEX", "the default action of tab INDEX of a tab strip"},
+      {"unload-addin", "PROGID", "disconnects the add-in for the last time"},
+      {"fail", "CALL [AFTER]", "makes an object-model call fail after AFTER successful calls"},
+      {"quit", "", "ends the host without asking about unsaved changes"},
+  };
+  return commands;
+}
 
 CScriptRunner::CScriptRunner(CIdeHost& host) : host_(host), driver_(host.Log()) {
   char dir[MAX_PATH] = {};
@@ -133,6 +166,11 @@ void CScriptRunner::Execute(const std::string& line) {
   log.Write("> " + line);
   const std::string& cmd = words[0];
   HWND frame = host_.MainFrame();
+  const auto& known = ScriptCommands();
+  if (std::none_of(known.begin(), known.end(), [&](const ScriptCommand& c) { return cmd == c.name; })) {
+    log.Error("unknown command " + Quote(cmd));
+    return;
+  }
 
   if (cmd == "open") {
     if (NeedArgs(words, 1) && !host_.OpenFile(Resolve(words[1]))) log.Error("open: cannot open " + words[1]);
@@ -179,7 +217,11 @@ void CScriptRunner::Execute(const std::string& line) {
                                                    : MouseAction::Hover;
     SendMouse(frame, std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), action);
   } else if (cmd == "answer") {
-    if (NeedArgs(words, 1)) driver_.QueueAnswer(words[1]);
+    if (!NeedArgs(words, 1)) return;
+    if (words.size() > 2 && (words[2] != "--screenshot" || words.size() != 4))
+      log.Error("answer: BUTTON may be followed by --screenshot FILE only");
+    else
+      driver_.QueueAnswer(words[1], words.size() == 4 ? Resolve(words[3]) : std::string());
   } else if (cmd == "menu-dump") {
     if (NeedArgs(words, 1)) driver_.SetMenuDump(Resolve(words[1]));
   } else if (cmd == "choose") {
@@ -190,8 +232,11 @@ void CScriptRunner::Execute(const std::string& line) {
   } else if (cmd == "wait") {
     if (NeedArgs(words, 1)) PumpFor(static_cast<unsigned>(std::atoi(words[1].c_str())));
   } else if (cmd == "screenshot") {
-    if (NeedArgs(words, 1) && !SaveWindowImage(frame, Resolve(words[1])))
-      log.Error("screenshot: cannot write " + words[1]);
+    const bool screen = words.size() > 1 && words[1] == "--screen";
+    if (!NeedArgs(words, screen ? 2 : 1)) return;
+    const std::string& file = words[screen ? 2 : 1];
+    if (!(screen ? SaveScreenImage(Resolve(file)) : SaveWindowImage(frame, Resolve(file))))
+      log.Error("screenshot: cannot write " + file);
   } else if (cmd == "dump") {
     CWindowDump dump(host_);
     dump.AddLineSource([frame](HWND hwnd, int, std::string& out) { AppendTabLines(hwnd, frame, out); });
@@ -210,7 +255,7 @@ void CScriptRunner::Execute(const std::string& line) {
     quit_ = true;
     host_.Shutdown(FALSE);
   } else {
-    log.Error("unknown command " + Quote(cmd));
+    log.Error("command " + Quote(cmd) + " is listed but not implemented");
   }
 }
 

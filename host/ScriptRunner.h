@@ -13,6 +13,15 @@ namespace host {
 class CIdeHost;
 class CIdeWindow;
 
+// A harness command as `idehost.exe --help` lists it; a line whose first word is none of
+// these is an unknown command.
+struct ScriptCommand {
+  const char* name;
+  const char* args;
+  const char* summary;
+};
+const std::vector<ScriptCommand>& ScriptCommands();
+
 class CScriptRunner {
  public:
   explicit CScriptRunner(CIdeHost& host);

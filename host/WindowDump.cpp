@@ -1,7 +1,10 @@
 #include "host/WindowDump.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 
+#include "host/AddInManager.h"
 #include "host/HostLog.h"
 #include "host/IdeHost.h"
 #include "host/IdeWindow.h"
@@ -17,6 +20,11 @@ std::string CWindowDump::Text() const {
   for (CIdeWindow* w : host_.Windows()) {
     out += "ide-window " + std::to_string(index++) + " " + Quote(w->GetWindowText()) + " " + w->Type() + " " +
            (w->IsActive() ? "active" : "inactive") + "\n";
+  }
+  for (const auto& c : host_.AddIns().Commands()) {
+    HWND toolbar = host_.Toolbar();
+    const bool button = toolbar && ::SendMessageA(toolbar, TB_COMMANDTOINDEX, c.id, 0) >= 0;
+    out += "command " + Quote(c.name) + " " + (button ? "button" : "no-button") + "\n";
   }
   return out;
 }

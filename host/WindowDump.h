@@ -1,7 +1,9 @@
 #pragma once
-// The harness's dump: the main frame's window tree, depth first, then the IDE's windows.
+// The harness's dump: the main frame's window tree, depth first, then the IDE's windows
+// and the add-ins' commands (with whether the toolbar shows a button for it).
 //   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
 //   ide-window INDEX "CAPTION" TYPE active|inactive
+//   command "NAME" button|no-button
 // Rectangles are in the main frame's client coordinates. Further lines about a window
 // (written right after its own line) come from the line sources added to the dump.
 #include <windows.h>

@@ -8,10 +8,11 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   mingw-w64-tools mingw-w64-i686-dev mingw-w64-x86-64-dev
-  wine wine32:i386 wine64 libwine-dev
+  wine wine32:i386 wine64 libwine-dev fonts-wine
   googletest
   xvfb xauth x11-apps imagemagick
   clang-format
+  nsis
 )
 
 missing=()

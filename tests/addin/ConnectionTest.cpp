@@ -1,10 +1,12 @@
 // Connection and disconnection of the add-in in the host.
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 
 #include <string>
 
 #include "AddInFixture.h"
 #include "grouptabs/GroupTab.h"
+#include "host/AddInManager.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
 #include "kit/Handles.h"
@@ -97,6 +99,9 @@ TEST_F(AddInTest, ToolbarButtonIsAddedOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetInstalled(c.installed);
+    // The host keeps a button across starts as the IDE does: each case sees only the
+    // buttons the add-in adds itself.
+    ::SHDeleteKeyA(HKEY_CURRENT_USER, host::kToolbarKey);
     ASSERT_NE(Connect(c.firstTime), 0);
     EXPECT_EQ(HasButton(host_), c.atConnection);
     ASSERT_TRUE(host_.OpenWorkspace(workspace.path()));

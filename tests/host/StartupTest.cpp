@@ -4,6 +4,7 @@
 // commctrl.h needs the Windows types first.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 
 #include "HostFixture.h"
 #include "TestRecord.h"
@@ -134,9 +135,21 @@ TEST_F(StartupTest, PackageThenAddInFirstTimeThenNotFirstTime) {
   EXPECT_EQ(ReadTestCalls(),
             "InitPackage;OnConnection 1;BeforeApplicationShutDown;OnDisconnection 0;ExitPackage;"
             "InitPackage;OnConnection 0;");
-  // Not the first time: the add-in adds no button, so there is none.
+  // Not the first time: the add-in adds no button, but the host shows the one it had, as
+  // the IDE keeps its toolbars.
   ASSERT_NE(CommandId(), 0u);
-  EXPECT_FALSE(HasButton(CommandId()));
+  EXPECT_TRUE(HasButton(CommandId()));
+
+  // Once the add-in's entry is gone the host forgets it: registered again, it is new.
+  ASSERT_TRUE(host_.Shutdown(FALSE));
+  ::SHDeleteKeyA(HKEY_CURRENT_USER, (std::string(host::kAddInsKey) + "\\" + kTestAddInProgId).c_str());
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(CommandId(), 0u);
+  ASSERT_TRUE(host_.Shutdown(FALSE));
+  Enable(kTestAddInProgId, "1");
+  ASSERT_TRUE(Start());
+  EXPECT_NE(ReadTestCalls().find("ExitPackage;InitPackage;OnConnection 1;"), std::string::npos)
+      << ReadTestCalls();
 }
 
 // An add-in that hooks the MDI client nudges the frame only at its first connection; at

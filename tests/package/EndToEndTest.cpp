@@ -21,6 +21,12 @@ const DumpWindow* Find(const std::vector<DumpWindow>& windows, const std::string
   return nullptr;
 }
 
+bool HasButton(const testing_support::Dump& dump) {
+  for (const auto& c : dump.commands)
+    if (c.name == "TSYCommand") return c.button;
+  return false;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,6 +90,14 @@ TEST_F(EndToEnd, RegisteredAddInConnectsAndPlacesItsStrips) {
   EXPECT_EQ(corner->y, client->y + client->cy);
   EXPECT_EQ(corner->cx, 16);
   EXPECT_EQ(corner->cy, 16);
+  EXPECT_TRUE(HasButton(testing_support::ParseDump(dump))) << dump;
+
+  // The second start is no first connection, and the add-in's button is still there.
+  const std::string again = RunIde("", "again.txt");
+  EXPECT_EQ(exitCode, 0u) << log;
+  EXPECT_NE(log.find("add-in TSY.TSY.1: connected"), std::string::npos) << log;
+  EXPECT_EQ(log.find("(first time)"), std::string::npos) << log;
+  EXPECT_TRUE(HasButton(testing_support::ParseDump(again))) << again;
 }
 
 }  // namespace

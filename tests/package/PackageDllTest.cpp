@@ -4,17 +4,40 @@
 #include <vector>
 
 #include "RegistryRead.h"
+#include "Version.h"
 #include "kit/Handles.h"
 #include "support/Sandbox.h"
 
 namespace {
 
-// The build's TSYEx.pkg as a path this process can open.
-std::string PackageFile() {
-  std::string p = TSYEX_PATH;
+// A build-tree file as a path this process can open.
+std::string BuildFile(std::string p) {
   for (char& c : p)
     if (c == '/') c = '\\';
   return p[0] == '\\' ? "Z:" + p : p;
+}
+
+std::string PackageFile() {
+  return BuildFile(TSYEX_PATH);
+}
+
+// The file's version resource; empty when it has none.
+std::vector<char> VersionInfo(const std::string& file) {
+  DWORD handle = 0;
+  const DWORD size = ::GetFileVersionInfoSizeA(file.c_str(), &handle);
+  std::vector<char> info(size);
+  if (size == 0 || !::GetFileVersionInfoA(file.c_str(), 0, size, info.data())) info.clear();
+  return info;
+}
+
+std::string VersionString(const std::vector<char>& info, const std::string& name) {
+  const std::string query = "\\StringFileInfo\\040904B0\\" + name;
+  char* value = nullptr;
+  UINT len = 0;
+  if (info.empty() || !::VerQueryValueA(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &len) ||
+      !value)
+    return {};
+  return value;
 }
 
 using EntryPoint = int(WINAPI*)(DWORD);
@@ -42,22 +65,31 @@ TEST(PackageDll, ExportsItsEntryPointsAndRegistersTheAddIn) {
   EXPECT_EQ(exit(0), 1);
 }
 
-TEST(PackageDll, CarriesItsVersionResource) {
-  std::string file = PackageFile();
-  DWORD handle = 0;
-  DWORD size = ::GetFileVersionInfoSizeA(file.c_str(), &handle);
-  ASSERT_GT(size, 0u);
-  std::vector<char> info(size);
-  ASSERT_TRUE(::GetFileVersionInfoA(file.c_str(), 0, size, info.data()));
+TEST(PackageDll, BothModulesCarryTheBuildsVersion) {
+  const DWORD numbers[] = {TSY_VERSION_NUMBERS};
+  for (const std::string& file : {PackageFile(), BuildFile(TSY_DLL_PATH)}) {
+    const std::vector<char> info = VersionInfo(file);
+    ASSERT_FALSE(info.empty()) << file;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(::VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &len)) << file;
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(numbers[1], numbers[0])) << file;
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(numbers[3], numbers[2])) << file;
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS) << file;
+    EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL)) << file;
+    EXPECT_EQ(VersionString(info, "FileVersion"), TSY_VERSION_TEXT) << file;
+    EXPECT_EQ(VersionString(info, "ProductVersion"), TSY_VERSION_TEXT) << file;
+  }
+}
 
+TEST(PackageDll, CarriesItsVersionResource) {
+  const std::vector<char> info = VersionInfo(PackageFile());
+  ASSERT_FALSE(info.empty());
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT len = 0;
   ASSERT_TRUE(::VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
-  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(3, 2));
-  EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(3, 2));
   EXPECT_EQ(fixed->dwFileFlags & (VS_FF_PRIVATEBUILD | VS_FF_SPECIALBUILD),
             DWORD(VS_FF_PRIVATEBUILD | VS_FF_SPECIALBUILD));
-  EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
 
   struct Entry {
     const char* name;
@@ -65,22 +97,14 @@ TEST(PackageDll, CarriesItsVersionResource) {
   } entries[] = {
       {"Comments", "The extension module of Tessaly."},
       {"FileDescription", "Tessaly Extension DLL"},
-      {"FileVersion", "2.3"},
-      {"ProductVersion", "2.3"},
-      {"PrivateBuild", "2.3"},
-      {"SpecialBuild", "2.3"},
+      {"PrivateBuild", TSY_VERSION_TEXT},
+      {"SpecialBuild", TSY_VERSION_TEXT},
       {"InternalName", "TSYEx"},
       {"OriginalFilename", "TSYEX.PKG"},
       {"LegalTrademarks", "Tessaly"},
       {"ProductName", "Tessaly Extension for Visual C++ 6.0"},
   };
-  for (const Entry& e : entries) {
-    std::string query = std::string("\\StringFileInfo\\040904B0\\") + e.name;
-    char* value = nullptr;
-    ASSERT_TRUE(::VerQueryValueA(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &len))
-        << e.name;
-    EXPECT_STREQ(value, e.value) << e.name;
-  }
+  for (const Entry& e : entries) EXPECT_EQ(VersionString(info, e.name), e.value) << e.name;
 }
 
 }  // namespace

@@ -40,6 +40,39 @@ DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutM
   return code;
 }
 
+DWORD RunProcessTree(std::string commandLine, const std::string& dir, DWORD timeoutMs) {
+  kit::unique_handle job(::CreateJobObjectA(nullptr, nullptr));
+  if (!job) return ~0u;
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        dir.c_str(), &si, &pi))
+    return ~0u;
+  kit::unique_handle process(pi.hProcess), thread(pi.hThread);
+  const bool inJob = ::AssignProcessToJobObject(job.get(), pi.hProcess);
+  ::ResumeThread(pi.hThread);
+  const DWORD start = ::GetTickCount();
+  const auto timedOut = [&] { return ::GetTickCount() - start > timeoutMs; };
+  if (::WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    ::TerminateJobObject(job.get(), 99);
+    return ~0u;
+  }
+  DWORD code = ~0u;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  for (JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{}; inJob && !timedOut(); ::Sleep(50)) {
+    if (!::QueryInformationJobObject(job.get(), JobObjectBasicAccountingInformation, &info, sizeof(info),
+                                     nullptr) ||
+        info.ActiveProcesses == 0)
+      return code;
+  }
+  if (inJob) {
+    ::TerminateJobObject(job.get(), 99);
+    return ~0u;
+  }
+  return code;
+}
+
 IdeInstall::~IdeInstall() {
   if (registered_) RunProcess("regsvr32.exe /u /s \"" + ideFolder() + "\\TSY.dll\"", root());
   ForgetEverything();
@@ -59,6 +92,13 @@ std::string IdeInstall::Install(const std::string& idehost, const std::string& a
     if (!::CopyFileA(NativePath(copy.from).c_str(), copy.to.c_str(), FALSE))
       return "cannot copy " + copy.from + " to " + copy.to;
   return {};
+}
+
+std::string IdeInstall::InstallHost(const std::string& idehost) {
+  ForgetEverything();
+  const std::string to = root() + "\\idehost.exe";
+  return ::CopyFileA(NativePath(idehost).c_str(), to.c_str(), FALSE) ? ""
+                                                                     : "cannot copy " + idehost + " to " + to;
 }
 
 DWORD IdeInstall::Register() {
@@ -82,9 +122,18 @@ IdeInstall::Run IdeInstall::RunScript(const std::string& name, const std::string
 void IdeInstall::ForgetEverything() {
   ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Tessaly");
   ::SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1");
-  kit::unique_hkey loaded;
-  if (::RegOpenKeyA(HKEY_CURRENT_USER, "Software\\idehost\\AddIns", loaded.put()) == ERROR_SUCCESS)
-    ::RegDeleteValueA(loaded.get(), "TSY.TSY.1");
+  // idehost's own records: the add-in loaded before, its button, the host's folder.
+  const struct {
+    const char* key;
+    const char* value;
+  } records[] = {{"Software\\idehost\\AddIns", "TSY.TSY.1"},
+                 {"Software\\idehost\\Toolbar", "TSYCommand"},
+                 {"Software\\idehost", "Folder"}};
+  for (const auto& r : records) {
+    kit::unique_hkey key;
+    if (::RegOpenKeyA(HKEY_CURRENT_USER, r.key, key.put()) == ERROR_SUCCESS)
+      ::RegDeleteValueA(key.get(), r.value);
+  }
 }
 
 namespace {
@@ -138,6 +187,12 @@ Dump ParseDump(const std::string& text) {
            static_cast<bool>(in >> w.type >> state) && (state == "active" || state == "inactive");
       w.active = state == "active";
       if (ok) dump.ideWindows.push_back(std::move(w));
+    } else if (kind == "command") {
+      DumpCommand c;
+      ok = ReadQuoted(in, &c.name) && static_cast<bool>(in >> state) &&
+           (state == "button" || state == "no-button");
+      c.button = state == "button";
+      if (ok) dump.commands.push_back(std::move(c));
     }
     if (!ok && !line.empty()) dump.unknown.push_back(line);
   }

@@ -19,6 +19,9 @@ std::string ReadFile(const std::string& path);
 // Runs a command line in dir and returns its exit code, or ~0 when it could not start or
 // did not end within timeoutMs (it is then terminated).
 DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutMs = 90000);
+// The same, waiting as well for every process it starts (a setup program's uninstaller
+// runs on from a copy of itself and the first process ends at once).
+DWORD RunProcessTree(std::string commandLine, const std::string& dir, DWORD timeoutMs = 90000);
 
 class IdeInstall {
  public:
@@ -38,6 +41,8 @@ class IdeInstall {
   std::string Install(const std::string& idehost, const std::string& addIn, const std::string& package);
   // regsvr32 /s IDE\TSY.dll: its exit code.
   DWORD Register();
+  // Only the program, for an install through the setup program.
+  std::string InstallHost(const std::string& idehost);
   // Writes the script as NAME.txt and runs it with the log NAME.log.
   Run RunScript(const std::string& name, const std::string& script, const std::string& options = "") const;
 
@@ -60,6 +65,7 @@ class IdeInstall {
 //   tab-list "NAME" COUNT
 //   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
 //   ide-window INDEX "CAPTION" TYPE active|inactive
+//   command "NAME" button|no-button
 struct DumpTab {
   int index = 0;
   std::string name;
@@ -82,9 +88,14 @@ struct DumpIdeWindow {
   std::string caption, type;
   bool active = false;
 };
+struct DumpCommand {
+  std::string name;
+  bool button = false;
+};
 struct Dump {
   std::vector<DumpWindow> windows;
   std::vector<DumpIdeWindow> ideWindows;
+  std::vector<DumpCommand> commands;
   // Lines that fit none of the forms above (a parse error shows there).
   std::vector<std::string> unknown;
 };
