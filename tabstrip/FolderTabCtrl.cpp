@@ -357,8 +357,14 @@ int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
 int CFolderTabCtrl::InsertTab(const std::string& text) {
   auto item = std::make_unique<CFolderTabItem>(text, GetDefaultTabTextColor(), m_vertical, m_flip);
   const int index = m_tabOrder == TO_ALPHABETIC ? AlphabeticPlace(text) : GetTabCount();
+  // A tab put in before the current (or first visible) one shifts it: the index follows
+  // it, or the highlight would land on the new tab without any activation. A strip shown
+  // from its start stays so.
+  const bool hadTabs = !m_display.empty();
   m_display.insert(m_display.begin() + index, item.get());
   m_insertion.push_back(std::move(item));
+  if (hadTabs && index <= m_curTab) ++m_curTab;
+  if (m_firstVisible > 0 && index <= m_firstVisible) ++m_firstVisible;
   LayoutTabs();
   m_access.Notify(EVENT_OBJECT_CREATE, index);
   return index;
@@ -433,20 +439,28 @@ std::string CFolderTabCtrl::GetTabText(int index) const {
 int CFolderTabCtrl::SetTabText(int index, const std::string& text) {
   CFolderTabItem* item = GetTabAt(index);
   if (!item) return -1;
+  // The same text changes no tab: nothing to sort or lay out (activations and caption
+  // changes pass through here for every window).
+  if (item->GetText() == text) return index;
   const int oldIndex = index;
-  const bool renamed = item->GetText() != text;
-  // The same text in a fixed order changes no tab: nothing to lay out (activations and
-  // caption changes pass through here for every window).
-  if (!renamed && m_tabOrder != TO_ALPHABETIC) return index;
-  if (m_tabOrder == TO_ALPHABETIC) {
+  if (m_tabOrder == TO_ALPHABETIC && !SortsAt(index, text)) {
+    // The current and first visible tabs keep naming the same items across the move; a
+    // first visible tab that moves itself leaves the view where it was.
+    CFolderTabItem* current = GetTabAt(m_curTab);
+    CFolderTabItem* first = GetTabAt(m_firstVisible);
     m_display.erase(m_display.begin() + index);
     index = AlphabeticPlace(text);
     m_display.insert(m_display.begin() + index, item);
+    if (current) m_curTab = IndexOfTab(current);
+    if (first && first != item) m_firstVisible = IndexOfTab(first);
   }
   item->SetText(text);
   LayoutTabs();
-  if (index != oldIndex) m_access.Notify(EVENT_OBJECT_REORDER, -1);
-  if (renamed) m_access.Notify(EVENT_OBJECT_NAMECHANGE, index);
+  if (index != oldIndex) {
+    m_access.Notify(EVENT_OBJECT_REORDER, -1);
+    if (index == m_curTab) ScrollIntoView(index);
+  }
+  m_access.Notify(EVENT_OBJECT_NAMECHANGE, index);
   return index;
 }
 
@@ -491,6 +505,13 @@ void CFolderTabCtrl::SetTabReadOnly(int index, BOOL readOnly) {
 std::string CFolderTabCtrl::GetTabDisplayName(int index) const {
   const CFolderTabItem* item = GetTabAt(index);
   return item ? item->GetDisplayName() : std::string();
+}
+
+// A tab whose new text still sorts between its neighbours stays where it is, so that
+// tabs of equal texts keep their order.
+bool CFolderTabCtrl::SortsAt(int index, const std::string& text) const {
+  if (index > 0 && CompareNoCase(m_display[index - 1]->GetText(), text) > 0) return false;
+  return index + 1 >= GetTabCount() || CompareNoCase(text, m_display[index + 1]->GetText()) <= 0;
 }
 
 BOOL CFolderTabCtrl::GetTabRect(RECT* rect, int index) const {

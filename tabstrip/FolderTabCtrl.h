@@ -44,7 +44,8 @@ class CFolderTabCtrl : public CWnd {
   // Tabs in the current default text colour take the new one; the caller then stores it.
   void ReplaceDefaultColor(COLORREF color);
 
-  // Returns the new tab's display index; current and first visible indexes are unchanged.
+  // Returns the new tab's display index; the current and first visible tabs stay the same
+  // tabs (their indexes move on when the new one goes before them).
   int InsertTab(const std::string& text);
   void DeleteTab(const std::string& text);
   void DeleteTabAt(int index);
@@ -52,7 +53,8 @@ class CFolderTabCtrl : public CWnd {
   int SetCurTab(int index, BOOL force);
   // The tab's text; empty when the index is out of range (see GetTabAt for presence).
   std::string GetTabText(int index) const;
-  // Renames the tab; in alphabetic order it moves to its new place. Returns its index.
+  // Renames the tab; in alphabetic order it moves to its new place unless it still sorts
+  // where it is. The current and first visible tabs follow their items. Returns its index.
   int SetTabText(int index, const std::string& text);
   // What tells the tab from others of the same text, drawn after it in grey. In alphabetic
   // order tabs of equal text follow their suffixes. FALSE when nothing changed.
@@ -141,6 +143,7 @@ class CFolderTabCtrl : public CWnd {
   void ActivateTab(int index);
   void BuildFonts();
   int AlphabeticPlace(const std::string& text) const;
+  bool SortsAt(int index, const std::string& text) const;
   int FarEdge(const CFolderTabItem& item) const;
   int ClientFarEdge() const;
   void PaintInnerEdge(HDC dc) const;

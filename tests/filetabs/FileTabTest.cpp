@@ -26,7 +26,7 @@ void ExpectConsistent(const CFileTab& strip, const std::vector<CWindowRecord*>& 
   }
 }
 
-TEST_F(FileTab, AlphabeticPlacementLeavesTheHighlightUntilTheIdeSelects) {
+TEST_F(FileTab, AlphabeticPlacementKeepsTheHighlightOnItsWindowUntilTheIdeSelects) {
   Harness h;
   auto* zeta = h.Open("zeta.cpp");
   h.Activate(zeta);
@@ -36,8 +36,8 @@ TEST_F(FileTab, AlphabeticPlacementLeavesTheHighlightUntilTheIdeSelects) {
   auto* alpha = h.Open("C:\\src\\Alpha.cpp");
   auto* mid = h.Open("mid.cpp");
   EXPECT_EQ(Harness::Texts(*cpp), (Texts{"Alpha.cpp", "mid.cpp", "zeta.cpp"}));
-  // The highlight keeps its place; the tab under it is now another.
-  EXPECT_EQ(cpp->GetCurTab(), 0);
+  // Tabs put in before it move the highlight along with its window.
+  EXPECT_EQ(cpp->GetCurrentWindow(), zeta->m_hWnd);
   h.Activate(mid);
   EXPECT_EQ(Harness::CurrentText(*cpp), "mid.cpp");
   EXPECT_EQ(cpp->GetCurrentWindow(), mid->m_hWnd);

@@ -53,6 +53,15 @@ class Tabs : public addintest::AddInTest {
     return keys;
   }
   HWND Active() { return host_.ActiveWindow() ? host_.ActiveWindow()->m_hWnd : nullptr; }
+  // One file strip shown, the active window's group's, with that window's tab current, and
+  // the group tab of that group current.
+  void ExpectTheActiveWindowsStripAlone() {
+    const std::string key = groups()->GetWindowGroup(Active());
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(VisibleStrips(), (Texts{key}));
+    EXPECT_EQ(Current(*groups()), key);
+    EXPECT_EQ(strip(key)->GetCurrentWindow(), Active());
+  }
 };
 
 TEST_F(Tabs, GroupsFollowTheIdesActivationAndClicksActivateTheRightWindow) {
@@ -159,6 +168,46 @@ TEST_F(Tabs, MruFollowsEveryKindOfActivationAndAlphabeticWaitsForTheIde) {
   host::CIdeWindow* h0 = Open("b.h");
   EXPECT_EQ(TextsOf(*strip("*.H")), (Texts{"b.h", "m.h"}));
   EXPECT_EQ(strip("*.H")->GetCurrentWindow(), h0->m_hWnd);  // the IDE activated the new one
+}
+
+// In alphabetic order the current tab stays on the active window's tab whatever moves.
+TEST_F(Tabs, AlphabeticFilesKeepTheActiveWindowsTabCurrent) {
+  ConnectAddIn();
+  Open("b.cpp");
+  host::CIdeWindow* c = Open("c.cpp");
+  strip("*.CPP")->SetTabOrder(TO_ALPHABETIC);
+  // Saved under a name that sorts before the others.
+  ASSERT_TRUE(host_.SaveDocumentAs(c->Document(), temp_.path() + "\\a.cpp"));
+  EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"a.cpp", "b.cpp"}));
+  ExpectTheActiveWindowsStripAlone();
+
+  // Names equal but for case: activating either moves neither.
+  ASSERT_TRUE(::CreateDirectoryA((temp_.path() + "\\sub").c_str(), nullptr));
+  host::CIdeWindow* lower = Open("res.cpp");
+  host::CIdeWindow* upper = Open("sub\\res.CPP");
+  const Texts order = TextsOf(*strip("*.CPP"));
+  for (host::CIdeWindow* w : {lower, upper, lower, upper}) {
+    host_.Activate(w);
+    EXPECT_EQ(TextsOf(*strip("*.CPP")), order);
+    ExpectTheActiveWindowsStripAlone();
+  }
+  // The modified mark on one of them moves it, and the current tab goes with it.
+  TypeInto(upper, "x");
+  ExpectTheActiveWindowsStripAlone();
+  TypeInto(lower, "x");
+  ExpectTheActiveWindowsStripAlone();
+}
+
+// A document of two windows saved under an extension whose group sorts first: its new group
+// is made while the old one is still current and shown.
+TEST_F(Tabs, SaveAsOfTwoWindowsToAGroupThatSortsFirstShowsItsStrip) {
+  ConnectAddIn();
+  host::CIdeWindow* doc = Open("doc.md");
+  groups()->SetTabOrder(TO_ALPHABETIC);
+  ASSERT_NE(host_.NewWindow(doc), nullptr);
+  ASSERT_TRUE(host_.SaveDocumentAs(doc->Document(), temp_.path() + "\\Alpha.hpp"));
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.HPP"}));
+  ExpectTheActiveWindowsStripAlone();
 }
 
 TEST_F(Tabs, CountsAndTipsUseTheIdesDocuments) {

@@ -158,13 +158,20 @@ TEST_F(StripTest, AlphabeticOrderInsertsBeforeTheFirstTextNotLessThanTheNewOne) 
   EXPECT_EQ(Texts(), (Names{"a.CPP", "A.cpp", "b.cpp", "c.cpp", "z.h"}));
 }
 
-TEST_F(StripTest, AddingBeforeTheCurrentTabLeavesTheCurrentIndex) {
-  Make(600, FALSE, FALSE, TO_ALPHABETIC);
-  Add({"b", "c", "d"});
-  strip.SetCurTab(1, FALSE);
-  strip.InsertTab("a");
-  EXPECT_EQ(strip.GetCurTab(), 1);
-  EXPECT_EQ(CurText(), "b");
+// A tab put in before the current or the first visible one does not take their places.
+TEST_F(StripTest, AddingBeforeTheCurrentAndFirstVisibleTabsKeepsThemOnTheirTabs) {
+  Make(160, FALSE, FALSE, TO_ALPHABETIC);
+  Add({"b.cpp", "d.cpp", "f.cpp", "h.cpp"});
+  strip.ScrollForward();
+  strip.SetCurTab(2, FALSE);
+  ASSERT_EQ(strip.GetFirstVisible(), 1);
+  for (const char* added : {"a.cpp", "e.cpp", "g.cpp", "c.cpp"}) {
+    SCOPED_TRACE(added);
+    strip.InsertTab(added);
+    EXPECT_EQ(CurText(), "f.cpp");
+    EXPECT_EQ(strip.GetTabText(strip.GetFirstVisible()), "d.cpp");
+  }
+  EXPECT_EQ(strip.GetCurTab(), 5);
 }
 
 TEST_F(StripTest, RenamingInAlphabeticOrderMovesTheTabAndKeepsTheOrderOfAdding) {
@@ -178,6 +185,75 @@ TEST_F(StripTest, RenamingInAlphabeticOrderMovesTheTabAndKeepsTheOrderOfAdding) 
   EXPECT_EQ(Texts(), (Names{"cc", "b", "c", "D"}));
   EXPECT_EQ(strip.SetTabText(0, "zz"), 0);  // other orders keep the place
   EXPECT_EQ(Texts(), (Names{"zz", "b", "c", "D"}));
+}
+
+// In alphabetic order a renamed tab moves, but the current and first visible tabs stay on
+// their items; a text that is unchanged, or still sorts where it stands among equal texts,
+// moves nothing.
+TEST_F(StripTest, RenamingInAlphabeticOrderKeepsTheCurrentAndFirstVisibleTabs) {
+  struct Case {
+    const char* what;
+    int renamed;
+    const char* text;
+    Names after;
+    const char* current;  // the current tab's text afterwards
+  };
+  // Before each case: a.cpp b.cpp res.cpp res.CPP x.cpp, res.cpp current, b.cpp first visible.
+  const Case cases[] = {
+      {"the current tab sorts first", 2, "0.cpp", {"0.cpp", "a.cpp", "b.cpp", "res.CPP", "x.cpp"}, "0.cpp"},
+      {"a tab before it sorts last",
+       0,
+       "z.cpp",
+       {"b.cpp", "res.cpp", "res.CPP", "x.cpp", "z.cpp"},
+       "res.cpp"},
+      {"a tab after it sorts first",
+       4,
+       "0.cpp",
+       {"0.cpp", "a.cpp", "b.cpp", "res.cpp", "res.CPP"},
+       "res.cpp"},
+      {"unchanged text of equal texts",
+       3,
+       "res.CPP",
+       {"a.cpp", "b.cpp", "res.cpp", "res.CPP", "x.cpp"},
+       "res.cpp"},
+      {"another case, still among equals",
+       3,
+       "RES.cpp",
+       {"a.cpp", "b.cpp", "res.cpp", "RES.cpp", "x.cpp"},
+       "res.cpp"},
+      {"the first visible tab sorts last",
+       1,
+       "y.cpp",
+       {"a.cpp", "res.cpp", "res.CPP", "x.cpp", "y.cpp"},
+       "res.cpp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFolderTabCtrl s;
+    s.SetTabOrder(TO_ALPHABETIC);
+    ASSERT_TRUE(MakeStrip(s, host, 150, FALSE, FALSE));
+    for (const char* t : {"x.cpp", "res.CPP", "res.cpp", "b.cpp", "a.cpp"}) s.InsertTab(t);
+    ASSERT_EQ(s.GetTabText(2), "res.cpp");
+    s.SetCurTab(2, FALSE);
+    while (s.GetFirstVisible() > 1) s.ScrollBack();
+    while (s.GetFirstVisible() < 1) s.ScrollForward();
+    CFolderTabItem* firstVisible = s.GetTabAt(1);
+    CFolderTabItem* renamed = s.GetTabAt(c.renamed);
+
+    s.SetTabText(c.renamed, c.text);
+    Names texts;
+    for (int i = 0; i < s.GetTabCount(); ++i) texts.push_back(s.GetTabText(i));
+    EXPECT_EQ(texts, c.after);
+    EXPECT_EQ(s.GetTabText(s.GetCurTab()), c.current);
+    if (s.GetTabAt(s.GetCurTab()) == renamed) {
+      // The current tab moved before the view: the view follows it.
+      EXPECT_EQ(s.GetFirstVisible(), s.GetCurTab());
+    } else if (renamed != firstVisible) {
+      EXPECT_EQ(s.GetTabAt(s.GetFirstVisible()), firstVisible);
+    } else {
+      EXPECT_EQ(s.GetFirstVisible(), 1);  // the view stays where it was
+    }
+  }
 }
 
 TEST_F(StripTest, MostRecentlyUsedMovesTheCurrentTabToTheEndAndOriginalOrderComesBack) {
