@@ -133,6 +133,10 @@ LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       m_hover.OnTimer(wp, [this](int index) { ShowTip(index); });
       return 0;
+    case WM_SHOWWINDOW:
+      // A hidden strip's tabs are gone from view, and so is their tip.
+      if (!wp) m_hover.Reset();
+      break;
     case WM_COMMAND:
       // Menu commands come without a control handle; the strip's buttons send theirs on.
       if (lp == 0 && OnTabCommand(LOWORD(wp))) return 0;

@@ -85,6 +85,7 @@ class CIdeTabStrip : public CFolderTabCtrl {
   virtual BOOL OnTabCommand(UINT id) = 0;
   // The tip timer found tab index hovered long enough.
   virtual void ShowTip(int index) = 0;
+  void OnTabsMoved() override { m_hover.OnTabsMoved(); }
 
   // The strip's popup, loaded on the first right click; FALSE when it cannot be.
   BOOL LoadPopupMenu();

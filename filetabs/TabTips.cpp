@@ -38,12 +38,23 @@ void CTabHoverTip::OnMouseMove(int x, int y) {
     Hide();
     m_nHoverTicks = tabtips::StartTicks(m_nHoverTab, index);
     m_nHoverTab = index;
+    m_pHoverItem = m_strip.GetTabAt(index);
+    if (!m_strip.GetTabRect(&m_hoverRect, index)) m_hoverRect = RECT{};
   }
   if (!m_bMouseTracked) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_strip.GetSafeHwnd(), 0};
     ::TrackMouseEvent(&tme);
     m_bMouseTracked = TRUE;
   }
+}
+
+void CTabHoverTip::OnTabsMoved() {
+  if (m_nHoverTab < 0) return;
+  RECT now{};
+  if (m_strip.GetTabAt(m_nHoverTab) == m_pHoverItem && m_strip.GetTabRect(&now, m_nHoverTab) &&
+      ::EqualRect(&now, &m_hoverRect))
+    return;
+  Reset();
 }
 
 void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {

@@ -8,6 +8,7 @@
 #include "tabstrip/PopupText.h"
 
 class CFolderTabCtrl;
+class CFolderTabItem;
 
 namespace tabtips {
 
@@ -53,6 +54,8 @@ class CTabHoverTip {
   // WM_MOUSEMOVE at a point of the strip's client area.
   void OnMouseMove(int x, int y);
   void OnMouseLeave() { Reset(); }
+  // The strip's tabs went, came or moved: a tip whose tab is not where it was goes.
+  void OnTabsMoved();
   // WM_TIMER: counts a tick of hovering and calls show(tab) on the tick the tip is due.
   template <typename Show>
   void OnTimer(UINT_PTR id, Show&& show) {
@@ -78,6 +81,9 @@ class CTabHoverTip {
   CFolderTabCtrl& m_strip;
   CPopupText m_tip;
   int m_nHoverTab = -1;
+  // The hovered tab's item and box when the mouse came onto it.
+  const CFolderTabItem* m_pHoverItem = nullptr;
+  RECT m_hoverRect{};
   int m_nHoverTicks = 0;
   UINT_PTR m_nTimer = 0;
   BOOL m_bMouseTracked = FALSE;

@@ -262,6 +262,7 @@ void CFolderTabCtrl::LayoutTabs() {
     place(nullptr);
   }
   UpdateScrollButtons();
+  OnTabsMoved();
 }
 
 // What a tab may draw between its margins.
@@ -597,6 +598,7 @@ void CFolderTabCtrl::ScrollIntoView(int index) {
   m_firstVisible = first;
   if (m_hWnd) Invalidate(TRUE);
   UpdateScrollButtons();
+  OnTabsMoved();
 }
 
 void CFolderTabCtrl::ScrollForward() {
@@ -604,6 +606,7 @@ void CFolderTabCtrl::ScrollForward() {
   ++m_firstVisible;
   if (m_hWnd) Invalidate(TRUE);
   UpdateScrollButtons();
+  OnTabsMoved();
 }
 
 void CFolderTabCtrl::ScrollBack() {
@@ -611,6 +614,7 @@ void CFolderTabCtrl::ScrollBack() {
   --m_firstVisible;
   if (m_hWnd) Invalidate(TRUE);
   UpdateScrollButtons();
+  OnTabsMoved();
 }
 
 void CFolderTabCtrl::OnLButtonDown(int x, int y) {

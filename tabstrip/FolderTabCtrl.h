@@ -127,6 +127,8 @@ class CFolderTabCtrl : public CWnd {
   virtual BOOL OnTabActivated(int prevIndex);
   // The right button went down on a tab; x, y in client coordinates.
   virtual BOOL OnTabMenu(int index, int x, int y);
+  // Tabs may have gone, come or moved: after every layout and scroll.
+  virtual void OnTabsMoved() {}
 
   LRESULT OnCreate(WPARAM wp, LPARAM lp);
   void OnSize(int cx, int cy);

@@ -199,6 +199,51 @@ TEST_F(FileTip, NoTabTipShowsNothingAndAClickHidesTheTip) {
   EXPECT_EQ(strip->GetCurTab(), 0);
 }
 
+// A shown tip belongs to its tab: it goes when that tab goes, moves along the strip or is
+// hidden with its strip, and stays while its tab stays where it is.
+TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
+  using Records = std::vector<CWindowRecord*>;
+  struct Case {
+    const char* what;
+    bool groupStrip;
+    int hovered;
+    void (*change)(Harness&, const Records&);
+    bool stays;
+  };
+  // Windows a.cpp b.cpp c.cpp d.h e.txt, a.cpp active: files a b c, groups *.CPP *.H *.TXT.
+  const Case cases[] = {
+      {"file tab closed", false, 2, [](Harness& h, const Records& r) { h.Close(r[2]); }, false},
+      {"file tab before it closed", false, 2, [](Harness& h, const Records& r) { h.Close(r[0]); }, false},
+      {"file tab before it renamed longer", false, 1,
+       [](Harness& h, const Records& r) { h.Rename(r[0], "a much longer name.cpp"); }, false},
+      {"file strip hidden", false, 0, [](Harness& h, const Records& r) { h.Activate(r[3]); }, false},
+      {"file strip scrolled", false, 1, [](Harness& h, const Records&) { h.Strip("*.CPP")->ScrollForward(); },
+       false},
+      {"file tab after it closed", false, 0, [](Harness& h, const Records& r) { h.Close(r[2]); }, true},
+      {"last group closed", true, 2, [](Harness& h, const Records& r) { h.Close(r[4]); }, false},
+      {"group before it closed", true, 2, [](Harness& h, const Records& r) { h.Close(r[3]); }, false},
+      {"group after it closed", true, 0, [](Harness& h, const Records& r) { h.Close(r[4]); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    Records r;
+    for (const char* caption : {"a.cpp", "b.cpp", "c.cpp", "d.h", "e.txt"}) r.push_back(h.Open(caption));
+    h.Activate(r[0]);
+    CIdeTabStrip* s = c.groupStrip ? static_cast<CIdeTabStrip*>(h.groups.get()) : h.Strip("*.CPP");
+    s->SetTipInfo(c.groupStrip ? TIP_FILE_EXT : TIP_WINDOW_NAME);
+    HWND tip = s->GetTipWindow();
+    HoverTab(*s, c.hovered);
+    Tick(*s, 6);
+    ASSERT_TRUE(TipShown(tip));
+    c.change(h, r);
+    EXPECT_EQ(TipShown(tip) != FALSE, c.stays);
+    // Nor does it come back over whatever tab lies under the mouse now, until it moves.
+    Tick(*s, 8);
+    EXPECT_EQ(TipShown(tip) != FALSE, c.stays);
+  }
+}
+
 // Where the tip goes: above a strip docked at the bottom, below one at the top, pulled in
 // at the screen's right edge, never left of 0.
 TEST_F(FileTip, PlacementFollowsDockingAndTheScreenEdges) {
