@@ -69,6 +69,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
   int GetHoverTab() const { return m_hover.GetHoverTab(); }
   // The tab the popup was last opened on.
   int GetMenuTab() const { return m_nMenuTab; }
+  // The images the strip's popups show beside their items.
+  const CCoolMenuManager& GetMenuImages() const { return m_menuManager; }
 
   static constexpr UINT_PTR kTipTimerId = CTabHoverTip::kTimerId;
 

@@ -97,6 +97,8 @@ void CCoolMenuManager::Install(HWND hwnd) {
 }
 
 BOOL CCoolMenuManager::LoadToolbar(UINT id) {
+  // The images already made serve again: a strip made anew loads its toolbar once more.
+  if (m_loadedId == id && !m_images.empty()) return TRUE;
   HINSTANCE module = kit::ResourceModule();
   HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(241));
   HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
@@ -112,6 +114,8 @@ BOOL CCoolMenuManager::LoadToolbar(UINT id) {
   if (!ReadPixels(strip.get(), &width, &height, &pixels)) return FALSE;
   const int w = static_cast<int>(toolbar.width);
   const int h = std::min<int>(static_cast<int>(toolbar.height), height);
+  std::vector<kit::unique_hbitmap> bitmaps;
+  std::map<UINT, HBITMAP> images;
   int image = 0;
   for (UINT cmd : toolbar.ids) {
     if (cmd == 0) continue;  // a separator
@@ -119,9 +123,13 @@ BOOL CCoolMenuManager::LoadToolbar(UINT id) {
     if (left + w > width) break;
     kit::unique_hbitmap bmp = CutImage(pixels, width, left, w, h);
     if (!bmp) continue;
-    m_images[cmd] = bmp.get();
-    m_bitmaps.push_back(std::move(bmp));
+    images[cmd] = bmp.get();
+    bitmaps.push_back(std::move(bmp));
   }
+  // Another toolbar replaces the images: one set at a time.
+  m_images = std::move(images);
+  m_bitmaps = std::move(bitmaps);
+  m_loadedId = id;
   return TRUE;
 }
 

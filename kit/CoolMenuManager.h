@@ -18,6 +18,7 @@ class CCoolMenuManager : public CSubclassWnd {
   // Attaches to the window whose menus get images (null detaches).
   void Install(HWND hwnd);
   // Loads the bitmap and button list of toolbar resource id; FALSE when either is missing.
+  // The images replace those of an earlier load; loading the same toolbar again keeps them.
   BOOL LoadToolbar(UINT id);
   // Sets the images on every item of menu (and its submenus) whose id has one.
   void ApplyImages(HMENU menu) const;
@@ -30,4 +31,5 @@ class CCoolMenuManager : public CSubclassWnd {
  private:
   std::vector<kit::unique_hbitmap> m_bitmaps;
   std::map<UINT, HBITMAP> m_images;
+  UINT m_loadedId = 0;
 };

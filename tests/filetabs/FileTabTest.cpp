@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,32 @@ TEST_F(FileTab, CountsWithoutAnIdeTreatEveryWindowAsOneSavedDocument) {
 }
 
 // The tip timer, mouse tracking and hover ticks, driven by messages.
+// The menu images of both strip kinds, by command id.
+std::map<UINT, HBITMAP> MenuImages(const CIdeTabStrip& strip) {
+  std::map<UINT, HBITMAP> images;
+  for (UINT id = 1; id < 0x10000; ++id)
+    if (HBITMAP image = strip.GetMenuImages().GetImage(id)) images[id] = image;
+  return images;
+}
+
+// Each side or border change makes the strip's window again: the images made at the start
+// serve on, none is made again.
+TEST_F(FileTab, NewLooksKeepTheOneSetOfMenuImages) {
+  Harness h;
+  h.Open("a.cpp");
+  for (CIdeTabStrip* s :
+       {static_cast<CIdeTabStrip*>(h.Strip("*.CPP")), static_cast<CIdeTabStrip*>(h.groups.get())}) {
+    const std::map<UINT, HBITMAP> first = MenuImages(*s);
+    ASSERT_FALSE(first.empty());
+    for (int round = 0; round < 2; ++round) {
+      s->RecreateWindow(s->GetStripStyle() ^ STRIP_BORDER, s->IsFlipped());
+      s->RecreateWindow(s->GetStripStyle(), !s->IsFlipped());
+      ASSERT_TRUE(s->GetSafeHwnd());
+      EXPECT_EQ(MenuImages(*s), first);
+    }
+  }
+}
+
 class FileTip : public FileTab {
  protected:
   void Open3(Harness& h) {
