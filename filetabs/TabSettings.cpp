@@ -13,14 +13,14 @@ kit::unique_hkey OpenKey(const char* keyPath) {
   return key;
 }
 
-// Reads into a local buffer and copies it only when the whole query succeeded with a
-// 4-byte REG_DWORD, so a failed, short, long or mistyped value never reaches the field.
+// Reads into a local buffer and copies it only when the whole query succeeded with exactly
+// 4 bytes, so a failed, short or long value never reaches the field. The type is not
+// looked at: 4 bytes stored as binary or any other type are the number they hold.
 void ReadValue(HKEY key, const Option& option) {
-  DWORD type = REG_NONE;
   DWORD data = 0;
   DWORD size = sizeof(data);
-  LONG rc = ::RegQueryValueExA(key, option.name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
-  if (rc != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(data)) return;
+  LONG rc = ::RegQueryValueExA(key, option.name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size);
+  if (rc != ERROR_SUCCESS || size != sizeof(data)) return;
   std::memcpy(option.field, &data, sizeof(data));
 }
 

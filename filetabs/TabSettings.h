@@ -47,9 +47,9 @@ Option Ranged(const char* name, T& field, std::int32_t low, std::int32_t high, s
   return Option{name, &field, true, low, high, fallback};
 }
 
-// Opens (creating it when absent) HKCU\keyPath and reads each option in order. Only a
-// REG_DWORD of exactly 4 bytes is taken; a missing, unreadable, short, long or mistyped
-// value leaves its field as it was. Range checks run after every read, taken or not.
+// Opens (creating it when absent) HKCU\keyPath and reads each option in order. Data of
+// exactly 4 bytes is taken whatever its registry type; a missing, unreadable, short or
+// long value leaves its field as it was. Range checks run after every read, taken or not.
 // A key that cannot be opened changes nothing.
 void Load(const char* keyPath, std::span<const Option> options);
 // Writes every option as a 4-byte REG_DWORD, in order; a key that cannot be opened writes

@@ -184,23 +184,32 @@ TEST_F(Settings, SaveWritesEveryValueOfBothKeys) {
   EXPECT_EQ(GetDefaultTabTextColor(), RGB(1, 2, 3));
 }
 
-// Values of another length or type: the field keeps what it had, never a part of the data.
-TEST_F(Settings, ValuesOfTheWrongLengthOrTypeLeaveTheirFieldAlone) {
+// Exactly four bytes are the number they hold, whatever the value's type; data of another
+// length leaves the field as it was, never a part of it.
+TEST_F(Settings, FourBytesOfAnyTypeAreTakenAndOtherLengthsLeaveTheFieldAlone) {
   const unsigned char eight[8] = {1, 0, 0, 0, 2, 0, 0, 0};
   const unsigned char two[2] = {1, 0};
-  const char text[] = "1";
+  const unsigned char three[3] = {1, 0, 0};
   const unsigned char fourBinary[4] = {1, 0, 0, 0};
+  const char one[] = "1";
   const struct {
     const char* what;
     DWORD type;
     const void* data;
     DWORD size;
+    bool taken;
+    DWORD number;
   } cases[] = {
-      {"8-byte binary", REG_BINARY, eight, sizeof(eight)},
-      {"QWORD", REG_QWORD, eight, sizeof(eight)},
-      {"2-byte binary", REG_BINARY, two, sizeof(two)},
-      {"string", REG_SZ, text, sizeof(text)},
-      {"4-byte binary", REG_BINARY, fourBinary, sizeof(fourBinary)},
+      {"4-byte binary", REG_BINARY, fourBinary, sizeof(fourBinary), true, 1},
+      {"4-byte big-endian type", REG_DWORD_BIG_ENDIAN, fourBinary, sizeof(fourBinary), true, 1},
+      {"4-byte untyped", REG_NONE, fourBinary, sizeof(fourBinary), true, 1},
+      {"4-byte string", REG_SZ, fourBinary, sizeof(fourBinary), true, 1},
+      {"8-byte binary", REG_BINARY, eight, sizeof(eight), false, 0},
+      {"QWORD", REG_QWORD, eight, sizeof(eight), false, 0},
+      {"2-byte binary", REG_BINARY, two, sizeof(two), false, 0},
+      {"3-byte binary", REG_BINARY, three, sizeof(three), false, 0},
+      {"2-byte string", REG_SZ, one, sizeof(one), false, 0},
+      {"empty", REG_DWORD, fourBinary, 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,9 +225,9 @@ TEST_F(Settings, ValuesOfTheWrongLengthOrTypeLeaveTheirFieldAlone) {
     f.LoadSettings();
     CGroupTab g(&h);
     g.LoadSettings();
-    EXPECT_EQ(f.GetSaveChanges(), SCM_NOSAVE);
-    EXPECT_EQ(h.m_bFileAtTop, 0x55);
-    EXPECT_EQ(GetDefaultTabTextColor(), RGB(9, 9, 9));
+    EXPECT_EQ(f.GetSaveChanges(), c.taken ? SCM_SAVE : SCM_NOSAVE);
+    EXPECT_EQ(static_cast<DWORD>(h.m_bFileAtTop), c.taken ? c.number : 0x55);
+    EXPECT_EQ(GetDefaultTabTextColor(), c.taken ? c.number : RGB(9, 9, 9));
   }
 }
 
