@@ -16,12 +16,12 @@ std::string CWindowRecord::NameOf(const std::string& caption) {
 
 std::string CWindowRecord::GroupKeyOf(const std::string& name) {
   std::string body;
-  size_t dot = name.find('.');
-  if (dot != std::string::npos) {
+  // The last extension: from the last full stop, so that dots before a blank in the name
+  // itself ("notes v1.2 final.txt") do not count.
+  if (size_t dot = name.rfind('.'); dot != std::string::npos) {
     body = name.substr(dot);
-    // The IDE appends its unsaved-changes mark and resource descriptions after a blank.
+    // The IDE appends its unsaved-changes mark and resource descriptions after a blank ...
     if (size_t blank = body.find(' '); blank != std::string::npos) body.erase(blank);
-    body.erase(0, body.rfind('.'));
     // ... and a window number after a colon.
     if (size_t colon = body.rfind(':'); colon != std::string::npos) body.erase(colon);
   }

@@ -17,6 +17,11 @@ TEST(WindowRecord, CaptionGivesNameAndGroupKey) {
       {"C:\\src\\Foo.h", "Foo.h", "*.H"},
       {"App.rc - IDD_ABOUTBOX (Dialog)", "App.rc - IDD_ABOUTBOX (Dialog)", "*.RC"},
       {"data.tar.gz", "data.tar.gz", "*.GZ"},
+      // Dots before a blank belong to the name; the extension is the last one.
+      {"notes v1.2 final.txt", "notes v1.2 final.txt", "*.TXT"},
+      {"C:\\minutes\\Meeting 2024.03.01 minutes.txt", "Meeting 2024.03.01 minutes.txt", "*.TXT"},
+      {"notes v1.2 final.txt:2 *", "notes v1.2 final.txt:2 *", "*.TXT"},
+      {"v1.2 release notes", "v1.2 release notes", "*.2"},
       {"Makefile", "Makefile", "*"},
       {"C:\\src.dir\\Makefile", "Makefile", "*"},
       {"C:\\src\\", "C:\\src\\", "*"},  // a trailing backslash keeps the whole caption
