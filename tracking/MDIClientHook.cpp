@@ -53,11 +53,14 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   m_pSuperButton = new CSuperButton(this);
   m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, kStripSize, kStripSize}, frame, 0);
 
-  // The first pass adds only the topmost child (the IDE's active window), the second the rest.
+  // The first pass adds only the topmost child that is tracked (the IDE's active window),
+  // the second the rest.
   m_hFirstWindow = nullptr;
   m_bAdding = TRUE;
   m_bLaidOut = FALSE;
+  m_bFirstPass = TRUE;
   ScanWindows();
+  m_bFirstPass = FALSE;
   ScanWindows();
   return TRUE;
 }
@@ -110,8 +113,11 @@ BOOL CALLBACK CMDIClientHook::ScanProc(HWND hwnd, LPARAM lp) {
     self->RemoveWindow(hwnd, TRUE);
     return TRUE;
   }
-  if (!self->m_hFirstWindow) {
-    if (hwnd != ::GetTopWindow(::GetParent(hwnd))) return TRUE;
+  if (self->m_bFirstPass) {
+    // The MDI client's children come in Z order, each before its descendants, so the
+    // first child that passed is the topmost tracked one, whatever lies above it
+    // untracked (an untitled window); the second pass takes every other window.
+    if (::GetParent(hwnd) != self->m_hWnd) return TRUE;
     self->AddWindow(hwnd);
     self->m_hFirstWindow = hwnd;
     return FALSE;

@@ -35,6 +35,16 @@ class TrackingTest : public HostTest {
     return out;
   }
   CMDIClientHook& hook() { return TheMDIClientHook(); }
+  // A bare MDI child of the host's client, on top of the others.
+  HWND BareChild(const char* caption) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ::DefMDIChildProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TrackingTestChild";
+    ::RegisterClassA(&wc);
+    return ::CreateMDIWindowA("TrackingTestChild", caption, 0, 0, 0, 200, 100, host_.MDIClient(),
+                              ::GetModuleHandleA(nullptr), 0);
+  }
   // A window's rectangle in the main frame's client coordinates.
   RECT InFrame(HWND hwnd) {
     RECT r{};
@@ -72,16 +82,25 @@ TEST_F(TrackingTest, StartupAddsTheTopmostWindowFirst) {
   EXPECT_EQ(::GetParent(hook().m_pFileTab->m_hWnd), host_.MainFrame());
 }
 
+// An untitled window on top is not tracked, and the others still are, the topmost of
+// them first.
+TEST_F(TrackingTest, StartupTracksEveryTitledWindowBelowAnUntitledTopmostOne) {
+  host::CIdeWindow* a = Open("a.cpp");
+  host::CIdeWindow* b = Open("b.h");
+  ASSERT_TRUE(a && b);
+  HWND untitled = BareChild("");
+  ASSERT_TRUE(untitled);
+  ASSERT_EQ(::GetTopWindow(host_.MDIClient()), untitled);
+
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  EXPECT_EQ(RecordOrder(), (std::vector<HWND>{b->m_hWnd, a->m_hWnd}));
+  EXPECT_EQ(hook().m_pGroupTab->GetGroupCount(), 2);
+  ::SendMessageA(host_.MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(untitled), 0);
+}
+
 TEST_F(TrackingTest, ChildCreatedLaterFollowsItsCaption) {
   ASSERT_TRUE(StartTracking(&link, FALSE));
-  // A bare MDI child of the host's client, created without a caption.
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = ::DefMDIChildProcA;
-  wc.hInstance = ::GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TrackingTestChild";
-  ::RegisterClassA(&wc);
-  HWND child = ::CreateMDIWindowA("TrackingTestChild", "", 0, 0, 0, 200, 100, host_.MDIClient(),
-                                  ::GetModuleHandleA(nullptr), 0);
+  HWND child = BareChild("");
   ASSERT_TRUE(child);
   CWindowRecord* record = link.FindRecord(child);
   ASSERT_TRUE(record);
