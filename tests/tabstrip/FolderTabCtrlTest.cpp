@@ -472,6 +472,40 @@ TEST_F(ScrollTest, ForwardIsEnabledOnlyWhileTheLastTabLiesBeyondTheStrip) {
   EXPECT_TRUE(::IsWindowEnabled(b2));
 }
 
+// A tab whose far edge lies exactly on the strip's far edge is on view: nothing is left to
+// scroll to, and making it current scrolls nothing. One pixel less and both change.
+TEST_F(StripTest, ATabEndingExactlyAtTheFarEdgeIsOnView) {
+  for (BOOL vertical : {FALSE, TRUE}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    CFolderTabCtrl s;
+    ASSERT_TRUE(MakeStrip(s, host, 1000, vertical, FALSE));
+    for (int i = 0; i < 6; ++i) s.InsertTab("tab" + std::to_string(i) + ".cpp");
+    HWND forward = ::GetDlgItem(s.GetSafeHwnd(), 2);
+    auto farEdge = [&](int i) {
+      RECT r{};
+      s.GetTabRect(&r, i);
+      return vertical ? r.bottom : r.right;
+    };
+    auto resize = [&](int length) {
+      s.SetWindowPos(nullptr, 0, 0, vertical ? 16 : length, vertical ? length : 16,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const int last = s.GetTabCount() - 1;
+    resize(farEdge(last));
+    EXPECT_FALSE(::IsWindowEnabled(forward)) << "the last tab ends at the edge";
+    resize(farEdge(last) - 1);
+    EXPECT_TRUE(::IsWindowEnabled(forward)) << "the last tab ends one pixel beyond";
+
+    resize(farEdge(3));
+    s.SetCurTab(3, FALSE);
+    EXPECT_EQ(s.GetFirstVisible(), 0) << "the target ends at the edge";
+    s.SetCurTab(0, FALSE);
+    resize(farEdge(3) - 1);
+    s.SetCurTab(3, FALSE);
+    EXPECT_EQ(s.GetFirstVisible(), 1) << "the target ends one pixel beyond";
+  }
+}
+
 TEST_F(ScrollTest, MakingATabCurrentScrollsItIntoView) {
   EXPECT_EQ(strip.SetCurTab(20, FALSE), 20);
   EXPECT_LE(Far(20), Length());

@@ -235,6 +235,27 @@ TEST_F(TrackingTest, PlaceholderGivesWayToTheFirstGroupAndComesBack) {
   EXPECT_TRUE(::IsWindowVisible(placeholder));
 }
 
+// Before its first layout the placeholder has no place of its own: a group that comes and
+// goes then leaves it hidden, also after a restart that follows a layout.
+TEST_F(TrackingTest, PlaceholderWaitsForItsFirstLayoutWhenTheLastGroupGoesEarly) {
+  for (BOOL laidOutBefore : {FALSE, TRUE}) {
+    SCOPED_TRACE(laidOutBefore ? "restarted after a layout" : "first start");
+    if (laidOutBefore) {
+      ASSERT_TRUE(StartTracking(&link, TRUE));
+      ASSERT_TRUE(::IsWindowVisible(hook().m_pFileTab->m_hWnd));
+      StopTracking(FALSE);
+    }
+    ASSERT_TRUE(StartTracking(&link, FALSE));
+    host::CIdeWindow* w = Open("main.cpp");
+    host_.CloseWindow(w, 2);
+    EXPECT_EQ(hook().m_pGroupTab->GetGroupCount(), 0);
+    EXPECT_FALSE(::IsWindowVisible(hook().m_pFileTab->m_hWnd));
+    NudgeMainFrame();
+    EXPECT_TRUE(::IsWindowVisible(hook().m_pFileTab->m_hWnd));
+    StopTracking(FALSE);
+  }
+}
+
 TEST_F(TrackingTest, MdiClientIsShrunkBesideTheStrips) {
   RECT before = InFrame(host_.MDIClient());
   ASSERT_TRUE(StartTracking(&link, TRUE));  // the nudge lays the client out again
