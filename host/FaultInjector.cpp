@@ -14,6 +14,7 @@ void CFaultInjector::Fail(const std::string& call, int afterN) {
 }
 
 bool CFaultInjector::ShouldFail(const char* itf, const char* name) {
+  if (recording_) ++calls_[std::string(itf) + "." + name];
   if (rules_.empty()) return false;
   const std::string plain = name;
   const std::string qualified = std::string(itf) + "." + name;

@@ -1,6 +1,7 @@
 #pragma once
 // Fault injection for the object model: a test (or the harness's `fail` command) names a
 // call, and that call returns E_FAIL once a given number of calls to it have succeeded.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ class CFaultInjector {
   void Clear() { rules_.clear(); }
   // Counts one call of itf.name and tells whether it must fail.
   bool ShouldFail(const char* itf, const char* name);
+  // While on, every call is counted by its qualified name (tests list what a client calls).
+  void RecordCalls(bool on) { recording_ = on; }
+  const std::map<std::string, int>& RecordedCalls() const { return calls_; }
+  void ClearRecordedCalls() { calls_.clear(); }
 
  private:
   struct Rule {
@@ -22,6 +27,8 @@ class CFaultInjector {
     int seen = 0;
   };
   std::vector<Rule> rules_;
+  std::map<std::string, int> calls_;
+  bool recording_ = false;
 };
 
 // The process's injector, consulted by every object-model call.

@@ -154,7 +154,9 @@ bool CScriptRunner::NeedArgs(const std::vector<std::string>& words, size_t count
 }
 
 CIdeWindow* CScriptRunner::FindCaption(const std::string& command, const std::string& caption) {
+  // A caption may be given relative to the script's folder, so a script can be run anywhere.
   CIdeWindow* w = host_.FindWindow(caption);
+  if (!w) w = host_.FindWindow(Resolve(caption));
   if (!w) host_.Log().Error(command + ": no window with the caption " + Quote(caption));
   return w;
 }
@@ -248,6 +250,9 @@ void CScriptRunner::Execute(const std::string& line) {
   } else if (cmd == "unload-addin") {
     if (NeedArgs(words, 1) && !host_.AddIns().Unload(words[1], TRUE))
       log.Error("unload-addin: " + words[1] + " is not loaded");
+  } else if (cmd == "load-addin") {
+    if (NeedArgs(words, 1) && !host_.AddIns().Load(words[1]))
+      log.Error("load-addin: " + words[1] + " does not load");
   } else if (cmd == "fail") {
     if (NeedArgs(words, 1)) host_.FailCall(words[1], words.size() > 2 ? std::atoi(words[2].c_str()) : 0);
   } else if (cmd == "quit") {

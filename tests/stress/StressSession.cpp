@@ -1,0 +1,467 @@
+#include "stress/StressSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "dialogs/SplashWnd.h"
+#include "filetabs/FileTab.h"
+#include "grouptabs/GroupTab.h"
+#include "host/AddInManager.h"
+#include "host/HostIds.h"
+#include "host/IdeDocument.h"
+#include "host/TextWindow.h"
+#include "tabstrip/FolderTabItem.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
+#include "tracking/WindowRecord.h"
+
+namespace stress {
+
+namespace {
+
+std::map<UINT_PTR, ModalAnswers*>& Answerers() {
+  static std::map<UINT_PTR, ModalAnswers*> answerers;
+  return answerers;
+}
+
+struct ThreadWindow {
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
+  auto* want = reinterpret_cast<ThreadWindow*>(lp);
+  char name[64] = {};
+  ::GetClassNameA(hwnd, name, sizeof(name));
+  if (::IsWindowVisible(hwnd) && std::string(name) == want->className) {
+    want->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindThreadWindow(const char* className) {
+  ThreadWindow want{className, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindVisible, reinterpret_cast<LPARAM>(&want));
+  return want.found;
+}
+
+// A button's text as the harness's answer names it: without '&'.
+std::string Plain(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '&') out += c;
+  return out;
+}
+
+struct Buttons {
+  std::vector<HWND> handles;
+  std::vector<std::string> texts;
+};
+
+BOOL CALLBACK CollectButtons(HWND hwnd, LPARAM lp) {
+  char name[32] = {};
+  ::GetClassNameA(hwnd, name, sizeof(name));
+  const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK;
+  if (_stricmp(name, "Button") != 0 || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
+  if (style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) return TRUE;
+  char text[128] = {};
+  ::GetWindowTextA(hwnd, text, sizeof(text));
+  const std::string plain = Plain(text);
+  // The buttons that close the dialog; others (the colour swatch) open more dialogs.
+  static const char* const kClosing[] = {"Yes", "No", "OK", "Cancel"};
+  for (const char* closing : kClosing) {
+    if (_stricmp(plain.c_str(), closing) == 0) {
+      auto* b = reinterpret_cast<Buttons*>(lp);
+      b->handles.push_back(hwnd);
+      b->texts.push_back(plain);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+ModalAnswers::ModalAnswers() {
+  timer_ = ::SetTimer(nullptr, 0, 10, OnTimer);
+  Answerers()[timer_] = this;
+}
+
+ModalAnswers::~ModalAnswers() {
+  ::KillTimer(nullptr, timer_);
+  Answerers().erase(timer_);
+}
+
+void ModalAnswers::ChooseInNextMenu(HWND owner, UINT id) {
+  menuOwner_ = owner;
+  menuId_ = id;
+  menuPending_ = true;
+  menuSeen_ = menuChosen_ = false;
+}
+
+std::vector<std::string> ModalAnswers::TakePressed() {
+  std::vector<std::string> out;
+  out.swap(pressed_);
+  return out;
+}
+
+void CALLBACK ModalAnswers::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = Answerers().find(id);
+  if (it != Answerers().end()) it->second->Tick();
+}
+
+void ModalAnswers::Tick() {
+  if (ticking_) return;
+  ticking_ = true;
+  if (menuPending_) {
+    if (HWND menuWindow = FindThreadWindow("#32768")) {
+      auto menu = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+      const UINT state = menu && menuId_ ? ::GetMenuState(menu, menuId_, MF_BYCOMMAND) : UINT(-1);
+      menuSeen_ = true;
+      menuPending_ = false;
+      ::EndMenu();
+      // A grayed item cannot be clicked: the menu only closes.
+      if (state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED))) {
+        ::PostMessageA(menuOwner_, WM_COMMAND, menuId_, 0);
+        menuChosen_ = true;
+      }
+    }
+  }
+  AnswerDialog();
+  ticking_ = false;
+}
+
+bool ModalAnswers::AnswerDialog() {
+  HWND dlg = FindThreadWindow("#32770");
+  if (!dlg || dlg == lastDialog_) {
+    if (dlg == lastDialog_ && dlg && !::IsWindow(dlg)) lastDialog_ = nullptr;
+    return false;
+  }
+  Buttons b;
+  ::EnumChildWindows(dlg, CollectButtons, reinterpret_cast<LPARAM>(&b));
+  if (b.handles.empty()) return false;
+  const size_t pick = rng_ ? std::uniform_int_distribution<size_t>(0, b.handles.size() - 1)(*rng_) : 0;
+  lastDialog_ = dlg;
+  pressed_.push_back(b.texts[pick]);
+  ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(b.handles[pick]), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(b.handles[pick]));
+  return true;
+}
+
+Session::Session(const std::string& folder) : folder_(folder) {
+  ::CreateDirectoryA(folder_.c_str(), nullptr);
+  answers_.SetRandom(&rng_);
+}
+
+Session::~Session() {
+  if (host_.IsRunning()) {
+    Unload();
+    host_.Shutdown(FALSE);
+  }
+  Settle();
+}
+
+bool Session::Start(bool connect) {
+  ClearTabColorMemory();
+  SetDefaultTabTextColor(0);
+  host::HostOptions options;
+  options.loadPackages = false;
+  options.loadAddIns = false;
+  options.frameRect = RECT{0, 0, 1000, 700};
+  if (!host_.Start(options)) return false;
+  Settle();
+  return !connect || Connect();
+}
+
+bool Session::Connect() {
+  addIn_ = kit::ComPtr<IDSAddIn>(static_cast<IDSAddIn*>(new CTSYAddIn()));
+  connected_ = host_.AddIns().Connect(addIn_.get(), kAddInName, TRUE) != 0;
+  // The splash would sit over the frame for three seconds and take the dialogs' place.
+  if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
+  Settle();
+  return connected_;
+}
+
+void Session::Unload() {
+  if (host_.AddIns().IsLoaded(kAddInName)) host_.AddIns().Unload(kAddInName, TRUE);
+  addIn_.reset();
+  connected_ = false;
+  Settle();
+}
+
+void Session::ReloadAddIn() {
+  Note(std::string("unload-addin ") + kAddInName);
+  Unload();
+  Note(std::string("load-addin ") + kAddInName);
+  Connect();
+}
+
+void Session::MakeFile(const std::string& relative) {
+  MakeSessionFile(folder_, relative);
+}
+
+void MakeSessionFile(const std::string& folder, const std::string& relative) {
+  const std::string path = folder + "\\" + relative;
+  const size_t slash = path.rfind('\\');
+  if (slash != std::string::npos) ::CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+  if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  std::ofstream(path, std::ios::binary) << "// " << relative << "\r\n";
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found{};
+  HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(path.c_str());
+      }
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryA(folder.c_str());
+}
+
+void Session::Settle() {
+  for (int quiet = 0; quiet < 2;) {
+    MSG msg;
+    bool any = false;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    quiet = any ? 0 : quiet + 1;
+    if (!any) ::Sleep(0);
+  }
+}
+
+std::string Session::Quoted(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"\\") == std::string::npos) return word;
+  std::string out = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Session::RelativeCaption(host::CIdeWindow* window) const {
+  const std::string caption = window->GetWindowText();
+  const std::string prefix = folder_ + "\\";
+  if (caption.size() > prefix.size() && _strnicmp(caption.c_str(), prefix.c_str(), prefix.size()) == 0)
+    return caption.substr(prefix.size());
+  return caption;
+}
+
+void Session::JournalAnswers(size_t insertAt) {
+  // The harness queues answers before the command that asks.
+  std::vector<std::string> lines;
+  for (const std::string& button : answers_.TakePressed()) lines.push_back("answer " + Quoted(button));
+  journal_.insert(journal_.begin() + static_cast<std::ptrdiff_t>(insertAt), lines.begin(), lines.end());
+}
+
+host::CIdeWindow* Session::Open(const std::string& relative) {
+  MakeFile(relative);
+  const size_t at = journal_.size();
+  Note("open " + Quoted(relative));
+  host::CIdeWindow* w = host_.OpenFile(PathOf(relative));
+  Settle();
+  JournalAnswers(at);
+  return w;
+}
+
+void Session::Close(host::CIdeWindow* window) {
+  const size_t at = journal_.size();
+  Note("close " + Quoted(RelativeCaption(window)));
+  ::SendMessageA(window->m_hWnd, WM_CLOSE, 0, 0);
+  Settle();
+  JournalAnswers(at);
+}
+
+void Session::NewWindow() {
+  Note("new-window");
+  ::SendMessageA(host_.MainFrame(), WM_COMMAND, host::ID_WINDOW_NEW, 0);
+  Settle();
+}
+
+void Session::Type(const std::string& text) {
+  host::CIdeWindow* w = host_.ActiveWindow();
+  auto* tw = dynamic_cast<host::CTextWindow*>(w);
+  if (!tw) return;
+  Note("type " + Quoted(text));
+  ::SendMessageA(tw->Edit(), EM_SETSEL, 0, 0);
+  ::SendMessageA(tw->Edit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  Settle();
+}
+
+void Session::Save() {
+  const size_t at = journal_.size();
+  Note("save");
+  ::SendMessageA(host_.MainFrame(), WM_COMMAND, host::ID_FILE_SAVE, 0);
+  Settle();
+  JournalAnswers(at);
+}
+
+void Session::SaveAs(const std::string& relative) {
+  host::CIdeWindow* w = host_.ActiveWindow();
+  if (!w || !w->Document()) return;
+  const std::string path = PathOf(relative);
+  const size_t slash = path.rfind('\\');
+  ::CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+  const size_t at = journal_.size();
+  Note("save-as " + Quoted(relative));
+  host_.SaveDocumentAs(w->Document(), path);
+  Settle();
+  JournalAnswers(at);
+}
+
+void Session::Activate(host::CIdeWindow* window) {
+  Note("activate " + Quoted(RelativeCaption(window)));
+  host_.Activate(window);
+  Settle();
+}
+
+bool Session::TabPoint(CFolderTabCtrl* strip, int index, POINT* strip_pt, POINT* frame_pt) const {
+  RECT r{};
+  if (!strip || !strip->GetTabRect(&r, index)) return false;
+  *strip_pt = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  *frame_pt = *strip_pt;
+  ::MapWindowPoints(strip->m_hWnd, host_.MainFrame(), frame_pt, 1);
+  return true;
+}
+
+void Session::ClickTab(CFolderTabCtrl* strip, int index) {
+  POINT at{}, frame{};
+  if (!TabPoint(strip, index, &at, &frame)) return;
+  Note("click " + std::to_string(frame.x) + " " + std::to_string(frame.y));
+  const HWND hwnd = strip->m_hWnd;
+  ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  if (::IsWindow(hwnd)) ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Settle();
+}
+
+void Session::NextWindowKey(bool previous) {
+  Note(previous ? "key ctrl+shift+tab" : "key ctrl+tab");
+  ::SendMessageA(host_.MainFrame(), WM_COMMAND, previous ? host::ID_WINDOW_PREV : host::ID_WINDOW_NEXT, 0);
+  Settle();
+}
+
+void Session::MenuCommand(CFolderTabCtrl* strip, int index, UINT id) {
+  POINT at{}, frame{};
+  if (!TabPoint(strip, index, &at, &frame)) return;
+  const size_t choiceAt = journal_.size();
+  Note("rclick " + std::to_string(frame.x) + " " + std::to_string(frame.y));
+  answers_.ChooseInNextMenu(strip->m_hWnd, id);
+  // The menu runs its own loop inside this call; the chosen command arrives afterwards.
+  ::SendMessageA(strip->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  Settle();
+  std::string choice = "# no menu opened";
+  if (answers_.MenuOpened()) choice = answers_.MenuChosen() ? "choose " + std::to_string(id) : "cancel-menu";
+  journal_.insert(journal_.begin() + static_cast<std::ptrdiff_t>(choiceAt), choice);
+  answers_.ChooseInNextMenu(nullptr, 0);
+  JournalAnswers(choiceAt);
+}
+
+void Session::Hover(CFolderTabCtrl* strip, int index) {
+  POINT at{}, frame{};
+  if (!TabPoint(strip, index, &at, &frame)) return;
+  Note("hover " + std::to_string(frame.x) + " " + std::to_string(frame.y));
+  strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  Settle();
+}
+
+std::string Session::ReplayScript(const std::string& header) const {
+  std::ostringstream out;
+  std::istringstream lines(header);
+  for (std::string line; std::getline(lines, line);) out << "# " << line << "\r\n";
+  for (const std::string& line : journal_) out << line << "\r\n";
+  return out.str();
+}
+
+CFileTab* ShownFileStrip(CGroupTab* groups) {
+  for (const auto& [key, strip] : groups->GetGroups())
+    if (strip && strip->IsWindowVisible()) return strip;
+  return nullptr;
+}
+
+std::string CheckStrips(host::CIdeHost& host) {
+  CMDIClientHook& hook = TheMDIClientHook();
+  CGroupTab* groups = hook.m_pGroupTab;
+  if (!groups) return "no group strip";
+  std::ostringstream why;
+
+  const auto& map = groups->GetGroups();
+  if (groups->GetTabCount() != static_cast<int>(map.size()))
+    why << groups->GetTabCount() << " group tabs for " << map.size() << " groups; ";
+  std::multiset<std::string> tabKeys;
+  for (int i = 0; i < groups->GetTabCount(); ++i) tabKeys.insert(groups->GetTabText(i));
+  for (const auto& [key, strip] : map) {
+    if (tabKeys.count(key) != 1) why << "group " << key << " has " << tabKeys.count(key) << " tabs; ";
+    if (!strip) {
+      why << "group " << key << " has no file strip; ";
+      continue;
+    }
+    if (strip->GetTabCount() == 0) why << "the strip of " << key << " is empty; ";
+  }
+
+  const std::vector<host::CIdeWindow*> windows = host.Windows();
+  int tabs = 0;
+  for (const auto& [key, strip] : map) tabs += strip ? strip->GetTabCount() : 0;
+  if (tabs != static_cast<int>(windows.size()))
+    why << tabs << " file tabs for " << windows.size() << " windows; ";
+  for (host::CIdeWindow* w : windows) {
+    const std::string name = CWindowRecord::NameOf(w->GetWindowText());
+    const std::string key = CWindowRecord::GroupKeyOf(name);
+    if (groups->GetWindowGroup(w->m_hWnd) != key)
+      why << "\"" << name << "\" filed under " << groups->GetWindowGroup(w->m_hWnd) << " not " << key << "; ";
+    CFileTab* strip = groups->GetFileStrip(key);
+    const int tab = strip ? strip->FindTab(w->m_hWnd) : -1;
+    if (tab < 0) {
+      why << "\"" << name << "\" has no tab in " << key << "; ";
+      continue;
+    }
+    if (strip->GetTabText(tab) != name)
+      why << "tab \"" << strip->GetTabText(tab) << "\" for \"" << name << "\"; ";
+  }
+  if (hook.GetViewHookCount() != windows.size())
+    why << hook.GetViewHookCount() << " window records for " << windows.size() << " windows; ";
+
+  int shown = 0;
+  for (const auto& [key, strip] : map) shown += strip && strip->IsWindowVisible() ? 1 : 0;
+  host::CIdeWindow* active = host.ActiveWindow();
+  if (!windows.empty()) {
+    if (shown != 1) why << shown << " file strips shown; ";
+    const std::string key =
+        active ? CWindowRecord::GroupKeyOf(CWindowRecord::NameOf(active->GetWindowText())) : "";
+    CFileTab* strip = active ? groups->GetFileStrip(key) : nullptr;
+    if (!active) {
+      why << "no active window; ";
+    } else if (strip) {
+      if (!strip->IsWindowVisible()) why << "the active window's strip " << key << " is hidden; ";
+      if (strip->GetCurrentWindow() != active->m_hWnd)
+        why << "the current tab of " << key << " is \""
+            << (strip->GetCurTab() >= 0 ? strip->GetTabText(strip->GetCurTab()) : std::string("(none)"))
+            << "\", not the active \"" << CWindowRecord::NameOf(active->GetWindowText()) << "\"; ";
+      const int cur = groups->GetCurTab();
+      if (cur < 0 || groups->GetTabText(cur) != key)
+        why << "the current group tab is " << (cur >= 0 ? groups->GetTabText(cur) : std::string("(none)"))
+            << ", not " << key << "; ";
+    }
+  } else if (shown != 0) {
+    why << shown << " group file strips shown without a window; ";
+  }
+  return why.str();
+}
+
+}  // namespace stress
