@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -190,9 +191,13 @@ std::string RunWithFault(const std::string& call, When when, unsigned seed) {
 
 template <size_t N>
 void ExpectSaneUnderFaults(const char* const (&calls)[N]) {
+  // TSY_STRESS_FAULTS_MID_ONLY (the whole program's run) keeps the mid-session faults only.
+  const char* midOnly = std::getenv("TSY_STRESS_FAULTS_MID_ONLY");
+  std::vector<When> whens{When::BeforeConnecting, When::MidSession, When::AfterThreeCalls};
+  if (midOnly && *midOnly) whens = {When::MidSession};
   unsigned seed = 1;
   for (const char* call : calls) {
-    for (When when : {When::BeforeConnecting, When::MidSession, When::AfterThreeCalls}) {
+    for (When when : whens) {
       const std::string broken = RunWithFault(call, when, seed++);
       EXPECT_EQ("", broken) << call << ", " << Describe(when);
     }

@@ -144,7 +144,9 @@ bool ModalAnswers::AnswerDialog() {
   Buttons b;
   ::EnumChildWindows(dlg, CollectButtons, reinterpret_cast<LPARAM>(&b));
   if (b.handles.empty()) return false;
-  const size_t pick = rng_ ? std::uniform_int_distribution<size_t>(0, b.handles.size() - 1)(*rng_) : 0;
+  size_t pick = rng_ ? std::uniform_int_distribution<size_t>(0, b.handles.size() - 1)(*rng_) : 0;
+  for (size_t i = 0; i < b.texts.size(); ++i)
+    if (!preferred_.empty() && _stricmp(b.texts[i].c_str(), preferred_.c_str()) == 0) pick = i;
   lastDialog_ = dlg;
   pressed_.push_back(b.texts[pick]);
   ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(b.handles[pick]), BN_CLICKED),
@@ -177,11 +179,18 @@ bool Session::Start(bool connect) {
   return !connect || Connect();
 }
 
-bool Session::Connect() {
+bool Session::Connect(bool firstTime) {
   addIn_ = kit::ComPtr<IDSAddIn>(static_cast<IDSAddIn*>(new CTSYAddIn()));
-  connected_ = host_.AddIns().Connect(addIn_.get(), kAddInName, TRUE) != 0;
+  connected_ = host_.AddIns().Connect(addIn_.get(), kAddInName, firstTime ? TRUE : FALSE) != 0;
   // The splash would sit over the frame for three seconds and take the dialogs' place.
-  if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
+  if (HWND splash = CTSYAddIn::Splash().m_hWnd) {
+    // Wine's static control keeps the bitmap it loaded from the dialog template when it is
+    // destroyed (Windows frees it): freed here, so handle counts see the add-in's own.
+    HWND picture = ::GetDlgItem(splash, CSplashWnd::kPictureId);
+    const auto bitmap = reinterpret_cast<HGDIOBJ>(::SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ::DestroyWindow(splash);
+    if (bitmap) ::DeleteObject(bitmap);
+  }
   Settle();
   return connected_;
 }

@@ -35,8 +35,10 @@ class ModalAnswers {
 
   // The next menu: the command id is posted to its owner unless it is grayed (0: cancelled).
   void ChooseInNextMenu(HWND owner, UINT id);
-  // Buttons pressed are picked by this generator among those the dialog has.
+  // Buttons pressed are picked by this generator among those the dialog has, unless the
+  // dialog has the preferred one (empty: none preferred).
   void SetRandom(std::mt19937* rng) { rng_ = rng; }
+  void Prefer(const std::string& button) { preferred_ = button; }
   // What happened since the last call: the buttons pressed, and whether the menu's command
   // was posted, in order.
   std::vector<std::string> TakePressed();
@@ -50,6 +52,7 @@ class ModalAnswers {
 
   UINT_PTR timer_ = 0;
   std::mt19937* rng_ = nullptr;
+  std::string preferred_;
   HWND menuOwner_ = nullptr;
   UINT menuId_ = 0;
   bool menuPending_ = false, menuSeen_ = false, menuChosen_ = false;
@@ -68,7 +71,8 @@ class Session {
 
   // Starts the host and connects the add-in; FALSE when either fails.
   bool Start(bool connect = true);
-  bool Connect();
+  // firstTime: the IDE's bFirstTime (a first load adds the toolbar button).
+  bool Connect(bool firstTime = true);
   void Unload();
   bool Connected() const { return connected_; }
 
