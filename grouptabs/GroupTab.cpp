@@ -16,7 +16,6 @@ namespace {
 // String table entries of the group tips.
 const UINT IDS_FILE_EXT_TIP = 4;    // " File", after the group key
 const UINT IDS_GROUP_INFO_TIP = 5;  // "%d Windows, %d Documents, %d Not Saved"
-const int kStrip = CMDIClientHook::kStripSize;
 
 const CIdeTabStrip::Kind kGroupStrip = {
     .settingsKey = tabsettings::kGroupTabKey,
@@ -176,11 +175,12 @@ void CGroupTab::Select(CWindowRecord* record) {
 void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
   BOOL atRight = m_pHook && m_pHook->m_bGroupAtRight;
   BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
-  int left = atRight ? pos.x : pos.x + kStrip;
-  int top = atTop ? pos.y : pos.y + pos.cy - kStrip;
+  const int thickness = CMDIClientHook::StripSize();
+  int left = atRight ? pos.x : pos.x + thickness;
+  int top = atTop ? pos.y : pos.y + pos.cy - thickness;
   UINT flags = pos.flags & ~(SWP_NOZORDER | SWP_SHOWWINDOW);
   for (auto& [key, strip] : m_groups)
-    strip->SetWindowPos(HWND_TOP, left, top, pos.cx - kStrip, kStrip, flags);
+    strip->SetWindowPos(HWND_TOP, left, top, pos.cx - thickness, thickness, flags);
 }
 
 BOOL CGroupTab::Initialize() {

@@ -7,6 +7,7 @@
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/Strings.h"
+#include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
 #include "tracking/MDIViewHook.h"
 
@@ -35,23 +36,24 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   ::GetWindowRect(m_hWnd, &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const HWND frame = ::GetParent(m_hWnd);
+  const int strip = StripSize();
 
   // Each strip's options fill this hook's flags before its window is made; an option that
   // is not stored takes its default, not what an earlier connection of the process chose.
   m_bFileAtTop = m_bFileBorder = m_bGroupAtRight = m_bGroupBorder = FALSE;
   m_pFileTab = new CFileTab(this);
   m_pFileTab->LoadSettings();
-  m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - kStripSize, kStripSize}, frame, 0, StripStyle(m_bFileBorder),
-                     FALSE, m_bFileAtTop);
+  m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - strip, strip}, frame, 0, StripStyle(m_bFileBorder), FALSE,
+                     m_bFileAtTop);
   m_pGroupTab = new CGroupTab(this);
   m_pGroupTab->LoadSettings();
-  m_pGroupTab->Create(WS_CHILD, RECT{0, 0, kStripSize, h - kStripSize}, frame, 0, StripStyle(m_bGroupBorder),
-                      TRUE, m_bGroupAtRight);
+  m_pGroupTab->Create(WS_CHILD, RECT{0, 0, strip, h - strip}, frame, 0, StripStyle(m_bGroupBorder), TRUE,
+                      m_bGroupAtRight);
   m_pFileTab->Initialize();
   m_pGroupTab->Initialize();
 
   m_pSuperButton = new CSuperButton(this);
-  m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, kStripSize, kStripSize}, frame, 0);
+  m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, strip, strip}, frame, 0);
 
   // The first pass adds only the topmost child that is tracked (the IDE's active window),
   // the second the rest.
@@ -172,36 +174,39 @@ void CMDIClientHook::SyncPlaceholder() {
     m_pFileTab->ShowWindow(SW_SHOWNA);
 }
 
+int CMDIClientHook::StripSize() {
+  return stripmetrics::Thickness();
+}
+
 void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
+  const int strip = StripSize();
   const int x = pos->x, y = pos->y, cx = pos->cx, cy = pos->cy;
   const UINT shown = (pos->flags & ~SWP_NOZORDER) | SWP_SHOWWINDOW;
-  const int fileLeft = m_bGroupAtRight ? x : x + kStripSize;
-  const int fileTop = m_bFileAtTop ? y : y + cy - kStripSize;
-  const int sideLeft = m_bGroupAtRight ? x + cx - kStripSize : x;
+  const int fileLeft = m_bGroupAtRight ? x : x + strip;
+  const int fileTop = m_bFileAtTop ? y : y + cy - strip;
+  const int sideLeft = m_bGroupAtRight ? x + cx - strip : x;
   m_bLaidOut = TRUE;
 
   if (m_pFileTab) {
     if (m_pGroupTab && m_pGroupTab->GetGroupCount() > 0) {
       m_pFileTab->ShowWindow(SW_HIDE);
-      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - kStripSize, kStripSize,
+      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - strip, strip,
                                pos->flags & ~(SWP_SHOWWINDOW | SWP_NOZORDER));
     } else {
-      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - kStripSize, kStripSize, shown);
+      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - strip, strip, shown);
     }
   }
   if (m_pGroupTab) {
     m_pGroupTab->PositionFileStrips(*pos);
-    m_pGroupTab->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y + kStripSize : y, kStripSize,
-                              cy - kStripSize, shown);
+    m_pGroupTab->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y + strip : y, strip, cy - strip, shown);
   }
   if (m_pSuperButton) {
-    m_pSuperButton->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y : y + cy - kStripSize, kStripSize,
-                                 kStripSize, shown);
+    m_pSuperButton->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y : y + cy - strip, strip, strip, shown);
   }
-  if (!m_bGroupAtRight) pos->x += kStripSize;
-  if (m_bFileAtTop) pos->y += kStripSize;
-  pos->cx -= kStripSize;
-  pos->cy -= kStripSize;
+  if (!m_bGroupAtRight) pos->x += strip;
+  if (m_bFileAtTop) pos->y += strip;
+  pos->cx -= strip;
+  pos->cy -= strip;
 }
 
 LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -16,8 +16,10 @@ class CMDIViewHook;
 
 class CMDIClientHook : public CSubclassWnd {
  public:
-  // Every strip and the corner button are this many pixels thick.
+  // Every strip and the corner button are this many pixels thick at 96 DPI...
   static constexpr int kStripSize = 16;
+  // ... and this many at the system DPI, which is what the MDI client leaves them.
+  static int StripSize();
 
   CMDIClientHook();
   ~CMDIClientHook() override;

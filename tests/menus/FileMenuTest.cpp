@@ -409,3 +409,39 @@ TEST_F(FileMenuTest, ShellSubmenuIsBuiltForEachFileAndNotAvailableWithoutADocume
 
 }  // namespace
 }  // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+int TabLength(const CFolderTabCtrl& strip, int index) {
+  RECT r{};
+  strip.GetTabRect(&r, index);
+  return r.right - r.left;
+}
+
+// The lock before the name follows the command at once, and a change made behind the
+// strip's back at the next caption change of the window.
+TEST_F(FileMenuTest, TheLockMarkFollowsTheCommandAndCaptionChanges) {
+  host::CIdeWindow* w = Open("main.cpp");
+  host::CIdeDocument* doc = w->Document();
+  CFileTab* strip = Strip("*.CPP");
+  const int plain = TabLength(*strip, 0);
+  FileMenu(w->m_hWnd, ID_FILE_READONLY);
+  ASSERT_TRUE(doc->IsReadOnly());
+  EXPECT_TRUE(strip->GetTabAt(0)->IsReadOnly());
+  EXPECT_EQ(TabLength(*strip, 0), plain + 10);
+  FileMenu(w->m_hWnd, ID_FILE_READONLY);
+  EXPECT_EQ(TabLength(*strip, 0), plain);
+
+  doc->SetReadOnly(TRUE);
+  const std::string caption = CWnd::FromHandle(w->m_hWnd)->GetWindowText();
+  ::SetWindowTextA(w->m_hWnd, (caption + " *").c_str());
+  EXPECT_TRUE(strip->GetTabAt(0)->IsReadOnly());
+  doc->SetReadOnly(FALSE);
+  ::SetWindowTextA(w->m_hWnd, caption.c_str());
+  EXPECT_FALSE(strip->GetTabAt(0)->IsReadOnly());
+  EXPECT_EQ(TabLength(*strip, 0), plain);
+}
+
+}  // namespace
+}  // namespace menus_test

@@ -1,0 +1,193 @@
+// What the strips show of real files through idehost.exe with the delivered DLLs: same
+// names told apart in the dump's tab lines, long names cut, the list button of a strip
+// that overflows driven by a real click and a menu choice, and the sizes at 144 DPI.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/Handles.h"
+#include "support/IdeProcess.h"
+
+namespace {
+
+using testing_support::Dump;
+using testing_support::DumpTab;
+using testing_support::DumpWindow;
+using testing_support::FindTabList;
+using testing_support::ParseDump;
+using Lines = std::vector<std::string>;
+
+Lines NamesOf(const DumpWindow* strip) {
+  Lines out;
+  if (strip)
+    for (const DumpTab& t : strip->tabs) out.push_back(t.name);
+  return out;
+}
+
+std::string ActiveWindow(const Dump& dump) {
+  for (const auto& w : dump.ideWindows)
+    if (w.active) return w.caption.substr(w.caption.rfind('\\') + 1);
+  return {};
+}
+
+// The list button among the children of the named strip, or null.
+const DumpWindow* ListButton(const Dump& dump, const std::string& strip) {
+  const DumpWindow* list = FindTabList(dump, strip);
+  if (!list) return nullptr;
+  for (auto w = dump.windows.begin() + (list - dump.windows.data()) + 1;
+       w != dump.windows.end() && w->depth > list->depth; ++w)
+    if (w->cls == "Button" && w->text == "All tabs") return &*w;
+  return nullptr;
+}
+
+// The middle of a window, as a click command's arguments (the dump's places are the main
+// frame's client coordinates, as the click's are).
+std::string Centre(const DumpWindow& w) {
+  return std::to_string(w.x + w.cx / 2) + " " + std::to_string(w.y + w.cy / 2);
+}
+
+// The user's DPI for the programs started while it lives; the old value comes back after.
+class LogPixels {
+ public:
+  explicit LogPixels(DWORD dpi) {
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key_.put(), nullptr);
+    DWORD size = sizeof(old_);
+    had_ = ::RegQueryValueExA(key_.get(), "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_),
+                              &size) == ERROR_SUCCESS;
+    ::RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
+  }
+  ~LogPixels() {
+    if (had_)
+      ::RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                       sizeof(old_));
+    else
+      ::RegDeleteValueA(key_.get(), "LogPixels");
+  }
+
+ private:
+  kit::unique_hkey key_;
+  DWORD old_ = 0;
+  bool had_ = false;
+};
+
+class HarnessStripView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(install.Install(IDEHOST_PATH, TSY_DLL_PATH, TSYEX_PATH), "");
+    for (const char* folder :
+         {"include", "include\\gtest", "include\\gtest\\internal", "include\\gtest\\internal\\custom"})
+      ::CreateDirectoryA((install.root() + "\\" + folder).c_str(), nullptr);
+    for (const char* name :
+         {"include\\gtest\\gtest.h", "include\\gtest\\internal\\custom\\gtest.h", "main.h"})
+      install.dir().File(name, "// header\r\n");
+    ASSERT_EQ(install.Register(), 0u);
+  }
+  testing_support::IdeInstall::Run Run(const std::string& name, const std::string& script) {
+    auto run = install.RunScript(name, script + "quit\n");
+    EXPECT_EQ(run.exitCode, 0u) << run.log;
+    return run;
+  }
+  Dump DumpFile(const std::string& name) const {
+    Dump dump = ParseDump(install.Read(name));
+    EXPECT_TRUE(dump.unknown.empty()) << dump.unknown.front();
+    return dump;
+  }
+  // n files named so that their tabs overflow the strip, opened in order.
+  std::string OpenMany(int n) {
+    std::string script;
+    for (int i = 0; i < n; ++i) {
+      const std::string name = "a_fairly_long_file_name_" + std::to_string(10 + i) + ".cpp";
+      install.dir().File(name, "// source\r\n");
+      script += "open " + name + "\n";
+    }
+    return script;
+  }
+  testing_support::IdeInstall install;
+};
+
+TEST_F(HarnessStripView, SameNamesShowTheirFolderInTheTabLines) {
+  Run("names",
+      "open include\\gtest\\gtest.h\nopen main.h\nopen include\\gtest\\internal\\custom\\gtest.h\n"
+      "dump both.txt\nclose \"" +
+          install.root() + "\\include\\gtest\\gtest.h\"\ndump one.txt\n");
+  EXPECT_EQ(NamesOf(FindTabList(DumpFile("both.txt"), "Files: *.H")),
+            (Lines{"gtest.h  gtest", "main.h", "gtest.h  custom"}));
+  EXPECT_EQ(NamesOf(FindTabList(DumpFile("one.txt"), "Files: *.H")), (Lines{"main.h", "gtest.h"}));
+}
+
+TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow) {
+  Run("few", OpenMany(2) + "dump few.txt\n");
+  const Dump few = DumpFile("few.txt");
+  const DumpWindow* none = ListButton(few, "Files: *.CPP");
+  ASSERT_NE(none, nullptr) << install.Read("few.txt");
+  EXPECT_FALSE(none->visible);
+
+  const std::string many = OpenMany(12);
+  Run("layout", many + "dump layout.txt\n");
+  const Dump layout = DumpFile("layout.txt");
+  const DumpWindow* button = ListButton(layout, "Files: *.CPP");
+  ASSERT_TRUE(button && button->visible) << install.Read("layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  ASSERT_NE(files, nullptr);
+  // The third square of the strip, as big as the arrows.
+  EXPECT_EQ(button->x, files->x + 2 * files->cy);
+  EXPECT_EQ(button->cx, files->cy);
+  EXPECT_EQ(button->cy, files->cy);
+  ASSERT_EQ(ActiveWindow(layout), "a_fairly_long_file_name_21.cpp");
+
+  // The choice is queued first: the click opens the menu and the harness picks item 3.
+  Run("choose", many + "menu-dump list.txt\nchoose 3\nclick " + Centre(*button) + "\ndump chosen.txt\n");
+  const std::string list = install.Read("list.txt");
+  EXPECT_NE(list.find("item 0 1 \"a_fairly_long_file_name_10.cpp\"\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("item 0 12 \"a_fairly_long_file_name_21.cpp\" checked\n"), std::string::npos) << list;
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 12) << list;
+  EXPECT_EQ(ActiveWindow(DumpFile("chosen.txt")), "a_fairly_long_file_name_12.cpp");
+}
+
+// The same start at 96 and at 144 DPI (LogPixels, read by each program as it starts).
+TEST_F(HarnessStripView, At144DpiTheStripsTabsAndButtonsAreOneAndAHalfTimesTheirSize) {
+  const std::string script = OpenMany(12);
+  Run("dpi96", script + "dump dpi96.txt\n");
+  {
+    LogPixels dpi(144);
+    Run("dpi144", script + "dump dpi144.txt\n");
+  }
+  const Dump at96 = DumpFile("dpi96.txt"), at144 = DumpFile("dpi144.txt");
+  for (const auto& [dump, thickness] : {std::pair{&at96, 16}, std::pair{&at144, 24}}) {
+    SCOPED_TRACE(thickness);
+    const DumpWindow* groups = FindTabList(*dump, "Groups");
+    const DumpWindow* files = FindTabList(*dump, "Files: *.CPP");
+    const DumpWindow* list = ListButton(*dump, "Files: *.CPP");
+    ASSERT_TRUE(groups && files && list && !files->tabs.empty());
+    EXPECT_EQ(groups->cx, thickness);
+    EXPECT_EQ(files->cy, thickness);
+    EXPECT_EQ(files->tabs[0].cy, thickness);
+    // The first tab on view starts after the arrows and the list button.
+    auto shown =
+        std::find_if(files->tabs.begin(), files->tabs.end(), [](const DumpTab& t) { return t.shown; });
+    ASSERT_NE(shown, files->tabs.end());
+    EXPECT_EQ(shown->x, files->x + 3 * thickness);
+    EXPECT_TRUE(list->visible);
+    EXPECT_EQ(list->cx, thickness);
+    EXPECT_EQ(list->cy, thickness);
+    // The documents' area leaves the strips their room.
+    const DumpWindow* mdi = nullptr;
+    for (const DumpWindow& w : dump->windows)
+      if (w.cls == "MDIClient") mdi = &w;
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_EQ(mdi->x, groups->x + thickness);
+    EXPECT_EQ(mdi->y + mdi->cy, files->y);
+  }
+  // The text grows with its font: the group tab is about half as long again.
+  const int before = FindTabList(at96, "Groups")->tabs[0].cy;
+  const int after = FindTabList(at144, "Groups")->tabs[0].cy;
+  EXPECT_GT(after, before * 13 / 10);
+  EXPECT_LT(after, before * 17 / 10);
+}
+
+}  // namespace
