@@ -224,9 +224,10 @@ STDMETHODIMP CTSYAddIn::OnDisconnection(VARIANT_BOOL bLastTime) {
   return Guarded([&] {
     const BOOL lastTime = bLastTime == VARIANT_TRUE;
     if (m_bConnected) {
+      // Nothing is saved without the user's word: the IDE asks about each modified document
+      // as it closes the windows.
       if (lastTime && m_link.GetRecordCount() > 0) {
         kit::MessageBox(kit::LoadResString(kLastTimeMessage), MB_OK);
-        m_link.DocumentsSaveAll();
         m_link.WindowsCloseAll();
       }
       StopTracking(lastTime);

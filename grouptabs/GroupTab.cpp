@@ -116,12 +116,42 @@ void CGroupTab::Remove(CWindowRecord* record) {
   if (CFileTab* strip = GetFileStrip(key)) {
     strip->Remove(record);
     strip->Invalidate(TRUE);
-    // The IDE then activates the window now current in the strip the window left.
-    HWND current = strip->GetCurrentWindow();
-    if (current && Link()) Link()->WindowActivate(current);
-    if (GetFileStrip(key) == strip && strip->GetTabCount() == 0) DeleteGroup(key);
+    if (strip->GetTabCount() == 0) DeleteGroup(key);
   }
   m_windowToGroup.erase(record->m_hWnd);
+  // Only the active window's going moves the user on, to the window now current in the strip
+  // it left; any other window's leaves the IDE's activation and the strips as they are.
+  if (record->m_hWnd == m_hActive) {
+    m_hActive = nullptr;
+    RequestActivation(key);
+  }
+}
+
+// The IDE may activate a window of its own choice once its active window has gone (before
+// or after telling us): the request waits for the message queue and gives way to that.
+void CGroupTab::RequestActivation(const std::string& key) {
+  m_request.key = key;
+  m_request.activations = m_activations;
+  if (m_request.pending && m_request.postedTo == m_hWnd) return;
+  m_request.pending = m_hWnd && ::PostMessageA(m_hWnd, kActivateAfterRemoval, 0, 0);
+  m_request.postedTo = m_hWnd;
+}
+
+void CGroupTab::OnActivateAfterRemoval() {
+  if (!m_request.pending) return;
+  m_request.pending = false;
+  if (m_request.activations != m_activations) return;
+  CFileTab* strip = GetFileStrip(m_request.key);
+  HWND current = strip ? strip->GetCurrentWindow() : nullptr;
+  if (current && Link()) Link()->WindowActivate(current);
+}
+
+LRESULT CGroupTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kActivateAfterRemoval) {
+    OnActivateAfterRemoval();
+    return 0;
+  }
+  return CIdeTabStrip::WindowProc(msg, wp, lp);
 }
 
 void CGroupTab::Modify(CWindowRecord* record) {
@@ -143,12 +173,8 @@ void CGroupTab::Modify(CWindowRecord* record) {
   if (oldStrip) {
     oldStrip->Remove(record);
     oldStrip->Invalidate(TRUE);
-    // Activating another window would take the IDE's activation away from the window
-    // that moved while it stays open and active; only a window that was not active
-    // hands its place on.
-    HWND current = oldStrip->GetCurrentWindow();
-    if (!wasActive && current && Link()) Link()->WindowActivate(current);
-    if (GetFileStrip(oldKey) == oldStrip && oldStrip->GetTabCount() == 0) DeleteGroup(oldKey);
+    // The window stays open (and active if it was): nobody else is activated.
+    if (oldStrip->GetTabCount() == 0) DeleteGroup(oldKey);
   }
   m_windowToGroup.erase(record->m_hWnd);
   Add(record);
@@ -169,6 +195,8 @@ void CGroupTab::Select(CWindowRecord* record) {
   strip->ShowWindow(SW_SHOW);
   // Both strips repaint only the tabs whose state changed.
   strip->Select(record);
+  m_hActive = record->m_hWnd;
+  ++m_activations;
   SetCurTabByText(record->m_groupKey, TRUE);
 }
 

@@ -43,6 +43,14 @@ class CGroupTab : public CIdeTabStrip {
   // "Groups".
   std::string GetAccessibleName() const override;
 
+  // The window of the IDE's last activation (null when none, or once it has gone).
+  HWND GetActiveWindow() const { return m_hActive; }
+  // Posted by Remove when the IDE's active window went: the strip it left then activates
+  // its current window, unless the IDE activated one meanwhile.
+  static constexpr UINT kActivateAfterRemoval = WM_APP + 0x54;
+
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
  protected:
   BOOL OnActivateTab(int index) override;
   // Group menu commands (ids of menu 133); FALSE when not handled.
@@ -56,10 +64,24 @@ class CGroupTab : public CIdeTabStrip {
   CFileTab* CreateFileStrip();
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
+  // The active window went from group key: asks for its strip's current window once the
+  // IDE has had its say. Repeated requests before the message arrives make one.
+  void RequestActivation(const std::string& key);
+  void OnActivateAfterRemoval();
 
   CFileTab* m_pPlaceholder = nullptr;
   std::map<HWND, std::string, HwndLess> m_windowToGroup;
   std::map<std::string, CFileTab*> m_groups;
+
+  HWND m_hActive = nullptr;
+  // Counts the IDE's activations, so that a request can tell whether one came after it.
+  unsigned m_activations = 0;
+  struct ActivationRequest {
+    std::string key;
+    unsigned activations = 0;
+    HWND postedTo = nullptr;  // the strip window the message went to (re-created windows lose it)
+    bool pending = false;
+  } m_request;
 
   // ---- The Group menu and its commands (GroupCommands.cpp) ----
  public:

@@ -1,5 +1,7 @@
 #include "host/DocumentsObj.h"
 
+#include <string>
+
 #include "host/EnumVariant.h"
 #include "host/FaultInjector.h"
 #include "host/IdeDocument.h"
@@ -54,6 +56,7 @@ STDMETHODIMP CDocumentsObj::SaveAll(VARIANT) {
   if (CallFails("IDocuments", "SaveAll")) return E_FAIL;
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
+  host->RecordCall("SaveAll");
   return host->SaveAll() ? S_OK : E_FAIL;
 }
 

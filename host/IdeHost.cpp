@@ -350,8 +350,28 @@ int CIdeHost::AskSave(const CIdeDocument* doc) {
 }
 
 void CIdeHost::DestroyIdeWindow(CIdeWindow* window) {
-  if (window && window->m_hWnd && !window->IsClosing())
-    ::SendMessageA(MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window->m_hWnd), 0);
+  if (!window || !window->m_hWnd || window->IsClosing()) return;
+  const HWND hwnd = window->m_hWnd;
+  HoldActivation(window,
+                 [&] { ::SendMessageA(MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); });
+}
+
+void CIdeHost::HoldActivation(CIdeWindow* window, const std::function<void()>& f) {
+  if (activatesNext_ || !window->IsActive()) {
+    f();
+    return;
+  }
+  // Only the style bit: EnableWindow would send messages and move the focus.
+  std::vector<HWND> held;
+  for (HWND w = ::GetWindow(MDIClient(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    const LONG style = ::GetWindowLongA(w, GWL_STYLE);
+    if (w == window->m_hWnd || (style & WS_DISABLED)) continue;
+    ::SetWindowLongA(w, GWL_STYLE, style | WS_DISABLED);
+    held.push_back(w);
+  }
+  f();
+  for (HWND w : held)
+    if (::IsWindow(w)) ::SetWindowLongA(w, GWL_STYLE, ::GetWindowLongA(w, GWL_STYLE) & ~WS_DISABLED);
 }
 
 BOOL CIdeHost::CloseWindow(CIdeWindow* window, int saveChanges) {

@@ -4,6 +4,7 @@
 // process and thread; tests create one in-process, idehost.exe's main creates the other.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ class CIdeHost {
 
   BOOL Activate(CIdeWindow* window);
   CIdeWindow* ActiveWindow() const;
+  // On (the default), closing or minimising the active window activates the next one, as
+  // the MDI client does by itself. Off, closing it leaves no window active and minimising
+  // it keeps it active, so the only other activation is the one an add-in asks for.
+  void SetActivatesNext(bool on) { activatesNext_ = on; }
+  // Runs f on window (a close or a state change) so that the MDI client activates no other
+  // child meanwhile when activating the next is off: it passes over disabled children.
+  void HoldActivation(CIdeWindow* window, const std::function<void()>& f);
   // In collection order (order of creation), which never changes for the windows that stay.
   std::vector<CIdeWindow*> Windows() const;
   std::vector<CIdeDocument*> Documents() const;
@@ -109,6 +117,17 @@ class CIdeHost {
   CPackageLoader& Packages() { return *packages_; }
   CHostLog& Log() { return log_; }
   const HostOptions& Options() const { return options_; }
+
+  // With recording on, the object-model calls that change windows or documents, in order:
+  // "Active CAPTION", "WindowState N CAPTION", "Close N CAPTION", "CloseAll N", "SaveAll".
+  void RecordCalls(bool on) {
+    recording_ = on;
+    calls_.clear();
+  }
+  void RecordCall(const std::string& call) {
+    if (recording_) calls_.push_back(call);
+  }
+  const std::vector<std::string>& Calls() const { return calls_; }
 
   // Fault injection: see CFaultInjector::Fail.
   void FailCall(const std::string& call, int afterN = 0);
@@ -159,6 +178,9 @@ class CIdeHost {
   int untitled_ = 0;
   bool running_ = false;
   bool shuttingDown_ = false;
+  bool activatesNext_ = true;
+  bool recording_ = false;
+  std::vector<std::string> calls_;
 };
 
 }  // namespace host

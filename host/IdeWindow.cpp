@@ -52,7 +52,7 @@ int CIdeWindow::WindowState() const {
 
 void CIdeWindow::SetWindowState(int state) {
   const WPARAM cmd = state == 1 ? SC_MAXIMIZE : state == 2 ? SC_MINIMIZE : SC_RESTORE;
-  ::SendMessageA(m_hWnd, WM_SYSCOMMAND, cmd, 0);
+  host_.HoldActivation(this, [&] { ::SendMessageA(m_hWnd, WM_SYSCOMMAND, cmd, 0); });
 }
 
 kit::ComPtr<IDispatch> CIdeWindow::Object() {

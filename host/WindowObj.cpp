@@ -1,5 +1,7 @@
 #include "host/WindowObj.h"
 
+#include <string>
+
 #include "host/FaultInjector.h"
 #include "host/IdeDocument.h"
 #include "host/IdeHost.h"
@@ -61,7 +63,9 @@ STDMETHODIMP CWindowObj::put_Active(VARIANT_BOOL active) {
   if (CallFails("IGenericWindow", "Active")) return E_FAIL;
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
-  if (active == VARIANT_TRUE) CIdeHost::Current()->Activate(w);
+  if (active != VARIANT_TRUE) return S_OK;
+  CIdeHost::Current()->RecordCall("Active " + w->GetWindowText());
+  CIdeHost::Current()->Activate(w);
   return S_OK;
 }
 
@@ -80,6 +84,7 @@ STDMETHODIMP CWindowObj::put_WindowState(LONG state) {
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   if (state < 1 || state > 3) return E_INVALIDARG;
+  CIdeHost::Current()->RecordCall("WindowState " + std::to_string(state) + " " + w->GetWindowText());
   w->SetWindowState(state);
   return S_OK;
 }
@@ -88,7 +93,9 @@ STDMETHODIMP CWindowObj::Close(VARIANT saveChanges) {
   if (CallFails("IGenericWindow", "Close")) return E_FAIL;
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
-  CIdeHost::Current()->CloseWindow(w, VariantToLong(saveChanges, 3));
+  const long mode = VariantToLong(saveChanges, 3);
+  CIdeHost::Current()->RecordCall("Close " + std::to_string(mode) + " " + w->GetWindowText());
+  CIdeHost::Current()->CloseWindow(w, mode);
   return S_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "host/WindowsObj.h"
 
+#include <string>
+
 #include "host/EnumVariant.h"
 #include "host/FaultInjector.h"
 #include "host/IdeHost.h"
@@ -61,6 +63,7 @@ STDMETHODIMP CWindowsObj::CloseAll(VARIANT saveChanges) {
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   const long mode = VariantToLong(saveChanges, 3);
+  if (doc_ == 0) host->RecordCall("CloseAll " + std::to_string(mode));
   if (doc_ == 0) {
     host->CloseAllWindows(mode);
   } else if (CIdeDocument* doc = host->DocumentById(doc_)) {

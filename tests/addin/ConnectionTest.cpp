@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <string>
+#include <vector>
 
 #include "AddInFixture.h"
 #include "grouptabs/GroupTab.h"
@@ -111,21 +112,54 @@ TEST_F(AddInTest, ToolbarButtonIsAddedOnce) {
   }
 }
 
-TEST_F(AddInTest, LastDisconnectionWithWindowsSavesAndClosesAfterTelling) {
-  host::CIdeWindow* a = Open("a.cpp", "");
-  Open("b.h");
-  TypeInto(a, "changed");
-  const std::string path = a->Document()->Path();
+// The last unload with windows open says what will happen, then lets the IDE close every
+// window with its own question for each modified document: nothing is saved unasked.
+TEST_F(AddInTest, LastDisconnectionClosesTheWindowsAskingAboutEachModifiedDocument) {
+  struct Case {
+    const char* answer;
+    const char* onDisk;
+    size_t windowsLeft;
+  } cases[] = {{"No", "", 0}, {"Yes", "changed", 0}, {"Cancel", "", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    host::CIdeWindow* a = Open("a.cpp", "");
+    Open("b.h");
+    TypeInto(a, "changed");
+    const std::string path = a->Document()->Path();
+    ASSERT_NE(Connect(FALSE), 0);
+    DismissSplash();
+    host_.RecordCalls(true);
+    ModalAnswer told("OK"), asked(c.answer);
+    ASSERT_TRUE(host_.AddIns().Unload(kName, TRUE));
+    EXPECT_TRUE(told.answered());
+    EXPECT_NE(told.texts().find("All open windows will be closed"), std::string::npos) << told.texts();
+    EXPECT_NE(told.texts().find("asked whether to save"), std::string::npos) << told.texts();
+    EXPECT_TRUE(asked.answered());
+    EXPECT_NE(asked.texts().find("a.cpp"), std::string::npos) << asked.texts();
+    EXPECT_EQ(hosttest::ReadFile(path), c.onDisk);
+    EXPECT_EQ(host_.Windows().size(), c.windowsLeft);
+    EXPECT_EQ(host_.Calls(), (std::vector<std::string>{"CloseAll 3"}));
+    EXPECT_FALSE(TheMDIClientHook().IsHooked());
+    EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
+    host_.CloseAllWindows(2);
+  }
+}
+
+// Tearing down activates nothing: the IDE's active window stays the one the user had.
+TEST_F(AddInTest, DisconnectionLeavesTheActiveWindow) {
+  host::CIdeWindow* b = Open("b.cpp");
+  Open("a.cpp");
+  Open("x.h");
+  Open("y.h");
   ASSERT_NE(Connect(FALSE), 0);
   DismissSplash();
-  ModalAnswer answer("OK");
-  ASSERT_TRUE(host_.AddIns().Unload(kName, TRUE));
-  EXPECT_TRUE(answer.answered());
-  EXPECT_NE(answer.texts().find("This operation will cause all open windows closed"), std::string::npos);
-  EXPECT_EQ(hosttest::ReadFile(path), "changed");
-  EXPECT_TRUE(host_.Windows().empty());
+  host_.Activate(b);
+  host_.RecordCalls(true);
+  ASSERT_TRUE(host_.AddIns().Unload(kName, FALSE));
+  PumpMessages(50);
+  EXPECT_EQ(host_.ActiveWindow(), b);
+  EXPECT_EQ(host_.Calls(), std::vector<std::string>{});
   EXPECT_FALSE(TheMDIClientHook().IsHooked());
-  EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
 }
 
 TEST_F(AddInTest, OtherDisconnectionsNeverAsk) {

@@ -1,6 +1,9 @@
 // The IDE operations by window handle, on the host's real windows and documents.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "AddInFixture.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
@@ -24,15 +27,20 @@ class IdeLinkTest : public AddInTest {
   host::CIdeWindow *a = nullptr, *b = nullptr, *view = nullptr;
 };
 
+// The active window is restored before it is minimised; any other is minimised at once.
 TEST_F(IdeLinkTest, ActivatesAndMinimizesWindows) {
+  host_.SetActivatesNext(false);
+  host_.RecordCalls(true);
   link().WindowActivate(a->m_hWnd);
   EXPECT_EQ(host_.ActiveWindow(), a);
   EXPECT_TRUE(host_.IsModelessEnabled());
   link().WindowMinimize(a->m_hWnd);
   EXPECT_TRUE(::IsIconic(a->m_hWnd));
-  EXPECT_NE(host_.ActiveWindow(), a);
   link().WindowMinimize(b->m_hWnd);
   EXPECT_TRUE(::IsIconic(b->m_hWnd));
+  const std::string ca = a->GetWindowText(), cb = b->GetWindowText();
+  EXPECT_EQ(host_.Calls(), (std::vector<std::string>{"Active " + ca, "WindowState 3 " + ca,
+                                                     "WindowState 2 " + ca, "WindowState 2 " + cb}));
 }
 
 TEST_F(IdeLinkTest, ClosesTextWindowsByTheIdeAndOthersByMessage) {

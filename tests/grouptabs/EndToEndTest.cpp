@@ -118,30 +118,67 @@ TEST_F(Tabs, DotlessNamesSecondWindowsAndSaveAsFindTheirGroups) {
   EXPECT_EQ(TextsOf(*strip("*.CPP")), (Texts{"main.cpp", "main.cpp:2"}));
 }
 
-TEST_F(Tabs, ClosingActivatesTheStripsCurrentWindowAndEmptyGroupsGo) {
+// Closing or moving a window that is not the active one changes neither the IDE's active
+// window nor the strip shown, whichever group it was in.
+TEST_F(Tabs, WindowsGoingInTheBackgroundLeaveTheActiveWindowAlone) {
   ConnectAddIn();
   host::CIdeWindow* a = Open("a.cpp");
   host::CIdeWindow* b = Open("b.cpp");
   host::CIdeWindow* c = Open("c.cpp");
   host::CIdeWindow* x = Open("x.h");
-  host_.Activate(b);
-  ASSERT_TRUE(host_.CloseWindow(b, 2));
-  // The next tab took the place of the closed one and its window is active.
-  EXPECT_EQ(strip("*.CPP")->GetCurrentWindow(), c->m_hWnd);
-  EXPECT_EQ(Active(), c->m_hWnd);
-  // Closing a window of a group that is not selected activates that group's current.
+  host::CIdeWindow* y = Open("y.h");
+  host_.Activate(c);
   host_.Activate(x);
-  ASSERT_TRUE(host_.CloseWindow(a, 2));
-  EXPECT_EQ(Active(), c->m_hWnd);
-  EXPECT_EQ(Current(*groups()), "*.CPP");
+  host_.RecordCalls(true);
+  ASSERT_TRUE(host_.CloseWindow(a, 2));  // another group, not its current window
+  ASSERT_TRUE(host_.SaveDocumentAs(b->Document(), temp_.path() + "\\b.txt"));  // moves out of *.CPP
+  ASSERT_TRUE(host_.CloseWindow(y, 2));  // the active window's own group
+  testing_support::PumpMessages(50);
+  EXPECT_EQ(Active(), x->m_hWnd);
+  EXPECT_EQ(Current(*groups()), "*.H");
+  EXPECT_EQ(VisibleStrips(), (Texts{"*.H"}));
+  EXPECT_EQ(strip("*.CPP")->GetCurrentWindow(), c->m_hWnd);
+  EXPECT_EQ(host_.Calls(), Texts{});
 
-  ASSERT_TRUE(host_.CloseWindow(x, 2));
-  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.CPP"}));
-  EXPECT_EQ(strip("*.H"), nullptr);
+  // The last window of a group going takes the group away, still without an activation.
+  ASSERT_TRUE(host_.CloseWindow(b, 2));
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.CPP", "*.H"}));
   ASSERT_TRUE(host_.CloseWindow(c, 2));
+  EXPECT_EQ(TextsOf(*groups()), (Texts{"*.H"}));
+  ASSERT_TRUE(host_.CloseWindow(x, 2));
   EXPECT_EQ(groups()->GetGroupCount(), 0);
+  EXPECT_EQ(host_.Calls(), Texts{});
   NudgeMainFrame();
   EXPECT_TRUE(hook().m_pFileTab->IsWindowVisible());
+}
+
+// An IDE that activates no other window when its active one closes: the strip the window
+// left activates its current window, once the close has run its course, unless the IDE
+// activated one itself meanwhile.
+TEST_F(Tabs, ClosingTheActiveWindowActivatesItsStripsCurrentWhenTheIdeDoesNot) {
+  ConnectAddIn();
+  host_.SetActivatesNext(false);
+  Open("a.cpp");
+  host::CIdeWindow* b = Open("b.cpp");
+  host::CIdeWindow* c = Open("c.cpp");
+  host::CIdeWindow* x = Open("x.h");
+  host_.Activate(b);
+  host_.RecordCalls(true);
+  ASSERT_TRUE(host_.CloseWindow(b, 2));
+  EXPECT_EQ(Active(), nullptr);  // the request waits for the message queue
+  testing_support::PumpMessages(50);
+  EXPECT_EQ(Active(), c->m_hWnd);
+  EXPECT_EQ(Current(*groups()), "*.CPP");
+  EXPECT_EQ(host_.Calls(), (Texts{"Active " + c->GetWindowText()}));
+
+  // The IDE's own choice, made before the message arrives, wins.
+  host_.RecordCalls(true);
+  ASSERT_TRUE(host_.CloseWindow(c, 2));
+  host_.Activate(x);
+  testing_support::PumpMessages(50);
+  EXPECT_EQ(Active(), x->m_hWnd);
+  EXPECT_EQ(Current(*groups()), "*.H");
+  EXPECT_EQ(host_.Calls(), Texts{});
 }
 
 TEST_F(Tabs, MruFollowsEveryKindOfActivationAndAlphabeticWaitsForTheIde) {

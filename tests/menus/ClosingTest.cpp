@@ -43,9 +43,14 @@ TEST_F(ClosingTest, CloseAllWindowsExceptOnFourWindowsAsksForEachModifiedOne) {
   Type(w[2]);
   Activate(w[3]);
   std::string first, second;
+  host_.RecordCalls(true);
   FileMenu(w[1]->m_hWnd, ID_TAB_CLOSE_ALL_EXCEPT,
            {UiDriver::Press("No", &first), UiDriver::Press("No", &second)});
   EXPECT_EQ(w[1]->m_hWnd, ActiveHwnd());
+  // The kept window is activated before anything closes (the IDE's own pick when the active
+  // window closes would hide a missing activation here).
+  ASSERT_FALSE(host_.Calls().empty());
+  EXPECT_EQ(host_.Calls().front(), "Active " + w[1]->GetWindowText());
   ASSERT_EQ(1u, host_.Windows().size());
   EXPECT_TRUE(IsOpen(w[1]->m_hWnd));
   // One question for each of the two other modified documents, none for d.cpp.
@@ -141,7 +146,10 @@ TEST_F(GroupClosingTest, CloseAllGroupsExceptLeavesTheRightClickedGroupCurrent) 
   Open("a.cpp");
   Open("b.cpp");
   Open("a.txt");
+  host_.RecordCalls(true);
   GroupMenu("*.H", ID_TAB_CLOSE_ALL_EXCEPT);
+  ASSERT_FALSE(host_.Calls().empty());
+  EXPECT_EQ(host_.Calls().front(), "Active " + h2->GetWindowText());
   EXPECT_EQ(2u, host_.Windows().size());
   EXPECT_TRUE(IsOpen(h1->m_hWnd));
   EXPECT_TRUE(IsOpen(h2->m_hWnd));
@@ -180,7 +188,11 @@ TEST_F(GroupClosingTest, MinimizeAllGroupsExceptActivatesTheRightClickedGroup) {
   host::CIdeWindow* h = Open("a.h");
   host::CIdeWindow* cpp = Open("a.cpp");
   host::CIdeWindow* txt = Open("a.txt");
+  host_.RecordCalls(true);
   GroupMenu("*.H", ID_TAB_MINIMIZE_ALL_EXCEPT);
+  // The IDE would activate a.h anyway once a.txt is minimised: the call must come first.
+  ASSERT_FALSE(host_.Calls().empty());
+  EXPECT_EQ(host_.Calls().front(), "Active " + h->GetWindowText());
   EXPECT_EQ(h->m_hWnd, ActiveHwnd());
   EXPECT_NE(2, h->WindowState());
   EXPECT_EQ(2, cpp->WindowState());

@@ -337,8 +337,11 @@ TEST_F(FileMenuTest, MinimizeCommandsMinimizeTheWindowTheOthersOrAll) {
   FileMenu(b->m_hWnd, ID_TAB_MINIMIZE);
   EXPECT_EQ(2, b->WindowState());
   EXPECT_NE(2, a->WindowState());
+  host_.RecordCalls(true);
   FileMenu(a->m_hWnd, ID_TAB_MINIMIZE_ALL_EXCEPT);
   EXPECT_EQ(a->m_hWnd, ActiveHwnd());
+  ASSERT_FALSE(host_.Calls().empty());
+  EXPECT_EQ(host_.Calls().front(), "Active " + a->GetWindowText());
   EXPECT_NE(2, a->WindowState());
   EXPECT_EQ(2, c->WindowState());
   EXPECT_NE(2, h->WindowState());
