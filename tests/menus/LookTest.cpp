@@ -14,7 +14,7 @@ namespace {
 using testing_support::PumpMessages;
 using LookTest = MenuTest;
 
-const char kWarning[] = "This operation will cause all open windows closed";
+const char kWarning[] = "All open windows will be closed";
 
 RECT ScreenRect(HWND hwnd) {
   RECT r{};
