@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The demo command: set-up, the 32-bit build, an installation laid out as a user has it
-# (DIR/idehost.exe, DIR/IDE/TSY.dll, DIR/IDE/TSYEx.pkg), the add-in registered with
-# regsvr32, and the IDE started on the sample project in examples/.
+# The demo command: set-up, the 32-bit build, the IDE (DIR/idehost.exe) with Tessaly
+# installed by its setup program, silently (DIR/IDE/TSY.dll, DIR/IDE/TSYEx.pkg, the add-in
+# registered), and the IDE started on the sample project in examples/.
 #   scripts/demo.sh          the IDE on your display when DISPLAY works, else the tour
 #   scripts/demo.sh --tour   the headless tour under Xvfb even when a display works
 # The tour plays examples/tour.txt and writes its PNGs to build/screenshots.
@@ -34,11 +34,12 @@ winpath() {
 }
 
 tsy_build i686
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+setup="$build/installer/Tessaly-$version-setup.exe"
+[ -f "$setup" ] || { echo "demo: the build made no $setup (is makensis installed?)" >&2; exit 1; }
 rm -rf "$stage"
-cmake --install "$build" --prefix "$stage" >/dev/null
-for f in idehost.exe IDE/TSY.dll IDE/TSYEx.pkg; do
-  [ -f "$stage/$f" ] || { echo "demo: the installation has no $f" >&2; exit 1; }
-done
+mkdir -p "$stage"
+cp "$build/host/idehost.exe" "$stage/"
 
 if [ "$tour" = 0 ] && [ -n "${DISPLAY:-}" ] && timeout 10 xwd -root -silent -out /dev/null 2>/dev/null; then
   interactive=1
@@ -61,11 +62,21 @@ else
 fi
 trap demo_stop EXIT
 trap 'exit 130' INT TERM
+# Wine draws caption and scroll bar buttons with Marlett; this Wine finds its own copy
+# (fonts-wine) only in the prefix's Fonts folder.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d "$fonts" ] && [ ! -e "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+fi
 
-if ! wine regsvr32 /s "$(winpath "$stage/IDE/TSY.dll")"; then
-  echo "demo: regsvr32 could not register $stage/IDE/TSY.dll" >&2
+# /D= names the IDE's folder; it has to come last and unquoted.
+if ! wine "$setup" /S "/D=$(winpath "$stage")"; then
+  echo "demo: the setup program $setup failed" >&2
   exit 1
 fi
+for f in idehost.exe IDE/TSY.dll IDE/TSYEx.pkg "IDE/Uninstall Tessaly.exe"; do
+  [ -f "$stage/$f" ] || { echo "demo: the installation has no $f" >&2; exit 1; }
+done
 
 cd "$examples"
 if [ "$interactive" = 1 ]; then
@@ -94,15 +105,20 @@ if [ ! -s "$shots/layout.txt" ]; then
   exit 1
 fi
 
-# {shots} becomes the screenshot folder and {NAME} the middle of tab NAME; a line
+# {shots} becomes the screenshot folder, {NAME} the middle of tab NAME and {CLASS} the
+# middle of the first window of that class; the dump's lines
+#   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
 #   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
-# follows each strip in the dump, in the frame's client coordinates.
+# give them in the frame's client coordinates.
 awk '
   FNR == NR {
     if ($1 == "tab" && match($0, /"([^"\\]|\\.)*"/)) {
       name = substr($0, RSTART + 1, RLENGTH - 2)
       split(substr($0, RSTART + RLENGTH), f, " ")
       at[name] = int(f[1] + f[3] / 2) " " int(f[2] + f[4] / 2)
+    } else if ($1 == "window" && !($3 in at) && match($0, /"([^"\\]|\\.)*"/)) {
+      split(substr($0, RSTART + RLENGTH), f, " ")
+      at[$3] = int(f[1] + f[3] / 2) " " int(f[2] + f[4] / 2)
     }
     next
   }
@@ -185,7 +201,7 @@ if [ "$status" != 0 ]; then echo "demo: idehost ended with status $status" >&2; 
 if grep '^error:' "$log" >&2; then status=1; fi
 expected=()
 while read -r path; do expected+=("$shots/${path##*\\}"); done \
-  < <(sed -n 's/^screenshot //p' "$shots/tour.txt")
+  < <(sed -n -e 's/^screenshot //p' -e 's/^answer .* --screenshot //p' "$shots/tour.txt")
 for name in "${menus[@]}"; do expected+=("$shots/$name.png"); done
 mapfile -t expected < <(printf '%s\n' "${expected[@]}" | sort)
 written=0

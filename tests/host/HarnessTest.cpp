@@ -1,11 +1,17 @@
 // idehost.exe driven by a script, as end-to-end tests and the demo drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <sstream>
 
 #include "HostFixture.h"
 #include "host/HostLog.h"
 #include "host/ModalDriver.h"
+#include "host/ScriptRunner.h"
+#include "support/IdeProcess.h"
 #include "kit/Handles.h"
 
 namespace hosttest {
@@ -105,6 +111,168 @@ TEST(Harness, ErrorsAreLoggedTheScriptGoesOnAndTheExitCodeSaysSo) {
       << run.log;
   EXPECT_TRUE(Lines(ReadFile(dir.path() + "\\dump.txt"), "ide-window ").empty());
   EXPECT_EQ(ReadFile(dir.path() + "\\a.cpp"), "a\r\n");
+}
+
+struct DocumentedCommand {
+  std::string name, args;
+};
+
+std::string Unquote(std::string cell) {
+  cell.erase(0, cell.find_first_not_of(" `"));
+  cell.erase(cell.find_last_not_of(" `") + 1);
+  return cell;
+}
+
+// The rows of the command table in docs/harness.md: | `name` | `ARGS` | what it does |
+std::vector<DocumentedCommand> DocumentedCommands() {
+  std::istringstream in(ReadFile(testing_support::NativePath(HARNESS_DOC)));
+  std::vector<DocumentedCommand> out;
+  bool inCommands = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inCommands = line == "## Commands";
+    if (!inCommands || line.rfind("| `", 0) != 0) continue;
+    std::vector<std::string> cells;
+    std::istringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+    if (cells.size() >= 2) out.push_back({Unquote(cells[0]), Unquote(cells[1])});
+  }
+  return out;
+}
+
+// The words of an argument list outside [...]: the arguments a command cannot do without.
+size_t RequiredArgs(const std::string& args) {
+  std::istringstream in(args);
+  size_t count = 0;
+  int depth = 0;
+  for (std::string word; in >> word;) {
+    if (word.front() == '[') ++depth;
+    if (depth == 0) ++count;
+    if (word.back() == ']') --depth;
+  }
+  return count;
+}
+
+// What the program writes to its standard output.
+std::string OutputOf(std::string commandLine) {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!::CreatePipe(&read, &write, &sa, 0)) return {};
+  kit::unique_handle reader(read), writer(write);
+  ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = write;
+  si.hStdError = write;
+  si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+    return {};
+  kit::unique_handle process(pi.hProcess), thread(pi.hThread);
+  writer.reset();  // the pipe ends with the child's copy
+  std::string out;
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got) out.append(buffer, got);
+  ::WaitForSingleObject(pi.hProcess, 30000);
+  return out;
+}
+
+TEST(Harness, ReferenceDocumentsEveryCommandAndEachIsTakenAsDocumented) {
+  const std::vector<DocumentedCommand> documented = DocumentedCommands();
+  ASSERT_FALSE(documented.empty()) << "no command table under \"## Commands\" in docs/harness.md";
+  for (const host::ScriptCommand& c : host::ScriptCommands()) {
+    const auto doc = std::find_if(documented.begin(), documented.end(),
+                                  [&](const DocumentedCommand& d) { return d.name == c.name; });
+    if (doc == documented.end()) {
+      ADD_FAILURE() << "the harness command \"" << c.name << "\" is not documented in docs/harness.md";
+      continue;
+    }
+    EXPECT_EQ(doc->args, c.args) << "the arguments of \"" << c.name << "\" in docs/harness.md";
+  }
+
+  // Each documented command without its arguments, quit last: every one is known, and asks
+  // for as many arguments as the reference says it needs.
+  std::string script;
+  for (const auto& d : documented)
+    if (d.name != "quit") script += d.name + "\n";
+  testing_support::TempDir dir;
+  const ScriptRun run = RunScript(dir, script + "quit\n");
+  for (const auto& d : documented) {
+    EXPECT_EQ(run.log.find("unknown command \"" + d.name + "\""), std::string::npos)
+        << "docs/harness.md documents \"" << d.name << "\", which the harness does not know";
+    EXPECT_EQ(run.log.find("\"" + d.name + "\" is listed but not implemented"), std::string::npos) << d.name;
+    const size_t needed = RequiredArgs(d.args);
+    const std::string complaint = "error: " + d.name + ": needs ";
+    if (needed == 0)
+      EXPECT_EQ(run.log.find(complaint), std::string::npos) << d.name << "\n" << run.log;
+    else
+      EXPECT_NE(run.log.find(complaint + std::to_string(needed) + " argument"), std::string::npos)
+          << d.name << "\n"
+          << run.log;
+  }
+
+  const std::string help = OutputOf("\"" + IdeHostExe() + "\" --help");
+  for (const auto& d : documented)
+    EXPECT_NE(help.find("\n  " + d.name + " "), std::string::npos) << d.name << " is missing from --help:\n"
+                                                                   << help;
+}
+
+// Width and height of a PNG (from its header) or of a 32-bit BMP, and the distinct colours
+// of the BMP.
+struct Picture {
+  long width = 0, height = 0;
+  size_t colours = 0;
+};
+Picture ReadPicture(const std::string& path) {
+  const std::string data = ReadFile(path);
+  Picture p;
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(data[i]); };
+  if (data.size() > 24 && data.compare(1, 3, "PNG") == 0) {
+    p.width = (byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
+    p.height = (byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23);
+  } else if (data.size() > sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) &&
+             data.compare(0, 2, "BM") == 0) {
+    BITMAPINFOHEADER bih{};
+    std::memcpy(&bih, data.data() + sizeof(BITMAPFILEHEADER), sizeof(bih));
+    p.width = bih.biWidth;
+    p.height = std::labs(bih.biHeight);
+    std::set<std::string> colours;
+    for (size_t i = sizeof(BITMAPFILEHEADER) + sizeof(bih); i + 3 < data.size(); i += 4)
+      colours.insert(data.substr(i, 3));
+    p.colours = colours.size();
+  }
+  return p;
+}
+
+TEST(Harness, PhotographsTheScreenAndADialogBeforeAnsweringIt) {
+  testing_support::TempDir dir;
+  dir.File("a.cpp", "a\r\n");
+  const ScriptRun run = RunScript(dir,
+                                  "open a.cpp\n"
+                                  "type \"x\"\n"
+                                  "answer No --screenshot dialog.bmp\n"
+                                  "close \"" +
+                                      dir.path() +
+                                      "\\a.cpp *\"\n"
+                                      "screenshot --screen screen.png\n"
+                                      "screenshot frame.png\n"
+                                      "quit\n");
+  EXPECT_EQ(run.exitCode, 0u) << run.log;
+  EXPECT_NE(run.log.find("\" -> \"&No\""), std::string::npos) << run.log;
+  const Picture screen = ReadPicture(dir.path() + "\\screen.png");
+  EXPECT_EQ(screen.width, ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(screen.height, ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  const Picture frame = ReadPicture(dir.path() + "\\frame.png");
+  EXPECT_EQ(frame.width, 1024);
+  EXPECT_EQ(frame.height, 768);
+  // The message box as it was painted: smaller than the frame, text on a face.
+  const Picture dialog = ReadPicture(dir.path() + "\\dialog.bmp");
+  EXPECT_GT(dialog.width, 100);
+  EXPECT_LT(dialog.width, 1024);
+  EXPECT_GT(dialog.height, 50);
+  EXPECT_LT(dialog.height, 768);
+  EXPECT_GE(dialog.colours, 3u);
 }
 
 TEST(Harness, MenuDumpLinesShowDepthIdsAndMarks) {
