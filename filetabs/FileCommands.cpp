@@ -194,13 +194,14 @@ void CFileTab::CloseOrMinimizeOthers(HWND keep, BOOL close) {
   if (!link) return;
   const int action = m_nSaveChanges;
   link->WindowActivate(keep);
-  for (HWND hwnd : CopyWindows()) {
-    if (hwnd == keep) continue;
-    if (close)
-      link->WindowClose(hwnd, action);
-    else
-      link->WindowMinimize(hwnd);
-  }
+  ForEachWindow(
+      [close, action](CIdeLink& l, HWND hwnd) {
+        if (close)
+          l.WindowClose(hwnd, action);
+        else
+          l.WindowMinimize(hwnd);
+      },
+      keep);
 }
 
 void CFileTab::LocateInExplorer(HWND window) {
@@ -240,7 +241,10 @@ void CFileTab::SetAsCurrentDirectory(HWND window) {
 }
 
 BOOL CFileTab::ChangeLook(UINT id) {
-  if (kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO) != IDYES) return FALSE;
+  const std::weak_ptr<int> alive = m_alive;
+  const int answer = kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO);
+  if (alive.expired()) return TRUE;  // unloaded while asking: nothing is left to change
+  if (answer != IDYES) return FALSE;
   CMDIClientHook* hook = m_pHook;
   if (!hook) return FALSE;
   CIdeLink* link = Link();

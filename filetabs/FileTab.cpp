@@ -152,24 +152,28 @@ std::vector<HWND> CFileTab::CopyWindows() const {
   return windows;
 }
 
-// The IDE re-enters Remove (and may delete this strip) during each call below, so the
-// loops use only the copied handles and the link taken before them.
-void CFileTab::CloseAllWindows(int saveChanges) {
+// The IDE re-enters Remove (and may delete this strip) during each step, so the loop uses
+// only the copied handles, the link taken before it and the hook, which outlives the strips.
+void CFileTab::ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip) {
+  CMDIClientHook* hook = m_pHook;
   CIdeLink* link = Link();
   if (!link) return;
-  for (HWND hwnd : CopyWindows()) link->WindowClose(hwnd, saveChanges);
+  for (HWND hwnd : CopyWindows()) {
+    if (hook->m_pLink != link) return;
+    if (hwnd != skip) step(*link, hwnd);
+  }
+}
+
+void CFileTab::CloseAllWindows(int saveChanges) {
+  ForEachWindow([saveChanges](CIdeLink& link, HWND hwnd) { link.WindowClose(hwnd, saveChanges); });
 }
 
 void CFileTab::MinimizeAllWindows() {
-  CIdeLink* link = Link();
-  if (!link) return;
-  for (HWND hwnd : CopyWindows()) link->WindowMinimize(hwnd);
+  ForEachWindow([](CIdeLink& link, HWND hwnd) { link.WindowMinimize(hwnd); });
 }
 
 void CFileTab::SaveAllFiles() {
-  CIdeLink* link = Link();
-  if (!link) return;
-  for (HWND hwnd : CopyWindows()) link->DocumentSave(hwnd);
+  ForEachWindow([](CIdeLink& link, HWND hwnd) { link.DocumentSave(hwnd); });
 }
 
 int CFileTab::FindTab(HWND hwnd) const {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,10 @@ class CFileTab : public CIdeTabStrip {
   std::string TipText(int index) const;
   // The strip's window handles in ascending order, for loops the IDE may re-enter.
   std::vector<HWND> CopyWindows() const;
+  // Runs step on each of those windows (all but skip) with the IDE link, while the add-in
+  // stays connected: a step's question may let the add-in be unloaded, which ends the
+  // link and the strips. The strip itself may be gone after any step.
+  void ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip = nullptr);
 
   CGroupTab* m_pGroupTab = nullptr;
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
@@ -111,7 +116,8 @@ class CFileTab : public CIdeTabStrip {
   void LocateInExplorer(HWND window);
   void ChooseTabTextColor();
   void SetAsCurrentDirectory(HWND window);
-  // Docking and border commands; TRUE when they went ahead (the strip may be gone then).
+  // Docking and border commands; TRUE when they went ahead or the add-in was unloaded while
+  // asking (the strip may be gone then).
   BOOL ChangeLook(UINT id);
   // Applies an option to every group's file strip (this one when there is no group strip).
   template <typename F>

@@ -33,12 +33,22 @@ std::vector<std::string> CGroupTab::GroupKeys(const std::string& except) const {
 }
 
 // Closing the last window of a group deletes its file strip and its map entry while the
-// command runs, so the loops below go over copied keys and look each strip up again.
+// command runs, so the loops below go over copied keys and look each strip up again. The
+// IDE's questions and the dialogs let the add-in be unloaded meanwhile, which deletes this
+// strip too: a command stops at the first step that finds it gone.
 void CGroupTab::OnGroupCommand(UINT id) {
   const bool hasTab = GetTabAt(m_nMenuTab) != nullptr;
   const std::string key = hasTab ? GetTabText(m_nMenuTab) : std::string();
   CFileTab* strip = hasTab ? GetFileStrip(key) : nullptr;
   const int action = m_nSaveChanges;
+  const std::weak_ptr<int> alive = m_alive;
+  // Each of the other groups' strips in turn, while this strip lives.
+  auto forOthers = [&](const std::string& except, auto apply) {
+    for (const std::string& other : GroupKeys(except)) {
+      if (alive.expired()) return;
+      if (CFileTab* s = GetFileStrip(other)) apply(*s);
+    }
+  };
 
   switch (id) {
     case ID_TAB_SELECT:
@@ -50,12 +60,10 @@ void CGroupTab::OnGroupCommand(UINT id) {
     case ID_TAB_CLOSE_ALL_EXCEPT:
       if (!strip) break;
       OnActivateTab(m_nMenuTab);
-      for (const std::string& other : GroupKeys(key))
-        if (CFileTab* s = GetFileStrip(other)) s->CloseAllWindows(action);
+      forOthers(key, [action](CFileTab& s) { s.CloseAllWindows(action); });
       break;
     case ID_TAB_CLOSE_ALL:
-      for (const std::string& other : GroupKeys())
-        if (CFileTab* s = GetFileStrip(other)) s->CloseAllWindows(action);
+      forOthers({}, [action](CFileTab& s) { s.CloseAllWindows(action); });
       break;
     case ID_TAB_MINIMIZE:
       if (strip) strip->MinimizeAllWindows();
@@ -63,12 +71,10 @@ void CGroupTab::OnGroupCommand(UINT id) {
     case ID_TAB_MINIMIZE_ALL_EXCEPT:
       if (!strip) break;
       OnActivateTab(m_nMenuTab);
-      for (const std::string& other : GroupKeys(key))
-        if (CFileTab* s = GetFileStrip(other)) s->MinimizeAllWindows();
+      forOthers(key, [](CFileTab& s) { s.MinimizeAllWindows(); });
       break;
     case ID_TAB_MINIMIZE_ALL:
-      for (const std::string& other : GroupKeys())
-        if (CFileTab* s = GetFileStrip(other)) s->MinimizeAllWindows();
+      forOthers({}, [](CFileTab& s) { s.MinimizeAllWindows(); });
       break;
     case ID_TAB_SAVE:
       if (strip) strip->SaveAllFiles();
@@ -108,11 +114,13 @@ void CGroupTab::OnGroupCommand(UINT id) {
     case ID_GROUP_DOCK_RIGHT:
     case ID_GROUP_NO_BORDER:
     case ID_GROUP_BORDER:
-      if (kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO) == IDYES) ChangeLook(id);
+      if (kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO) == IDYES && !alive.expired())
+        ChangeLook(id);
       break;
     default:
       break;  // ids of the File popup and the rest of the range
   }
+  if (alive.expired()) return;
   SaveSettings();
   Invalidate(TRUE);
 }
