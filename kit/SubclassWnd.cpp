@@ -6,7 +6,8 @@
 struct SubclassChain {
   WNDPROC original = nullptr;
   CSubclassWnd* head = nullptr;
-  int depth = 0;  // nested dispatches in progress
+  int depth = 0;           // nested dispatches in progress
+  bool destroyed = false;  // WM_NCDESTROY came, maybe inside another of the window's messages
 
   static std::unordered_map<HWND, SubclassChain>& All() {
     static std::unordered_map<HWND, SubclassChain> chains;
@@ -35,15 +36,16 @@ LRESULT CALLBACK SubclassChain::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   ++c->depth;
   LRESULT result = 0;
   try {
-    result = c->head ? c->head->WindowProc(msg, wp, lp)
-                     : ::CallWindowProcA(c->original, hwnd, msg, wp, lp);
+    result = c->head ? c->head->WindowProc(msg, wp, lp) : ::CallWindowProcA(c->original, hwnd, msg, wp, lp);
   } catch (...) {
     result = 0;  // nothing may unwind through a window procedure
   }
   c = Find(hwnd);  // the map may have changed during the call
   if (c) {
     --c->depth;
-    if (msg == WM_NCDESTROY && c->depth == 0) {
+    if (msg == WM_NCDESTROY) c->destroyed = true;
+    // The hooks of a destroyed window let go once the outermost of its messages returns.
+    if (c->destroyed && c->depth == 0) {
       while (c->head) c->head->HookWindow(nullptr);
       Release(hwnd);
     }
@@ -70,13 +72,14 @@ void SubclassChain::Release(HWND hwnd) {
   if (!c || c->head) return;
   auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
   if (current == &SubclassChain::Proc || !::IsWindow(hwnd)) {
-    if (::IsWindow(hwnd))
-      ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->original));
+    if (::IsWindow(hwnd)) ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->original));
     All().erase(hwnd);
   }
 }
 
-CSubclassWnd::~CSubclassWnd() { HookWindow(nullptr); }
+CSubclassWnd::~CSubclassWnd() {
+  HookWindow(nullptr);
+}
 
 BOOL CSubclassWnd::HookWindow(HWND hwnd) {
   if (m_hWnd) {

@@ -5,7 +5,8 @@
 // attaching always succeeds. Any number of hooks may sit on one window: the newest sees a
 // message first, and the base WindowProc passes it on to the next hook or, after the last,
 // to the window's own procedure, returning that result. A hook detaches when it is
-// destroyed and when its window receives WM_NCDESTROY (after seeing it). Messages are ANSI.
+// destroyed and when its window receives WM_NCDESTROY (after seeing it, and once every
+// message of the window still in progress has returned). Messages are ANSI.
 #include <windows.h>
 
 class CSubclassWnd {

@@ -35,7 +35,7 @@ HWND MakeWindow() {
 }
 
 class RecordingHook : public CSubclassWnd {
-public:
+ public:
   RecordingHook(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == kProbe) log_.push_back(name_);
@@ -43,13 +43,13 @@ public:
     return CSubclassWnd::WindowProc(msg, wp, lp);
   }
 
-private:
+ private:
   std::string name_;
   std::vector<std::string>& log_;
 };
 
 class SubclassWndTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     g_log = &log;
     hwnd = MakeWindow();
@@ -115,7 +115,7 @@ TEST_F(SubclassWndTest, LastHookGoneRestoresTheWindowsOwnProcedure) {
 
 // A hook that deletes another hook of the same window while handling a message.
 class DeletingHook : public CSubclassWnd {
-public:
+ public:
   CSubclassWnd* victim = nullptr;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == kProbe && victim) {
@@ -134,6 +134,36 @@ TEST_F(SubclassWndTest, AHookDeletedByAnotherDuringAMessageIsSkipped) {
   d.HookWindow(hwnd);
   EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
   EXPECT_EQ(log, (std::vector<std::string>{"window"}));
+}
+
+// Destroys its window while handling kProbe, as a strip re-created from its own command.
+class DestroyingHook : public RecordingHook {
+ public:
+  using RecordingHook::RecordingHook;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == kProbe) ::DestroyWindow(m_hWnd);
+    return RecordingHook::WindowProc(msg, wp, lp);
+  }
+};
+
+TEST_F(SubclassWndTest, AWindowDestroyedInsideItsOwnMessageDetachesEveryHookWhenThatMessageReturns) {
+  RecordingHook a("a", log);
+  DestroyingHook b("b", log);
+  a.HookWindow(hwnd);
+  b.HookWindow(hwnd);
+  ::SendMessageA(hwnd, kProbe, 0, 0);
+  EXPECT_FALSE(::IsWindow(hwnd));
+  EXPECT_FALSE(a.IsHooked());
+  EXPECT_FALSE(b.IsHooked());
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "b:ncdestroy");
+  EXPECT_EQ(log[1], "a:ncdestroy");
+  // A new window may get the handle's slot: hooking it starts a chain of its own.
+  hwnd = MakeWindow();
+  a.HookWindow(hwnd);
+  log.clear();
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "window"}));
 }
 
 }  // namespace
