@@ -105,13 +105,18 @@ if [ ! -s "$shots/layout.txt" ]; then
   exit 1
 fi
 
-# {shots} becomes the screenshot folder, {NAME} the middle of tab NAME and {CLASS} the
-# middle of the first window of that class; the dump's lines
+# {shots} becomes the screenshot folder, {NAME} the middle of tab NAME, {CLASS} the
+# middle of the first window of that class and {list:STRIP} the middle of that strip's list
+# button; the dump's lines
 #   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
 #   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
 # give them in the frame's client coordinates.
 awk '
   FNR == NR {
+    # A file strip: its list button is the third square along it, after the two arrows.
+    if ($1 == "window" && $3 == "TSY_FolderTab") { sx = $5; sy = $6; sh = $8 }
+    if ($1 == "tab-list" && match($0, /"([^"\\]|\\.)*"/))
+      at["list:" substr($0, RSTART + 1, RLENGTH - 2)] = int(sx + 2.5 * sh) " " int(sy + sh / 2)
     if ($1 == "tab" && match($0, /"([^"\\]|\\.)*"/)) {
       name = substr($0, RSTART + 1, RLENGTH - 2)
       split(substr($0, RSTART + RLENGTH), f, " ")
