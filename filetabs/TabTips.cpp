@@ -8,10 +8,17 @@
 void CTabHoverTip::Start() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;
-  m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0);
-  m_tip.Hide();
   m_tip.SetMargins(stripmetrics::Scale(2), stripmetrics::Scale(2));
   m_nTimer = m_strip.SetTimer(kTimerId, kTimerPeriod);
+}
+
+// Made when the first tip shows: most strips never show one, and a popup window is
+// several times dearer to make than a child.
+BOOL CTabHoverTip::MakeTip() {
+  if (m_tip.GetSafeHwnd()) return TRUE;
+  if (!m_nTimer || !m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0)) return FALSE;
+  m_tip.Hide();
+  return TRUE;
 }
 
 void CTabHoverTip::Stop() {
@@ -58,7 +65,7 @@ void CTabHoverTip::OnTabsMoved() {
 }
 
 void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {
-  if (text.empty() || !m_tip.GetSafeHwnd()) return;
+  if (text.empty() || !MakeTip()) return;
   RECT r{};
   if (!m_strip.GetTabRect(&r, index)) return;
   m_strip.ClientToScreen(&r);

@@ -43,7 +43,8 @@ class CTabHoverTip {
   // The strip owns this object; only its address is kept here.
   explicit CTabHoverTip(CFolderTabCtrl& strip) : m_strip(strip) {}
 
-  // After the strip's window is made: the hidden tip window and the tip timer.
+  // After the strip's window is made: the tip timer (the tip window comes with the first
+  // tip).
   void Start();
   // Before the strip's window goes: stops the timer and destroys the tip window.
   void Stop();
@@ -71,13 +72,16 @@ class CTabHoverTip {
   }
 
   // Shows text beside tab `index`, below it or above it, kept on the screen. Nothing when
-  // the text is empty, the tab is gone or the tip window is not there.
+  // the text is empty, the tab is gone, or the tip window cannot be made or is stopped.
   void ShowAt(int index, const std::string& text, BOOL below);
 
+  // Null until the first tip showed.
   HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
   int GetHoverTab() const { return m_nHoverTab; }
 
  private:
+  BOOL MakeTip();
+
   CFolderTabCtrl& m_strip;
   CPopupText m_tip;
   int m_nHoverTab = -1;

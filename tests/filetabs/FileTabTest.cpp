@@ -161,66 +161,68 @@ class FileTip : public FileTab {
 TEST_F(FileTip, ShowsOnTheSixthTickThenTheNeighbourAtTheNextAndHidesOnLeaving) {
   Harness h;
   Open3(h);
-  HWND tip = strip->GetTipWindow();
+  // The tip window comes with the first tip: asked for each time.
+  auto tip = [&] { return strip->GetTipWindow(); };
   HoverTab(*strip, 0);
   Tick(*strip, 5);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_EQ(tip(), nullptr);  // no popup is made before the first tip
   Tick(*strip);
-  ASSERT_TRUE(TipShown(tip));
+  ASSERT_TRUE(TipShown(tip()));
   EXPECT_EQ(TipText(), "C:\\src\\main.cpp *");  // the window's caption, modified mark included
   Tick(*strip, 3);
-  EXPECT_TRUE(TipShown(tip));
+  EXPECT_TRUE(TipShown(tip()));
 
   HoverTab(*strip, 1);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   Tick(*strip);
-  ASSERT_TRUE(TipShown(tip));
+  ASSERT_TRUE(TipShown(tip()));
   EXPECT_EQ(TipText(), "C:\\src\\other.cpp");
 
   strip->SendMessage(WM_MOUSELEAVE);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   EXPECT_EQ(strip->GetHoverTab(), -1);
   Tick(*strip, 10);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
 
   // Moving off the tabs hides it at the next tick; coming back waits the whole delay.
   HoverTab(*strip, 2);
   Tick(*strip, 6);
-  ASSERT_TRUE(TipShown(tip));
+  ASSERT_TRUE(TipShown(tip()));
   RECT client = strip->GetClientRect();
   strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.right - 2, 8));
   Tick(*strip);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   HoverTab(*strip, 2);
   Tick(*strip, 5);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   Tick(*strip);
-  EXPECT_TRUE(TipShown(tip));
+  EXPECT_TRUE(TipShown(tip()));
 
   // Other timer ids are ignored.
   strip->SendMessage(WM_MOUSELEAVE);
   HoverTab(*strip, 0);
   for (int i = 0; i < 10; ++i) strip->SendMessage(WM_TIMER, 7, 0);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
 }
 
 TEST_F(FileTip, NoTabTipShowsNothingAndAClickHidesTheTip) {
   Harness h;
   Open3(h);
-  HWND tip = strip->GetTipWindow();
+  // The tip window comes with the first tip: asked for each time.
+  auto tip = [&] { return strip->GetTipWindow(); };
   strip->SetTipInfo(TIP_NONE);
   HoverTab(*strip, 1);
   Tick(*strip, 8);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
 
   strip->SetTipInfo(TIP_WINDOW_NAME);
   strip->SendMessage(WM_MOUSELEAVE);
   HoverTab(*strip, 1);
   Tick(*strip, 6);
-  ASSERT_TRUE(TipShown(tip));
+  ASSERT_TRUE(TipShown(tip()));
   POINT p = strip_harness::TabCentre(*strip, 1);
   strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   EXPECT_EQ(strip->GetHoverTab(), -1);
   // The click asks the IDE; without one the current tab stays.
   EXPECT_EQ(strip->GetCurTab(), 0);
@@ -259,9 +261,9 @@ TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
     h.Activate(r[0]);
     CIdeTabStrip* s = c.groupStrip ? static_cast<CIdeTabStrip*>(h.groups.get()) : h.Strip("*.CPP");
     s->SetTipInfo(c.groupStrip ? TIP_FILE_EXT : TIP_WINDOW_NAME);
-    HWND tip = s->GetTipWindow();
     HoverTab(*s, c.hovered);
     Tick(*s, 6);
+    HWND tip = s->GetTipWindow();  // made with the first tip
     ASSERT_TRUE(TipShown(tip));
     c.change(h, r);
     EXPECT_EQ(TipShown(tip) != FALSE, c.stays);

@@ -164,37 +164,38 @@ TEST_F(GroupTab, TipsShowTheKeyOrTheCountsAfterTheHover) {
   h.Open("x.h");
   h.Activate(a);
   CGroupTab& g = *h.groups;
-  HWND tip = g.GetTipWindow();
-  auto tipText = [&] { return CWnd::FromHandle(tip)->GetWindowText(); };
+  // The tip window comes with the first tip: asked for each time.
+  auto tip = [&] { return g.GetTipWindow(); };
+  auto tipText = [&] { return CWnd::FromHandle(tip())->GetWindowText(); };
 
   g.SetTipInfo(TIP_FILE_EXT);
   HoverTab(g, 0);
   Tick(g, 5);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   Tick(g);
-  ASSERT_TRUE(TipShown(tip));
+  ASSERT_TRUE(TipShown(tip()));
   EXPECT_EQ(tipText(), "*.CPP File");
   RECT tab{}, r{};
   g.GetTabRect(&tab, 0);
   g.ClientToScreen(&tab);
-  ::GetWindowRect(tip, &r);
+  ::GetWindowRect(tip(), &r);
   EXPECT_EQ(r.left, tab.left);
   EXPECT_EQ(r.top, tab.bottom);
 
   g.SetTipInfo(TIP_GROUP_INFO);
   HoverTab(g, 1);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   Tick(g);
-  ASSERT_TRUE(TipShown(tip));
+  ASSERT_TRUE(TipShown(tip()));
   // Without an IDE no window has a document: all count as one, saved.
   EXPECT_EQ(tipText(), "1 Windows, 1 Documents, 0 Not Saved");
 
   g.SendMessage(WM_MOUSELEAVE);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
   g.SetTipInfo(TIP_NONE);
   HoverTab(g, 0);
   Tick(g, 8);
-  EXPECT_FALSE(TipShown(tip));
+  EXPECT_FALSE(TipShown(tip()));
 }
 
 TEST_F(GroupTab, AGroupTipAtTheScreensRightEdgeIsPulledIn) {
