@@ -107,8 +107,6 @@ Section "-un.Tessaly"
   UnRegDLL "$INSTDIR\TSY.dll"
   Delete "$INSTDIR\TSY.dll"
   Delete "$INSTDIR\TSYEx.pkg"
-  Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
 
   DeleteRegKey HKCU "${ADDIN_KEY}"
   ; What describes the install goes; the options stay unless asked.
@@ -119,6 +117,25 @@ Section "-un.Tessaly"
   ${EndIf}
   DeleteRegKey /ifempty HKCU "${PRODUCT_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; Started from the folder, this runs from a copy, and the uninstaller there may not have
+  ; ended yet: its file is deleted once it can be (for up to 10 s). Run in place (_?=), the
+  ; caller deletes it.
+  StrCpy $1 0
+  ${DoUntil} $EXEDIR == $INSTDIR
+    ClearErrors
+    Delete "$INSTDIR\${UNINSTALLER}"
+    ${IfNot} ${Errors}
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    ${If} $1 >= 100
+      Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Loop}
+  RMDir "$INSTDIR"
 SectionEnd
 
 Function un.onInit
