@@ -1,5 +1,6 @@
 #include "tabstrip/FolderButton.h"
 
+#include "kit/PushButtonAccessible.h"
 #include "tabstrip/StripMetrics.h"
 
 namespace {
@@ -42,6 +43,9 @@ LRESULT CFolderButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       OnTimer();
       return 0;
+    case WM_GETOBJECT:
+      if (LRESULT result = 0; kit::AnswerPushButtonObject(m_hWnd, wp, lp, &result)) return result;
+      return CWnd::WindowProc(msg, wp, lp);
     default:
       return CWnd::WindowProc(msg, wp, lp);
   }

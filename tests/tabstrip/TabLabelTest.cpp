@@ -211,4 +211,18 @@ TEST_F(TabLabel, TheListButtonShowsBesideTheArrowsOnlyWhileTheTabsOverflow) {
   EXPECT_EQ(Tab(0).left, 32);
 }
 
+// The group strip's side: the button is the third square down the strip.
+TEST_F(TabLabel, AVerticalStripsListButtonLiesBelowItsArrows) {
+  ASSERT_TRUE(MakeStrip(strip, host, 200, TRUE, FALSE));
+  for (int i = 0; i < 12; ++i) strip.InsertTab("*.X" + std::to_string(i));
+  CFolderButton* list = strip.GetListButton();
+  ASSERT_NE(list, nullptr);
+  RECT r = list->GetWindowRect();
+  strip.ScreenToClient(&r);
+  EXPECT_EQ(r.top, 32);
+  EXPECT_EQ(r.bottom, 48);
+  EXPECT_EQ(r.right - r.left, 16);
+  EXPECT_EQ(Tab(0).top, 48);
+}
+
 }  // namespace
