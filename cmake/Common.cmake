@@ -51,3 +51,12 @@ function(tsy_widl target idl)
   target_sources(${target} PRIVATE ${out}/${base}.h ${out}/${base}_i.c)
   target_include_directories(${target} PUBLIC ${out})
 endfunction()
+
+# windres's preprocessor writes the files a resource script includes (string tables, menus,
+# bitmaps, headers) to a depfile, so a change to any of them rebuilds the resources.
+if(CMAKE_GENERATOR MATCHES "Ninja" AND CMAKE_RC_COMPILER MATCHES "windres")
+  set(CMAKE_DEPFILE_FLAGS_RC
+      "--preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=<DEP_FILE> --preprocessor-arg=-MT --preprocessor-arg=<OBJECT>")
+  set(CMAKE_NINJA_CMCLDEPS_RC 0)
+  set(CMAKE_NINJA_DEP_TYPE_RC gcc)
+endif()
