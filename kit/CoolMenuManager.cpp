@@ -1,6 +1,7 @@
 #include "kit/CoolMenuManager.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "kit/Module.h"
@@ -96,26 +97,42 @@ void CCoolMenuManager::Install(HWND hwnd) {
   if (hwnd) HookWindow(hwnd);
 }
 
-BOOL CCoolMenuManager::LoadToolbar(UINT id) {
-  // The images already made serve again: a strip made anew loads its toolbar once more.
-  if (m_loadedId == id && !m_images.empty()) return TRUE;
-  HINSTANCE module = kit::ResourceModule();
+// The images of one toolbar, cut once and shared: every strip of a module loads the same
+// toolbar, and each set is some thirty GDI bitmaps.
+struct CCoolMenuManager::ImageSet {
+  std::vector<kit::unique_hbitmap> bitmaps;
+  std::map<UINT, HBITMAP> images;
+};
+
+namespace {
+
+// The menu colour is part of the key: it is baked into each image's background.
+using SetKey = std::tuple<HINSTANCE, UINT, COLORREF>;
+
+template <typename Set>
+std::map<SetKey, std::weak_ptr<Set>>& SharedSets() {
+  static std::map<SetKey, std::weak_ptr<Set>> sets;
+  return sets;
+}
+
+}  // namespace
+
+std::shared_ptr<const CCoolMenuManager::ImageSet> CCoolMenuManager::MakeImageSet(HINSTANCE module, UINT id) {
   HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(241));
   HGLOBAL loaded = res ? ::LoadResource(module, res) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   Toolbar toolbar;
   if (!data || !ParseToolbar(data, ::SizeofResource(module, res), &toolbar) || toolbar.width == 0)
-    return FALSE;
+    return nullptr;
   kit::unique_hbitmap strip(static_cast<HBITMAP>(
       ::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!strip) return FALSE;
+  if (!strip) return nullptr;
   int width = 0, height = 0;
   std::vector<DWORD> pixels;
-  if (!ReadPixels(strip.get(), &width, &height, &pixels)) return FALSE;
+  if (!ReadPixels(strip.get(), &width, &height, &pixels)) return nullptr;
   const int w = static_cast<int>(toolbar.width);
   const int h = std::min<int>(static_cast<int>(toolbar.height), height);
-  std::vector<kit::unique_hbitmap> bitmaps;
-  std::map<UINT, HBITMAP> images;
+  auto set = std::make_shared<ImageSet>();
   int image = 0;
   for (UINT cmd : toolbar.ids) {
     if (cmd == 0) continue;  // a separator
@@ -123,19 +140,36 @@ BOOL CCoolMenuManager::LoadToolbar(UINT id) {
     if (left + w > width) break;
     kit::unique_hbitmap bmp = CutImage(pixels, width, left, w, h);
     if (!bmp) continue;
-    images[cmd] = bmp.get();
-    bitmaps.push_back(std::move(bmp));
+    set->images[cmd] = bmp.get();
+    set->bitmaps.push_back(std::move(bmp));
   }
+  return set;
+}
+
+BOOL CCoolMenuManager::LoadToolbar(UINT id) {
+  // The images already made serve again: a strip made anew loads its toolbar once more.
+  if (m_loadedId == id && m_set) return TRUE;
+  HINSTANCE module = kit::ResourceModule();
+  std::weak_ptr<const ImageSet>& shared =
+      SharedSets<const ImageSet>()[{module, id, ::GetSysColor(COLOR_MENU)}];
+  std::shared_ptr<const ImageSet> set = shared.lock();
+  if (!set) set = MakeImageSet(module, id);
+  if (!set) return FALSE;
+  shared = set;
   // Another toolbar replaces the images: one set at a time.
-  m_images = std::move(images);
-  m_bitmaps = std::move(bitmaps);
+  m_set = std::move(set);
   m_loadedId = id;
   return TRUE;
 }
 
 HBITMAP CCoolMenuManager::GetImage(UINT id) const {
-  auto it = m_images.find(id);
-  return it == m_images.end() ? nullptr : it->second;
+  if (!m_set) return nullptr;
+  auto it = m_set->images.find(id);
+  return it == m_set->images.end() ? nullptr : it->second;
+}
+
+size_t CCoolMenuManager::GetImageCount() const {
+  return m_set ? m_set->images.size() : 0;
 }
 
 void CCoolMenuManager::ApplyImages(HMENU menu) const {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "kit/Handles.h"
@@ -19,17 +20,20 @@ class CCoolMenuManager : public CSubclassWnd {
   void Install(HWND hwnd);
   // Loads the bitmap and button list of toolbar resource id; FALSE when either is missing.
   // The images replace those of an earlier load; loading the same toolbar again keeps them.
+  // Managers that load the same toolbar share one set of images while any of them holds it.
   BOOL LoadToolbar(UINT id);
   // Sets the images on every item of menu (and its submenus) whose id has one.
   void ApplyImages(HMENU menu) const;
   // The image for a command id, or null.
   HBITMAP GetImage(UINT id) const;
-  size_t GetImageCount() const { return m_images.size(); }
+  size_t GetImageCount() const;
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  std::vector<kit::unique_hbitmap> m_bitmaps;
-  std::map<UINT, HBITMAP> m_images;
+  struct ImageSet;
+  static std::shared_ptr<const ImageSet> MakeImageSet(HINSTANCE module, UINT id);
+
+  std::shared_ptr<const ImageSet> m_set;
   UINT m_loadedId = 0;
 };

@@ -126,6 +126,20 @@ std::map<UINT, HBITMAP> MenuImages(const CIdeTabStrip& strip) {
   return images;
 }
 
+// Every strip, of either kind and of every group, shows the one set of images made for
+// the first: a new group makes none.
+TEST_F(FileTab, AllStripsShareOneSetOfMenuImages) {
+  Harness h;
+  h.Open("a.cpp");
+  h.Open("b.h");
+  const std::map<UINT, HBITMAP> first = MenuImages(*h.groups);
+  ASSERT_FALSE(first.empty());
+  for (CIdeTabStrip* s :
+       {static_cast<CIdeTabStrip*>(h.Strip("*.CPP")), static_cast<CIdeTabStrip*>(h.Strip("*.H")),
+        static_cast<CIdeTabStrip*>(h.placeholder.get())})
+    EXPECT_EQ(MenuImages(*s), first);
+}
+
 // Each side or border change makes the strip's window again: the images made at the start
 // serve on, none is made again.
 TEST_F(FileTab, NewLooksKeepTheOneSetOfMenuImages) {
