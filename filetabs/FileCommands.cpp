@@ -11,7 +11,6 @@
 #include "grouptabs/GroupTab.h"
 #include "kit/App.h"
 #include "kit/Launcher.h"
-#include "kit/MessageBox.h"
 #include "kit/Strings.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
@@ -20,7 +19,6 @@
 namespace {
 
 const UINT IDS_NOT_AVAILABLE = 3;
-const UINT IDS_CLOSE_ALL_WARNING = 10;
 
 HMENU LastSubMenu(HMENU menu) {
   int count = menu ? ::GetMenuItemCount(menu) : 0;
@@ -180,7 +178,7 @@ void CFileTab::OnFileCommand(UINT id) {
     case ID_FILE_DOCK_TOP:
     case ID_FILE_NO_BORDER:
     case ID_FILE_BORDER:
-      if (ChangeLook(id)) return;  // saved already; the strip is gone or left alone
+      ChangeLook(id);
       break;
     default:
       break;  // ids of the Group popup and the rest of the range
@@ -240,22 +238,15 @@ void CFileTab::SetAsCurrentDirectory(HWND window) {
   link->ApplicationSetCurrentDirectory(dir);
 }
 
-BOOL CFileTab::ChangeLook(UINT id) {
-  const std::weak_ptr<int> alive = m_alive;
-  const int answer = kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO);
-  if (alive.expired()) return TRUE;  // unloaded while asking: nothing is left to change
-  if (answer != IDYES) return FALSE;
+void CFileTab::ChangeLook(UINT id) {
   CMDIClientHook* hook = m_pHook;
-  if (!hook) return FALSE;
-  CIdeLink* link = Link();
+  if (!hook) return;
   const LookChoice look = StoreLook(id);
-  SaveSettings();
-  // Every window closes (the IDE asks about unsaved ones), which deletes every group's
-  // file strip, this one among them: nothing of this strip is used from here on.
-  if (link) link->WindowsCloseAll();
-  if (CFileTab* placeholder = hook->m_pFileTab) placeholder->RecreateWithLook(look);
+  ForEachFileStrip([&look](CFileTab& strip) { strip.ApplyLook(look); });
+  if (CFileTab* placeholder = hook->m_pFileTab; placeholder && placeholder != this)
+    placeholder->ApplyLook(look);
+  // The file row moves to the other side of the MDI client.
   NudgeMainFrame();
-  return TRUE;
 }
 
 BOOL CFileTab::CopyToClipboard(const std::string& text) {

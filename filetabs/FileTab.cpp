@@ -28,7 +28,9 @@ const CIdeTabStrip::Kind kFileStrip = {
 
 }  // namespace
 
-CFileTab::CFileTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kFileStrip) {}
+CFileTab::CFileTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kFileStrip) {
+  EnableTabDrag(TRUE);
+}
 
 void CFileTab::Add(CWindowRecord* record) {
   if (!record) return;
@@ -200,6 +202,14 @@ BOOL CFileTab::OnActivateTab(int index) {
   ResetHover();
   if (CIdeLink* link = Link()) link->WindowActivate(GetTabWindow(index));
   return TRUE;  // the IDE's activation comes back through Select
+}
+
+// Whatever the strip's action on closing, the IDE asks as its own close does: a middle
+// click must not drop or save an edit by itself. The strip may be gone afterwards.
+void CFileTab::OnTabMiddleClick(int index) {
+  ResetHover();
+  const HWND window = GetTabWindow(index);
+  if (CIdeLink* link = Link(); link && window) link->WindowClose(window, SCM_PROMPT);
 }
 
 std::string CFileTab::GetAccessibleName() const {

@@ -68,6 +68,8 @@ class CFileTab : public CIdeTabStrip {
 
  protected:
   BOOL OnActivateTab(int index) override;
+  // Closes the tab's window through the IDE, which asks about a modified document.
+  void OnTabMiddleClick(int index) override;
   // Menu commands (ids of menu 133, shell and Send To ranges); FALSE when not handled.
   BOOL OnTabCommand(UINT id) override;
 
@@ -116,9 +118,8 @@ class CFileTab : public CIdeTabStrip {
   void LocateInExplorer(HWND window);
   void ChooseTabTextColor();
   void SetAsCurrentDirectory(HWND window);
-  // Docking and border commands; TRUE when they went ahead or the add-in was unloaded while
-  // asking (the strip may be gone then).
-  BOOL ChangeLook(UINT id);
+  // Docking and border commands: every file strip takes the new look in place.
+  void ChangeLook(UINT id);
   // Applies an option to every group's file strip (this one when there is no group strip).
   template <typename F>
   void ForEachFileStrip(F apply);

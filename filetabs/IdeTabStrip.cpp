@@ -92,18 +92,6 @@ void CIdeTabStrip::Terminate() {
   m_hover.Stop();
 }
 
-void CIdeTabStrip::RecreateWindow(DWORD stripStyle, BOOL flip) {
-  if (stripStyle == GetStripStyle() && flip == IsFlipped()) return;
-  const HWND parent = GetParent();
-  RECT r = GetWindowRect();
-  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  const BOOL visible = IsWindowVisible();
-  const BOOL vertical = IsVertical();
-  Terminate();
-  DestroyWindow();
-  if (Create(WS_CHILD | (visible ? WS_VISIBLE : 0), r, parent, 0, stripStyle, vertical, flip)) Initialize();
-}
-
 CIdeTabStrip::LookChoice CIdeTabStrip::StoreLook(UINT id) {
   const UINT side = m_kind.sideOffId;
   const BOOL docking = id == side || id == side + 1;
@@ -112,21 +100,21 @@ CIdeTabStrip::LookChoice CIdeTabStrip::StoreLook(UINT id) {
   return {docking, value};
 }
 
-void CIdeTabStrip::RecreateWithLook(const LookChoice& look) {
+void CIdeTabStrip::ApplyLook(const LookChoice& look) {
   DWORD style = GetStripStyle();
   BOOL flip = IsFlipped();
   if (look.docking)
     flip = look.value;
   else
     style = look.value ? (style | STRIP_BORDER) : (style & ~STRIP_BORDER);
-  RecreateWindow(style, flip);
+  SetLook(style, flip);
 }
 
 LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MOUSEMOVE:
       m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-      return 0;
+      break;  // a tab drag follows the mouse too
     case WM_MOUSELEAVE:
       m_hover.OnMouseLeave();
       return 0;

@@ -52,11 +52,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
   virtual BOOL Initialize();
   // Stops the tip timer and destroys the tip window; the owner then destroys the strip.
   void Terminate();
-  // Makes the strip's window again with another border or side (a strip copies both when
-  // its window is made); tabs already there keep the side they were made with.
-  void RecreateWindow(DWORD stripStyle, BOOL flip);
-  // RecreateWindow with the chosen side or border.
-  void RecreateWithLook(const LookChoice& look);
+  // Takes the chosen side or border at once, on the same window with the same tabs.
+  void ApplyLook(const LookChoice& look);
 
   // Options of the strip itself (the base holds tab order and font).
   int GetSaveChanges() const { return m_nSaveChanges; }

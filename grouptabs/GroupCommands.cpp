@@ -6,17 +6,9 @@
 
 #include "addin/IdeLink.h"
 #include "grouptabs/GroupTab.h"
-#include "kit/MessageBox.h"
-#include "kit/Strings.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
-
-namespace {
-
-const UINT IDS_CLOSE_ALL_WARNING = 10;
-
-}  // namespace
 
 BOOL CGroupTab::OnTabCommand(UINT id) {
   if (id < ID_TAB_FIRST || id > ID_TAB_LAST) return FALSE;
@@ -114,8 +106,7 @@ void CGroupTab::OnGroupCommand(UINT id) {
     case ID_GROUP_DOCK_RIGHT:
     case ID_GROUP_NO_BORDER:
     case ID_GROUP_BORDER:
-      if (kit::MessageBox(kit::LoadResString(IDS_CLOSE_ALL_WARNING), MB_YESNO) == IDYES && !alive.expired())
-        ChangeLook(id);
+      ChangeLook(id);
       break;
     default:
       break;  // ids of the File popup and the rest of the range
@@ -136,9 +127,7 @@ void CGroupTab::ChooseTabTextColor() {
 
 void CGroupTab::ChangeLook(UINT id) {
   if (!m_pHook) return;
-  const LookChoice look = StoreLook(id);
-  // Every window closes (the IDE asks about unsaved ones), and with them every group.
-  if (CIdeLink* link = Link()) link->WindowsCloseAll();
-  RecreateWithLook(look);
+  ApplyLook(StoreLook(id));
+  // The strip and the file row move to the other side of the MDI client.
   NudgeMainFrame();
 }

@@ -89,6 +89,10 @@ void SendMouse(HWND frame, int x, int y, MouseAction action) {
       in.push_back(MouseInput(MOUSEEVENTF_RIGHTDOWN));
       in.push_back(MouseInput(MOUSEEVENTF_RIGHTUP));
       break;
+    case MouseAction::MiddleClick:
+      in.push_back(MouseInput(MOUSEEVENTF_MIDDLEDOWN));
+      in.push_back(MouseInput(MOUSEEVENTF_MIDDLEUP));
+      break;
     case MouseAction::DoubleClick:
       for (int i = 0; i < 2; ++i) {
         in.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN));
@@ -97,6 +101,37 @@ void SendMouse(HWND frame, int x, int y, MouseAction action) {
       break;
     case MouseAction::Hover:
       break;
+  }
+  Send(in);
+}
+
+void SendDrag(HWND frame, POINT from, POINT to) {
+  ::ClientToScreen(frame, &from);
+  ::ClientToScreen(frame, &to);
+  // Each step is a move of its own at its place, so the window sees the way the mouse took
+  // (the drag threshold first, then every point across the strip).
+  auto moveTo = [](POINT pt, DWORD buttons) {
+    ::SetCursorPos(pt.x, pt.y);
+    std::vector<INPUT> in{MouseInput(MOUSEEVENTF_MOVE)};
+    if (buttons) in.push_back(MouseInput(buttons));
+    Send(in);
+  };
+  moveTo(from, MOUSEEVENTF_LEFTDOWN);
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i)
+    moveTo(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, 0);
+  moveTo(to, MOUSEEVENTF_LEFTUP);
+}
+
+void SendWheel(HWND frame, int x, int y, int notches, bool horizontal) {
+  POINT pt{x, y};
+  ::ClientToScreen(frame, &pt);
+  ::SetCursorPos(pt.x, pt.y);
+  std::vector<INPUT> in{MouseInput(MOUSEEVENTF_MOVE)};
+  for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+    INPUT notch = MouseInput(horizontal ? MOUSEEVENTF_HWHEEL : MOUSEEVENTF_WHEEL);
+    notch.mi.mouseData = static_cast<DWORD>(notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA);
+    in.push_back(notch);
   }
   Send(in);
 }

@@ -7,10 +7,16 @@
 
 namespace host {
 
-enum class MouseAction { Click, RightClick, DoubleClick, Hover };
+enum class MouseAction { Click, RightClick, MiddleClick, DoubleClick, Hover };
 
 // Moves the cursor to (x, y) of frame's client area and acts there.
 void SendMouse(HWND frame, int x, int y, MouseAction action);
+// Presses the left button at (x1, y1) of frame's client area, moves to (x2, y2) in steps
+// and releases it there.
+void SendDrag(HWND frame, POINT from, POINT to);
+// Turns the wheel at (x, y) of frame's client area by notches (positive: away from the user,
+// or to the right for the horizontal wheel), one notch per input.
+void SendWheel(HWND frame, int x, int y, int notches, bool horizontal);
 // Clicks at a point of the screen.
 void ClickScreen(POINT pt);
 // Each character as a key press (Unicode input).

@@ -211,13 +211,22 @@ void CScriptRunner::Execute(const std::string& line) {
   } else if (cmd == "open-workspace") {
     if (NeedArgs(words, 1) && !host_.OpenWorkspace(Resolve(words[1])))
       log.Error("open-workspace: no folder " + words[1]);
-  } else if (cmd == "click" || cmd == "rclick" || cmd == "dblclick" || cmd == "hover") {
+  } else if (cmd == "click" || cmd == "rclick" || cmd == "mclick" || cmd == "dblclick" || cmd == "hover") {
     if (!NeedArgs(words, 2)) return;
     const MouseAction action = cmd == "click"      ? MouseAction::Click
                                : cmd == "rclick"   ? MouseAction::RightClick
+                               : cmd == "mclick"   ? MouseAction::MiddleClick
                                : cmd == "dblclick" ? MouseAction::DoubleClick
                                                    : MouseAction::Hover;
     SendMouse(frame, std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), action);
+  } else if (cmd == "drag") {
+    if (!NeedArgs(words, 4)) return;
+    SendDrag(frame, POINT{std::atoi(words[1].c_str()), std::atoi(words[2].c_str())},
+             POINT{std::atoi(words[3].c_str()), std::atoi(words[4].c_str())});
+  } else if (cmd == "wheel" || cmd == "hwheel") {
+    if (!NeedArgs(words, 3)) return;
+    SendWheel(frame, std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), std::atoi(words[3].c_str()),
+              cmd == "hwheel");
   } else if (cmd == "answer") {
     if (!NeedArgs(words, 1)) return;
     if (words.size() > 2 && (words[2] != "--screenshot" || words.size() != 4))

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "kit/Module.h"
 #include "tabstrip/StripMetrics.h"
@@ -119,6 +120,31 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN:
       OnRButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
+    case WM_MBUTTONDOWN:
+      m_middleTab = TabFromPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_MBUTTONUP:
+      OnMButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp), msg == WM_MOUSEHWHEEL);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_LBUTTONUP:
+      OnLButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelDrag();
+      return 0;
+    case WM_KEYDOWN:
+      if (wp == VK_ESCAPE && m_drag.IsArmed()) {
+        CancelDrag();
+        return 0;
+      }
+      return CWnd::WindowProc(msg, wp, lp);
     case WM_COMMAND:
       if (OnCommand(wp, lp)) return 0;
       return CWnd::WindowProc(msg, wp, lp);
@@ -233,6 +259,18 @@ void CFolderTabCtrl::SetTabFont(int option) {
   LayoutTabs();
 }
 
+void CFolderTabCtrl::SetLook(DWORD stripStyle, BOOL flip) {
+  m_stripStyle = (m_stripStyle & STRIP_SCROLLBUTTONS) | (stripStyle & ~STRIP_SCROLLBUTTONS);
+  if (!flip != !m_flip) {
+    m_flip = flip;
+    for (CFolderTabItem* item : m_display) item->SetFlip(flip);
+    // The vertical fonts read the other way round on the other side.
+    BuildFonts();
+    LayoutTabs();
+  }
+  if (m_hWnd) Invalidate(TRUE);
+}
+
 void CFolderTabCtrl::ReplaceDefaultColor(COLORREF color) {
   const COLORREF old = GetDefaultTabTextColor();
   for (CFolderTabItem* item : m_display)
@@ -292,9 +330,8 @@ void CFolderTabCtrl::UpdateScrollButtons() {
   UpdateListButton();
   BOOL back = FALSE, forward = FALSE;
   if (m_forwardButton.GetSafeHwnd() && !m_display.empty()) {
-    const int last = GetTabCount() - 1;
     back = m_firstVisible > 0;
-    forward = FarEdge(*m_display[last]) > ClientFarEdge() && m_firstVisible != last;
+    forward = CanScrollForward();
   }
   // Only a change of state costs a repaint of the button.
   if (!m_backButton.IsWindowEnabled() != !back) m_backButton.EnableWindow(back);
@@ -344,6 +381,12 @@ void CFolderTabCtrl::ShowTabList() {
                                                      button.left, button.bottom, 0, m_hWnd, nullptr));
   if (alive.expired() || id < kFirstListItemId || id - kFirstListItemId >= items.size()) return;
   ClickTab(IndexOfTab(items[id - kFirstListItemId]));
+}
+
+BOOL CFolderTabCtrl::CanScrollForward() const {
+  if (m_display.empty()) return FALSE;
+  const int last = GetTabCount() - 1;
+  return FarEdge(*m_display[last]) > ClientFarEdge() && m_firstVisible != last;
 }
 
 int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
@@ -617,8 +660,32 @@ void CFolderTabCtrl::ScrollBack() {
   OnTabsMoved();
 }
 
+// A press activates its tab at once, as before dragging existed; where dragging is on, the
+// same press may then carry the tab to another place.
 void CFolderTabCtrl::OnLButtonDown(int x, int y) {
-  ClickTab(TabFromPoint(x, y));
+  const int index = TabFromPoint(x, y);
+  const CFolderTabItem* item = GetTabAt(index);
+  ClickTab(index);
+  if (!item || !CanDragTabs() || !m_hWnd || IndexOfTab(item) >= GetTabCount()) return;
+  m_drag.Arm(item, POINT{x, y});
+  ::SetCapture(m_hWnd);
+}
+
+void CFolderTabCtrl::OnMButtonUp(int x, int y) {
+  const int pressed = std::exchange(m_middleTab, -1);
+  const int index = TabFromPoint(x, y);
+  if (index >= 0 && index == pressed) OnTabMiddleClick(index);
+}
+
+void CFolderTabCtrl::OnMouseWheel(int delta, BOOL horizontal) {
+  if (horizontal) {
+    if (m_vertical) return;
+    delta = -delta;  // tilting right moves on, as turning towards the user does
+  }
+  m_wheelRest += delta;
+  for (; m_wheelRest >= WHEEL_DELTA; m_wheelRest -= WHEEL_DELTA) ScrollBack();
+  for (; m_wheelRest <= -WHEEL_DELTA; m_wheelRest += WHEEL_DELTA)
+    if (CanScrollForward()) ScrollForward();
 }
 
 void CFolderTabCtrl::ClickTab(int index) {
@@ -655,6 +722,7 @@ BOOL CFolderTabCtrl::OnTabActivated(int) {
 BOOL CFolderTabCtrl::OnTabMenu(int, int, int) {
   return FALSE;
 }
+void CFolderTabCtrl::OnTabMiddleClick(int) {}
 
 void CFolderTabCtrl::OnPaint() {
   kit::PaintDC dc(m_hWnd);
@@ -679,6 +747,7 @@ void CFolderTabCtrl::Paint(HDC dc) {
   if (const CFolderTabItem* current = GetTabAt(m_curTab))
     current->Draw(dc, GetTabFontHandle(m_vertical, TRUE), TRUE);
   PaintInnerEdge(dc);
+  PaintDropMark(dc);
   ::SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
 }
 

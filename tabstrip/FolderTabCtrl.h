@@ -19,6 +19,8 @@
 #include "tabstrip/FolderButton.h"
 #include "tabstrip/FolderTabAccess.h"
 #include "tabstrip/FolderTabItem.h"
+#include "tabstrip/StripInputRouter.h"
+#include "tabstrip/TabDragTracker.h"
 #include "tabstrip/TabOptions.h"
 
 class CFolderTabCtrl : public CWnd {
@@ -39,6 +41,9 @@ class CFolderTabCtrl : public CWnd {
   virtual BOOL Create(DWORD style, const RECT& rect, HWND parent, UINT id, DWORD stripStyle, BOOL vertical,
                       BOOL flip);
 
+  // Takes another border (STRIP_BORDER) or side (flip) in place: the tabs, the current and
+  // first visible tab and the colours stay; the scroll buttons are kept as they are.
+  void SetLook(DWORD stripStyle, BOOL flip);
   // Stores the option (0-3), rebuilds the four fonts and lays out.
   void SetTabFont(int option);
   // Tabs in the current default text colour take the new one; the caller then stores it.
@@ -78,6 +83,8 @@ class CFolderTabCtrl : public CWnd {
   int TabFromPoint(int x, int y) const;
   void ScrollForward();
   void ScrollBack();
+  // Whether the last tab still lies beyond the strip's far edge (what enables button 2).
+  BOOL CanScrollForward() const;
   // Scrolls as little as shows the tab: back to it when it lies before the first visible
   // tab, forward until its far edge is on view (or it is the first visible tab).
   void ScrollIntoView(int index);
@@ -87,6 +94,15 @@ class CFolderTabCtrl : public CWnd {
   // The tab's accessible default action: a click, except that in a hidden strip the
   // current tab is activated too (it is no more on view than the others there).
   void SwitchToTab(int index);
+  // Moves the tab at display index from to display index to (a drag's drop); in the order of
+  // opening the order of adding follows, so the place stays when the order changes and back.
+  void MoveTab(int from, int to);
+  // Dragging a tab along the strip reorders it, in the order of opening only.
+  void EnableTabDrag(BOOL enable) { m_dragEnabled = enable; }
+  BOOL CanDragTabs() const { return m_dragEnabled && m_tabOrder == TO_ORIGINAL; }
+  BOOL IsDraggingTab() const { return m_drag.IsDragging(); }
+  // The gap a dragged tab would land in (display index it would go before), or -1.
+  int GetDropGap() const { return m_drag.GetGap(); }
   // The name the strip's accessibility object carries, such as "Groups".
   virtual std::string GetAccessibleName() const;
   // The strip's accessibility side (its object exists after the first WM_GETOBJECT).
@@ -129,12 +145,21 @@ class CFolderTabCtrl : public CWnd {
   virtual BOOL OnTabMenu(int index, int x, int y);
   // Tabs may have gone, come or moved: after every layout and scroll.
   virtual void OnTabsMoved() {}
+  // The middle button went down and up on the same tab.
+  virtual void OnTabMiddleClick(int index);
 
   LRESULT OnCreate(WPARAM wp, LPARAM lp);
   void OnSize(int cx, int cy);
   void OnPaint();
   void OnLButtonDown(int x, int y);
   void OnRButtonDown(int x, int y);
+  void OnMButtonUp(int x, int y);
+  // One tab per notch (WHEEL_DELTA); turns away from the user scroll back, as does the
+  // horizontal wheel to the left (horizontal strips only).
+  void OnMouseWheel(int delta, BOOL horizontal);
+  void OnMouseMove(WPARAM keys, int x, int y);
+  void OnLButtonUp(int x, int y);
+  void CancelDrag();
   BOOL OnCommand(WPARAM wp, LPARAM lp);
   BOOL OnDrawItem(const DRAWITEMSTRUCT* dis);
 
@@ -154,6 +179,12 @@ class CFolderTabCtrl : public CWnd {
   BOOL ListButtonShown() const;
   void PlaceButtons();
   void ResortAlphabetic();
+  // The gap nearest to a point in client coordinates: before the first tab whose middle
+  // lies beyond it along the strip.
+  int DropGapAt(int x, int y) const;
+  // The bar across the strip where a dragged tab would land, in layout coordinates.
+  void PaintDropMark(HDC dc) const;
+  BOOL DropMarkRect(RECT* rect) const;
 
   std::vector<CFolderTabItem*> m_display;                    // shown order
   std::vector<std::unique_ptr<CFolderTabItem>> m_insertion;  // order of adding; owns the items
@@ -173,5 +204,10 @@ class CFolderTabCtrl : public CWnd {
   int m_buttonExtent = 0;
   int m_firstVisible = 0;
   int m_curTab = 0;
+  int m_wheelRest = 0;   // wheel turn short of a notch, kept for the next message
+  int m_middleTab = -1;  // tab the middle button went down on
+  BOOL m_dragEnabled = FALSE;
+  CTabDragTracker m_drag;
+  CStripInputRouter m_inputRouter;
   CFolderTabAccess m_access{*this};
 };

@@ -127,6 +127,12 @@ void CFolderTabItem::SetTextColor(COLORREF color) {
   ColorMemory()[m_text] = color;
 }
 
+void CFolderTabItem::SetFlip(BOOL flip) {
+  if (!flip == !m_flip) return;
+  m_flip = flip;
+  m_region.reset();
+}
+
 int CFolderTabItem::MeasureText(HDC dc) const {
   RECT r{0, 0, 0, 0};
   ::DrawTextA(dc, m_text.c_str(), static_cast<int>(m_text.size()), &r, DT_CALCRECT);

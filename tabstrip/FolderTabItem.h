@@ -37,6 +37,8 @@ class CFolderTabItem {
   const std::string& GetShownText() const { return m_shown; }
   BOOL IsVertical() const { return m_vertical; }
   BOOL IsFlipped() const { return m_flip; }
+  // Another side of the strip: the outline is built again at the next layout.
+  void SetFlip(BOOL flip);
 
   // Measures the text with the DC's current font, places the box at the position along the
   // strip and builds outline and region. Returns the extent along the strip (width + 22).

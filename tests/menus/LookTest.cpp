@@ -1,5 +1,7 @@
-// Docking and border commands: they ask first, close every window through the IDE, and
-// the strips made afterwards take the new side or border.
+// Docking and border commands: the strips take the new side or border at once, on the same
+// windows with the same tabs, current tabs, scroll positions and colours; no IDE window
+// closes and nothing is asked.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,132 +16,194 @@ namespace {
 using testing_support::PumpMessages;
 using LookTest = MenuTest;
 
-const char kWarning[] = "All open windows will be closed";
-
 RECT ScreenRect(HWND hwnd) {
   RECT r{};
   ::GetWindowRect(hwnd, &r);
   return r;
 }
 
-TEST_F(LookTest, DockingTopAnsweredNoChangesNothingButStoresBothKeys) {
-  host::CIdeWindow* a = Open("a.cpp");
-  Open("b.h");
-  std::string texts;
-  FileMenu(a->m_hWnd, ID_FILE_DOCK_TOP, {UiDriver::Press("No", &texts)});
-  EXPECT_NE(std::string::npos, texts.find(kWarning)) << texts;
-  EXPECT_EQ(2u, host_.Windows().size());
-  EXPECT_FALSE(Hook().m_bFileAtTop);
-  EXPECT_FALSE(Strip("*.CPP")->IsFlipped());
-  auto file = ReadKey(tabsettings::kFileTabKey);
-  EXPECT_EQ(6u, file.size());
-  EXPECT_EQ(0u, file["Docking"]);
-  EXPECT_EQ(7u, ReadKey(tabsettings::kGroupTabKey).size());
+// What a strip shows, but for its side and border.
+struct StripState {
+  HWND hwnd = nullptr;
+  std::vector<std::string> texts;
+  std::vector<RECT> rects;
+  std::vector<COLORREF> colours;
+  int current = -1, first = -1;
+  bool visible = false;
+
+  bool operator==(const StripState& o) const {
+    auto sameRects = [&] {
+      for (size_t i = 0; i < rects.size(); ++i)
+        if (!::EqualRect(&rects[i], &o.rects[i])) return false;
+      return true;
+    };
+    return hwnd == o.hwnd && texts == o.texts && rects.size() == o.rects.size() && sameRects() &&
+           colours == o.colours && current == o.current && first == o.first && visible == o.visible;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const StripState& s) {
+  out << "current " << s.current << " first " << s.first << (s.visible ? " shown" : " hidden") << ":";
+  for (size_t i = 0; i < s.texts.size(); ++i)
+    out << " " << s.texts[i] << "@" << s.rects[i].left << "," << s.rects[i].top << "#" << s.colours[i];
+  return out;
 }
 
-TEST_F(LookTest, DockingTopAnsweredYesClosesEverythingAndNewTabsHangFromTheTop) {
-  host::CIdeWindow* a = Open("a.cpp");
-  Open("b.h");
-  FileMenu(a->m_hWnd, ID_FILE_DOCK_TOP, {UiDriver::Press("Yes")});
-  EXPECT_TRUE(host_.Windows().empty());
-  EXPECT_TRUE(Hook().m_bFileAtTop);
-  EXPECT_EQ(1u, ReadKey(tabsettings::kFileTabKey)["Docking"]);
-  // Only the file strip is saved: the group strip's closing steps did not run.
-  EXPECT_TRUE(ReadKey(tabsettings::kGroupTabKey).empty());
-  EXPECT_TRUE(Placeholder()->IsFlipped());
-  const RECT mdi = ScreenRect(host_.MDIClient());
-  EXPECT_EQ(mdi.top - CMDIClientHook::kStripSize, ScreenRect(Placeholder()->GetSafeHwnd()).top);
-
-  host::CIdeWindow* b = Open("c.cpp");
-  CFileTab* strip = Strip("*.CPP");
-  ASSERT_NE(nullptr, strip);
-  EXPECT_TRUE(strip->IsFlipped());
-  EXPECT_TRUE(strip->GetTabAt(0)->IsFlipped());
-  EXPECT_EQ(ScreenRect(host_.MDIClient()).top - CMDIClientHook::kStripSize,
-            ScreenRect(strip->GetSafeHwnd()).top);
-  EXPECT_EQ(Ids{ID_FILE_DOCK_TOP}, FileMenu(b->m_hWnd).CheckedIn(ID_FILE_DOCK_BOTTOM, ID_FILE_DOCK_TOP));
+StripState StateOf(const CFolderTabCtrl& strip) {
+  StripState s;
+  s.hwnd = strip.GetSafeHwnd();
+  for (int i = 0; i < strip.GetTabCount(); ++i) {
+    RECT r{};
+    strip.GetTabRect(&r, i);
+    s.texts.push_back(strip.GetTabText(i));
+    s.rects.push_back(r);
+    s.colours.push_back(strip.GetTabAt(i)->GetTextColor());
+  }
+  s.current = strip.GetCurTab();
+  s.first = strip.GetFirstVisible();
+  s.visible = strip.IsWindowVisible();
+  return s;
 }
 
-TEST_F(LookTest, ACancelledSaveQuestionDuringDockingKeepsThatWindowWithItsOldLook) {
-  Open("a.cpp");
-  host::CIdeWindow* h = Open("b.h");
-  Type(h);
-  FileMenu(h->m_hWnd, ID_FILE_DOCK_TOP, {UiDriver::Press("Yes"), UiDriver::Press("Cancel")});
-  ASSERT_EQ(1u, host_.Windows().size());
-  EXPECT_TRUE(IsOpen(h->m_hWnd));
-  EXPECT_TRUE(Hook().m_bFileAtTop);
-  ASSERT_NE(nullptr, Strip("*.H"));
-  EXPECT_FALSE(Strip("*.H")->IsFlipped());
-  EXPECT_EQ(nullptr, Strip("*.CPP"));
-  // A group made now takes the new side.
-  Open("c.cpp");
-  EXPECT_TRUE(Strip("*.CPP")->IsFlipped());
-  host_.CloseAllWindows(2);
+// Every tab of the strip on the strip's side.
+bool TabsFlipped(const CFolderTabCtrl& strip, BOOL flipped) {
+  for (int i = 0; i < strip.GetTabCount(); ++i)
+    if (!strip.GetTabAt(i)->IsFlipped() != !flipped) return false;
+  return !strip.IsFlipped() == !flipped;
 }
 
-TEST_F(LookTest, DockingBottomWhileAtTheBottomStillAsksAndClosesEveryWindow) {
-  host::CIdeWindow* a = Open("a.cpp");
-  std::string texts;
-  FileMenu(a->m_hWnd, ID_FILE_DOCK_BOTTOM, {UiDriver::Press("Yes", &texts)});
-  EXPECT_NE(std::string::npos, texts.find(kWarning));
-  EXPECT_TRUE(host_.Windows().empty());
-  EXPECT_FALSE(Hook().m_bFileAtTop);
-  EXPECT_FALSE(Placeholder()->IsFlipped());
+struct LookCase {
+  const char* name;
+  UINT on, off;
+  bool group;    // the group strip's option, else the file strips'
+  bool docking;  // the side, else the border
+};
+
+const LookCase kCases[] = {
+    {"file docking", ID_FILE_DOCK_TOP, ID_FILE_DOCK_BOTTOM, false, true},
+    {"file border", ID_FILE_BORDER, ID_FILE_NO_BORDER, false, false},
+    {"group docking", ID_GROUP_DOCK_RIGHT, ID_GROUP_DOCK_LEFT, true, true},
+    {"group border", ID_GROUP_BORDER, ID_GROUP_NO_BORDER, true, false},
+};
+
+class LiveLook : public LookTest {
+ protected:
+  // Runs a look command from the menu of c.cpp's tab (or its group's tab). Any question
+  // asked is answered No and noted; done once the hook holds the value.
+  void Choose(const LookCase& c, UINT id, bool value) {
+    bool asked = false;
+    BOOL CMDIClientHook::*flag =
+        c.group ? (c.docking ? &CMDIClientHook::m_bGroupAtRight : &CMDIClientHook::m_bGroupBorder)
+                : (c.docking ? &CMDIClientHook::m_bFileAtTop : &CMDIClientHook::m_bFileBorder);
+    UiDriver::Step noQuestion = [&] {
+      // A message box (the splash is a dialog too, without buttons).
+      if (HWND box = FindThreadWindow("#32770"); box && ::FindWindowExA(box, nullptr, "Button", nullptr)) {
+        asked = true;
+        ::PostMessageA(box, WM_COMMAND, IDNO, 0);
+      }
+      return !(Hook().*flag) == !value;
+    };
+    if (c.group)
+      GroupMenu("*.CPP", id, {noQuestion});
+    else
+      FileMenu(c_->m_hWnd, id, {noQuestion});
+    EXPECT_FALSE(asked) << c.name;
+    EXPECT_EQ(!(Hook().*flag), !value) << c.name;
+  }
+  std::vector<const CFolderTabCtrl*> AllStrips() {
+    std::vector<const CFolderTabCtrl*> strips{Groups(), Placeholder()};
+    for (const auto& [key, strip] : Groups()->GetGroups()) strips.push_back(strip);
+    return strips;
+  }
+  std::vector<StripState> States() {
+    std::vector<StripState> states;
+    for (const CFolderTabCtrl* s : AllStrips()) states.push_back(StateOf(*s));
+    return states;
+  }
+  // The option shows on exactly the strips it belongs to.
+  void ExpectLook(const LookCase& c, bool on) {
+    for (const CFolderTabCtrl* s : AllStrips()) {
+      const bool mine = (s == Groups()) == c.group;
+      const bool shows = c.docking ? TabsFlipped(*s, TRUE) : (s->GetStripStyle() & STRIP_BORDER) != 0;
+      EXPECT_EQ(shows, mine && on) << c.name << " on " << s->GetAccessibleName();
+      EXPECT_TRUE(s->GetStripStyle() & STRIP_SCROLLBUTTONS);
+    }
+    const DWORD stored = ReadKey(c.group ? tabsettings::kGroupTabKey
+                                         : tabsettings::kFileTabKey)[c.docking ? "Docking" : "Border"];
+    EXPECT_EQ(stored, on ? 1u : 0u) << c.name;
+  }
+  // The strips stand on their sides of the MDI client.
+  void ExpectPlaces() {
+    const RECT mdi = ScreenRect(host_.MDIClient());
+    const RECT file = ScreenRect(Strip("*.CPP")->GetSafeHwnd());
+    const RECT group = ScreenRect(Groups()->GetSafeHwnd());
+    if (Hook().m_bFileAtTop)
+      EXPECT_EQ(file.bottom, mdi.top);
+    else
+      EXPECT_EQ(file.top, mdi.bottom);
+    if (Hook().m_bGroupAtRight)
+      EXPECT_EQ(group.left, mdi.right);
+    else
+      EXPECT_EQ(group.right, mdi.left);
+  }
+
+  host::CIdeWindow* a_ = nullptr;
+  host::CIdeWindow* c_ = nullptr;  // its tab stays on view: the menus open there
+};
+
+TEST_F(LiveLook, EachSideAndBorderCommandAppliesAtOnceAndKeepsEveryWindowAndTab) {
+  for (const LookCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    a_ = Open("a.cpp");
+    Open("b.cpp");
+    c_ = Open("c.cpp");
+    Open("d.cpp");
+    Open("e.cpp");
+    Open("x.h");
+    Type(a_);  // a modified document closed would have been asked about
+    Activate(a_);
+    CFileTab* cpp = Strip("*.CPP");
+    cpp->GetTabAt(2)->SetTextColor(RGB(200, 0, 0));
+    cpp->ScrollForward();
+    const size_t windows = host_.Windows().size();
+    const std::vector<StripState> before = States();
+
+    Choose(c, c.on, true);
+    EXPECT_EQ(host_.Windows().size(), windows);
+    EXPECT_EQ(ActiveHwnd(), a_->m_hWnd);
+    EXPECT_EQ(States(), before);
+    ExpectLook(c, true);
+    ExpectPlaces();
+    if (c.group && c.docking) {
+      LOGFONTA lf{};
+      ::GetObjectA(Groups()->GetTabFontHandle(TRUE, FALSE), sizeof(lf), &lf);
+      EXPECT_EQ(2700, lf.lfEscapement);
+    }
+    // A window opened now joins a strip with the new look.
+    Open("n.rc");
+    ExpectLook(c, true);
+
+    const std::vector<StripState> on = States();
+    Choose(c, c.off, false);
+    EXPECT_EQ(host_.Windows().size(), windows + 1);
+    EXPECT_EQ(States(), on);
+    ExpectLook(c, false);
+    ExpectPlaces();
+    host_.CloseAllWindows(SCM_NOSAVE);
+  }
 }
 
-TEST_F(LookTest, FileBorderYesBordersThePlaceholderAndLaterStrips) {
+TEST_F(LookTest, ALookChosenOnAnEmptyIdeShapesThePlaceholderAndLaterStrips) {
   host::CIdeWindow* a = Open("a.cpp");
-  FileMenu(a->m_hWnd, ID_FILE_BORDER, {UiDriver::Press("Yes")});
-  EXPECT_TRUE(host_.Windows().empty());
-  EXPECT_TRUE(Hook().m_bFileBorder);
-  EXPECT_EQ(1u, ReadKey(tabsettings::kFileTabKey)["Border"]);
-  EXPECT_TRUE(Placeholder()->GetStripStyle() & STRIP_BORDER);
+  FileMenu(a->m_hWnd, ID_FILE_DOCK_TOP);
+  host_.CloseAllWindows(SCM_NOSAVE);
+  PumpMessages(10);
   EXPECT_TRUE(Placeholder()->IsWindowVisible());
+  EXPECT_TRUE(TabsFlipped(*Placeholder(), TRUE));
+  EXPECT_EQ(ScreenRect(host_.MDIClient()).top, ScreenRect(Placeholder()->GetSafeHwnd()).bottom);
   host::CIdeWindow* b = Open("b.cpp");
-  EXPECT_TRUE(Strip("*.CPP")->GetStripStyle() & STRIP_BORDER);
-  FileMenu(b->m_hWnd, ID_FILE_NO_BORDER, {UiDriver::Press("Yes")});
-  EXPECT_FALSE(Placeholder()->GetStripStyle() & STRIP_BORDER);
-  EXPECT_EQ(0u, ReadKey(tabsettings::kFileTabKey)["Border"]);
-}
-
-TEST_F(LookTest, GroupDockingRightNoThenYes) {
-  Open("a.cpp");
-  Open("a.h");
-  std::string texts;
-  GroupMenu("*.H", ID_GROUP_DOCK_RIGHT, {UiDriver::Press("No", &texts)});
-  EXPECT_NE(std::string::npos, texts.find(kWarning));
-  EXPECT_EQ(2u, host_.Windows().size());
-  EXPECT_FALSE(Hook().m_bGroupAtRight);
-  EXPECT_EQ(7u, ReadKey(tabsettings::kGroupTabKey).size());
-  EXPECT_EQ(0u, ReadKey(tabsettings::kGroupTabKey)["Docking"]);
-
-  GroupMenu("*.H", ID_GROUP_DOCK_RIGHT, {UiDriver::Press("Yes")});
-  EXPECT_TRUE(host_.Windows().empty());
-  EXPECT_TRUE(Hook().m_bGroupAtRight);
-  EXPECT_TRUE(Groups()->IsFlipped());
-  EXPECT_EQ(1u, ReadKey(tabsettings::kGroupTabKey)["Docking"]);
-  // The group strip stands right of the MDI area; its text reads downwards.
-  EXPECT_EQ(ScreenRect(host_.MDIClient()).right, ScreenRect(Groups()->GetSafeHwnd()).left);
-  LOGFONTA lf{};
-  ::GetObjectA(Groups()->GetTabFontHandle(TRUE, FALSE), sizeof(lf), &lf);
-  EXPECT_EQ(2700, lf.lfEscapement);
-
-  Open("b.cpp");
-  ASSERT_EQ(1, Groups()->GetTabCount());
-  EXPECT_TRUE(Groups()->GetTabAt(0)->IsFlipped());
-  EXPECT_EQ(Ids{ID_GROUP_DOCK_RIGHT}, GroupMenu("*.CPP").CheckedIn(ID_GROUP_DOCK_LEFT, ID_GROUP_DOCK_RIGHT));
-}
-
-TEST_F(LookTest, GroupBorderYesBordersTheGroupStrip) {
-  Open("a.cpp");
-  GroupMenu("*.CPP", ID_GROUP_BORDER, {UiDriver::Press("Yes")});
-  EXPECT_TRUE(host_.Windows().empty());
-  EXPECT_TRUE(Hook().m_bGroupBorder);
-  EXPECT_TRUE(Groups()->GetStripStyle() & STRIP_BORDER);
-  EXPECT_EQ(1u, ReadKey(tabsettings::kGroupTabKey)["Border"]);
-  // The recreated strip still takes windows and opens its menu.
-  Open("b.cpp");
-  EXPECT_EQ(Ids{ID_GROUP_BORDER}, GroupMenu("*.CPP").CheckedIn(ID_GROUP_NO_BORDER, ID_GROUP_BORDER));
+  EXPECT_TRUE(TabsFlipped(*Strip("*.CPP"), TRUE));
+  EXPECT_EQ(Ids{ID_FILE_DOCK_TOP}, FileMenu(b->m_hWnd).CheckedIn(ID_FILE_DOCK_BOTTOM, ID_FILE_DOCK_TOP));
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+// The wheel, the middle button and tab drags as a user gives them: idehost.exe with the
+// delivered DLLs installed, driven by its harness with real input (SendInput). The wheel
+// goes to the window with the keyboard focus, the IDE's editor, wherever the mouse is.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/IdeProcess.h"
+
+namespace {
+
+using testing_support::Dump;
+using testing_support::DumpTab;
+using testing_support::DumpWindow;
+using testing_support::FindTabList;
+using testing_support::ParseDump;
+using Names = std::vector<std::string>;
+
+std::string Point(int x, int y) {
+  return std::to_string(x) + " " + std::to_string(y);
+}
+
+// The middle of a tab (or a fraction of its length along it), in main-frame client
+// coordinates as the harness's mouse commands take them.
+std::string At(const DumpTab& t, double along = 0.5) {
+  const bool vertical = t.cy > t.cx;
+  return vertical ? Point(t.x + t.cx / 2, t.y + static_cast<int>(t.cy * along))
+                  : Point(t.x + static_cast<int>(t.cx * along), t.y + t.cy / 2);
+}
+
+Names NamesOf(const DumpWindow* strip) {
+  Names names;
+  if (strip)
+    for (const DumpTab& t : strip->tabs) names.push_back(t.name);
+  return names;
+}
+
+// The index of the first tab on view: the strip's scroll position.
+int FirstShown(const DumpWindow* strip) {
+  for (size_t i = 0; strip && i < strip->tabs.size(); ++i)
+    if (strip->tabs[i].shown) return static_cast<int>(i);
+  return -1;
+}
+
+// The file names of the IDE's windows, and the active one.
+Names WindowsOf(const Dump& dump) {
+  Names names;
+  for (const auto& w : dump.ideWindows) names.push_back(w.caption.substr(w.caption.rfind('\\') + 1));
+  return names;
+}
+std::string ActiveOf(const Dump& dump) {
+  for (const auto& w : dump.ideWindows)
+    if (w.active) return w.caption.substr(w.caption.rfind('\\') + 1);
+  return {};
+}
+
+class TabInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(install.Install(IDEHOST_PATH, TSY_DLL_PATH, TSYEX_PATH), "");
+    ASSERT_EQ(install.Register(), 0u);
+  }
+  // Creates the files and returns the commands that open them in this order.
+  std::string Files(const Names& names) {
+    std::string script;
+    for (const std::string& n : names) {
+      install.dir().File(n, "// " + n + "\r\n");
+      script += "open " + n + "\n";
+    }
+    return script;
+  }
+  std::string Activate(const std::string& name) const {
+    return "activate \"" + install.root() + "\\" + name + "\"\n";
+  }
+  testing_support::IdeInstall::Run Run(const std::string& name, const std::string& script) {
+    auto run = install.RunScript(name, script + "quit\n");
+    EXPECT_EQ(run.exitCode, 0u) << run.log;
+    return run;
+  }
+  Dump DumpOf(const std::string& name) const {
+    Dump dump = ParseDump(install.Read(name));
+    EXPECT_TRUE(dump.unknown.empty()) << dump.unknown.front();
+    return dump;
+  }
+  testing_support::IdeInstall install;
+};
+
+TEST_F(TabInput, TheWheelOverAStripScrollsItOneTabPerNotchWhereverTheFocusIs) {
+  // *.CPP is the first group and a01.cpp the first file: both strips start unscrolled.
+  Names names{"a01_a_fairly_long_module_name.cpp"};
+  for (int i = 1; i <= 18; ++i) names.push_back("x.e" + std::to_string(100 + i).substr(1));
+  for (int i = 2; i <= 12; ++i)
+    names.push_back("a" + std::to_string(100 + i).substr(1) + "_a_fairly_long_module_name.cpp");
+  const std::string open = Files(names) + Activate(names[0]);
+  Run("layout", open + "dump layout.txt\n");
+  const Dump layout = DumpOf("layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  const DumpWindow* groups = FindTabList(layout, "Groups");
+  ASSERT_TRUE(files && groups && files->visible && files->tabs.size() == 12) << install.Read("layout.txt");
+  ASSERT_EQ(FirstShown(files), 0);
+  ASSERT_EQ(FirstShown(groups), 0);
+  const std::string overFiles = Point(files->x + files->cx / 2, files->y + files->cy / 2);
+  const std::string overGroups = Point(groups->x + groups->cx / 2, groups->y + groups->cy / 2);
+
+  Run("wheel", open + "wheel " + overFiles + " -3\ndump 1.txt\nwheel " + overFiles +
+                   " 1\ndump 2.txt\nhwheel " + overFiles + " 1\ndump 3.txt\nwheel " + overGroups +
+                   " -2\ndump 4.txt\nhwheel " + overGroups + " 1\ndump 5.txt\nwheel " + overFiles +
+                   " -40\ndump 6.txt\n");
+  const struct {
+    const char* dump;
+    int files, groups;
+  } steps[] = {{"1.txt", 3, 0}, {"2.txt", 2, 0}, {"3.txt", 3, 0}, {"4.txt", 3, 2}, {"5.txt", 3, 2}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.dump);
+    const Dump dump = DumpOf(s.dump);
+    EXPECT_EQ(FirstShown(FindTabList(dump, "Files: *.CPP")), s.files);
+    EXPECT_EQ(FirstShown(FindTabList(dump, "Groups")), s.groups);
+    // Scrolling selects nothing.
+    EXPECT_EQ(ActiveOf(dump), names[0]);
+  }
+  // Far on, the wheel stops once the last tab is on view.
+  const DumpWindow* end = FindTabList(DumpOf("6.txt"), "Files: *.CPP");
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->tabs.back().shown);
+  EXPECT_LT(FirstShown(end), 11);
+  EXPECT_GT(FirstShown(end), 3);
+}
+
+TEST_F(TabInput, AMiddleClickClosesTheTabsWindowWithTheIdesOwnQuestion) {
+  const std::string open = Files({"n.h", "a.cpp", "b.cpp", "c.cpp"});
+  Run("layout", open + "dump layout.txt\n");
+  const Dump layout = DumpOf("layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  const DumpWindow* groups = FindTabList(layout, "Groups");
+  ASSERT_TRUE(files && groups && files->visible && files->tabs.size() == 3) << install.Read("layout.txt");
+  const std::string a = At(files->tabs[0]), c = At(files->tabs[2]);
+
+  // c.cpp is modified: Cancel keeps it, No closes it and leaves the file as it was.
+  const auto run =
+      Run("middle", open + "type edited\nanswer Cancel\nmclick " + c + "\ndump 1.txt\nanswer No\nmclick " +
+                        c + "\ndump 2.txt\nmclick " + a + "\ndump 3.txt\nmclick " + At(groups->tabs[0]) +
+                        "\nmclick " + At(groups->tabs[1]) + "\ndump 4.txt\n");
+  EXPECT_EQ(WindowsOf(DumpOf("1.txt")), (Names{"n.h", "a.cpp", "b.cpp", "c.cpp *"}));
+  EXPECT_EQ(WindowsOf(DumpOf("2.txt")), (Names{"n.h", "a.cpp", "b.cpp"}));
+  EXPECT_EQ(WindowsOf(DumpOf("3.txt")), (Names{"n.h", "b.cpp"}));
+  EXPECT_EQ(install.Read("c.cpp"), "// c.cpp\r\n");
+  // The question came twice, for c.cpp only; a group tab's middle click does nothing.
+  size_t questions = 0;
+  for (size_t at = run.log.find("dialog "); at != std::string::npos; at = run.log.find("dialog ", at + 1)) {
+    ++questions;
+    EXPECT_NE(run.log.find("c.cpp", at), std::string::npos);
+  }
+  EXPECT_EQ(questions, 2u) << run.log;
+  std::string answers = run.log;  // button texts as written, with their '&'
+  std::erase(answers, '&');
+  EXPECT_NE(answers.find("-> \"Cancel\""), std::string::npos) << run.log;
+  EXPECT_NE(answers.find("-> \"No\""), std::string::npos) << run.log;
+  EXPECT_EQ(WindowsOf(DumpOf("4.txt")), (Names{"n.h", "b.cpp"}));
+}
+
+TEST_F(TabInput, DraggingATabPutsItWhereItIsLetGoAndAPlainClickStillActivates) {
+  const Names cpp{"a.cpp", "b.cpp", "c.cpp", "d.cpp"};
+  const std::string open = Files({"n.h", "a.cpp", "b.cpp", "c.cpp", "d.cpp"}) + Activate("a.cpp");
+  Run("layout", open + "dump layout.txt\n");
+  const Dump layout = DumpOf("layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  ASSERT_TRUE(files && files->visible && NamesOf(files) == cpp) << install.Read("layout.txt");
+  // Where the tabs stand once a.cpp has moved behind d.cpp: each keeps its length.
+  std::vector<DumpTab> moved{files->tabs[1], files->tabs[2], files->tabs[3], files->tabs[0]};
+  int x = files->tabs[0].x;
+  for (DumpTab& t : moved) {
+    t.x = x;
+    x += t.cx - 8;  // neighbours overlap by a slant
+  }
+
+  Run("drag", open + "drag " + At(files->tabs[0]) + " " + At(files->tabs[3], 0.8) + "\ndump 1.txt\n" +
+                  // a short way, within the drag threshold: a click on c.cpp
+                  "drag " + At(moved[1]) + " " + At(moved[1], 0.5) + "\ndump 2.txt\n" +
+                  // off the strip: nothing moves
+                  "drag " + At(moved[0]) + " " + Point(moved[3].x + 10, files->y - 60) + "\ndump 3.txt\n" +
+                  "click " + At(moved[3]) + "\ndump 4.txt\n" + Files({"e.cpp"}) + Activate("b.cpp") +
+                  "dump 5.txt\n");
+  const struct {
+    const char* dump;
+    Names order;
+    std::string active;
+  } steps[] = {
+      {"1.txt", {"b.cpp", "c.cpp", "d.cpp", "a.cpp"}, "a.cpp"},
+      {"2.txt", {"b.cpp", "c.cpp", "d.cpp", "a.cpp"}, "c.cpp"},
+      {"3.txt", {"b.cpp", "c.cpp", "d.cpp", "a.cpp"}, "b.cpp"},
+      {"4.txt", {"b.cpp", "c.cpp", "d.cpp", "a.cpp"}, "a.cpp"},
+      {"5.txt", {"b.cpp", "c.cpp", "d.cpp", "a.cpp", "e.cpp"}, "b.cpp"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.dump);
+    const Dump dump = DumpOf(s.dump);
+    EXPECT_EQ(NamesOf(FindTabList(dump, "Files: *.CPP")), s.order);
+    EXPECT_EQ(ActiveOf(dump), s.active);
+  }
+}
+
+}  // namespace
