@@ -140,21 +140,25 @@ TEST_F(FileTab, AllStripsShareOneSetOfMenuImages) {
     EXPECT_EQ(MenuImages(*s), first);
 }
 
-// Each side or border change makes the strip's window again: the images made at the start
-// serve on, none is made again.
-TEST_F(FileTab, NewLooksKeepTheOneSetOfMenuImages) {
+// Side and border changes keep the strip's window and its menu images; starting a strip
+// again loads the toolbar again and still keeps the one set made at the start.
+TEST_F(FileTab, NewLooksAndASecondStartKeepTheOneSetOfMenuImages) {
   Harness h;
   h.Open("a.cpp");
   for (CIdeTabStrip* s :
        {static_cast<CIdeTabStrip*>(h.Strip("*.CPP")), static_cast<CIdeTabStrip*>(h.groups.get())}) {
     const std::map<UINT, HBITMAP> first = MenuImages(*s);
+    const HWND hwnd = s->GetSafeHwnd();
     ASSERT_FALSE(first.empty());
     for (int round = 0; round < 2; ++round) {
-      s->RecreateWindow(s->GetStripStyle() ^ STRIP_BORDER, s->IsFlipped());
-      s->RecreateWindow(s->GetStripStyle(), !s->IsFlipped());
-      ASSERT_TRUE(s->GetSafeHwnd());
+      s->ApplyLook({FALSE, !(s->GetStripStyle() & STRIP_BORDER)});
+      s->ApplyLook({TRUE, !s->IsFlipped()});
+      EXPECT_EQ(s->GetSafeHwnd(), hwnd);
       EXPECT_EQ(MenuImages(*s), first);
     }
+    s->Terminate();
+    s->Initialize();
+    EXPECT_EQ(MenuImages(*s), first);
   }
 }
 

@@ -171,7 +171,7 @@ const Loop kLoops[] = {
      }},
     {"docking and border changes",
      [](Session& s) {
-       // Each change closes every window first; two files bring the strips back.
+       // Each change applies in place: the windows stay open and nothing is asked.
        s.Answers().Prefer("Yes");
        for (UINT id : {ID_FILE_DOCK_TOP, ID_FILE_DOCK_BOTTOM, ID_FILE_BORDER, ID_FILE_NO_BORDER}) {
          OpenSome(s);
