@@ -137,12 +137,17 @@ TEST_F(TabInput, AMiddleClickClosesTheTabsWindowWithTheIdesOwnQuestion) {
   const DumpWindow* groups = FindTabList(layout, "Groups");
   ASSERT_TRUE(files && groups && files->visible && files->tabs.size() == 3) << install.Read("layout.txt");
   const std::string a = At(files->tabs[0]), c = At(files->tabs[2]);
+  // The hidden strip's tabs are listed where it shows them.
+  const DumpWindow* headers = FindTabList(layout, "Files: *.H");
+  ASSERT_TRUE(headers && headers->tabs.size() == 1) << install.Read("layout.txt");
 
   // c.cpp is modified: Cancel keeps it, No closes it and leaves the file as it was.
   const auto run =
       Run("middle", open + "type edited\nanswer Cancel\nmclick " + c + "\ndump 1.txt\nanswer No\nmclick " +
                         c + "\ndump 2.txt\nmclick " + a + "\ndump 3.txt\nmclick " + At(groups->tabs[0]) +
-                        "\nmclick " + At(groups->tabs[1]) + "\ndump 4.txt\n");
+                        "\nmclick " + At(groups->tabs[1]) + "\ndump 4.txt\n" +
+                        // the last window of its group: the strip goes with it
+                        Activate("n.h") + "mclick " + At(headers->tabs[0]) + "\ndump 5.txt\n");
   EXPECT_EQ(WindowsOf(DumpOf("1.txt")), (Names{"n.h", "a.cpp", "b.cpp", "c.cpp *"}));
   EXPECT_EQ(WindowsOf(DumpOf("2.txt")), (Names{"n.h", "a.cpp", "b.cpp"}));
   EXPECT_EQ(WindowsOf(DumpOf("3.txt")), (Names{"n.h", "b.cpp"}));
@@ -159,6 +164,10 @@ TEST_F(TabInput, AMiddleClickClosesTheTabsWindowWithTheIdesOwnQuestion) {
   EXPECT_NE(answers.find("-> \"Cancel\""), std::string::npos) << run.log;
   EXPECT_NE(answers.find("-> \"No\""), std::string::npos) << run.log;
   EXPECT_EQ(WindowsOf(DumpOf("4.txt")), (Names{"n.h", "b.cpp"}));
+  const Dump last = DumpOf("5.txt");
+  EXPECT_EQ(WindowsOf(last), (Names{"b.cpp"}));
+  EXPECT_EQ(FindTabList(last, "Files: *.H"), nullptr);
+  EXPECT_EQ(NamesOf(FindTabList(last, "Groups")), (Names{"*.CPP"}));
 }
 
 TEST_F(TabInput, DraggingATabPutsItWhereItIsLetGoAndAPlainClickStillActivates) {
