@@ -127,6 +127,13 @@ void CGroupTab::Remove(CWindowRecord* record) {
   }
 }
 
+void CGroupTab::RemoveAll() {
+  for (const std::string& key : GroupKeys()) DeleteGroup(key);
+  m_windowToGroup.clear();
+  m_hActive = nullptr;
+  m_request.pending = false;
+}
+
 // The IDE may activate a window of its own choice once its active window has gone (before
 // or after telling us): the request waits for the message queue and gives way to that.
 void CGroupTab::RequestActivation(const std::string& key) {

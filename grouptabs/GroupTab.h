@@ -25,6 +25,9 @@ class CGroupTab : public CIdeTabStrip {
   void Modify(CWindowRecord* record);
   void Remove(CWindowRecord* record);
   void Select(CWindowRecord* record);
+  // Teardown: every window goes at once, so no strip lays out, repaints or activates for
+  // each one; Remove then finds nothing left to do.
+  void RemoveAll();
 
   // Takes the placeholder file strip from the hook, then the common start.
   BOOL Initialize() override;

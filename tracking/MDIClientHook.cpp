@@ -69,6 +69,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
 
 void CMDIClientHook::Uninstall() {
   m_bAdding = FALSE;
+  if (m_pGroupTab) m_pGroupTab->RemoveAll();
   if (m_hWnd) ScanWindows();
 
   // Tracked windows the scan did not meet (their style or text changed, or they are gone).
@@ -167,7 +168,8 @@ void CMDIClientHook::FlushDeferred() {
 // hidden as soon as there is a group, and shown again where it was laid out once the last
 // group has gone, without waiting for the MDI client's next move.
 void CMDIClientHook::SyncPlaceholder() {
-  if (!m_pFileTab || !m_pGroupTab || !m_pFileTab->m_hWnd) return;
+  // While uninstalling the placeholder only waits to be destroyed.
+  if (!m_bAdding || !m_pFileTab || !m_pGroupTab || !m_pFileTab->m_hWnd) return;
   if (m_pGroupTab->GetGroupCount() > 0)
     m_pFileTab->ShowWindow(SW_HIDE);
   else if (m_bLaidOut)
