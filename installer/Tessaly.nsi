@@ -65,12 +65,24 @@ Function RemoveOtherInstall
 done:
 FunctionEnd
 
+; A running IDE keeps the modules it loaded: an earlier file is moved aside and deleted (at
+; the next restart while it is in use), so the new one is a new file that the IDE loads at
+; its next start. Written over in place, a loaded module breaks the running IDE.
+!macro PutModule NAME SOURCE
+  ${If} ${FileExists} "$INSTDIR\IDE\${NAME}"
+    Delete "$INSTDIR\IDE\${NAME}.old"
+    Rename "$INSTDIR\IDE\${NAME}" "$INSTDIR\IDE\${NAME}.old"
+    Delete /REBOOTOK "$INSTDIR\IDE\${NAME}.old"
+  ${EndIf}
+  File "/oname=${NAME}" "${SOURCE}"
+!macroend
+
 Section "Tessaly" SecMain
   SectionIn RO
   Call RemoveOtherInstall
   SetOutPath "$INSTDIR\IDE"
-  File "/oname=TSY.dll" "${TSY_DLL}"
-  File "/oname=TSYEx.pkg" "${TSYEX_PKG}"
+  !insertmacro PutModule "TSY.dll" "${TSY_DLL}"
+  !insertmacro PutModule "TSYEx.pkg" "${TSYEX_PKG}"
   ClearErrors
   RegDLL "$INSTDIR\IDE\TSY.dll"
   ${If} ${Errors}
@@ -105,8 +117,9 @@ Section "-un.Tessaly"
   ; The type library first: its unregistration reads it from the module.
   System::Call 'oleaut32::UnRegisterTypeLib(g "${LIBID}", i 1, i 0, i 0, i 1) i .r0'
   UnRegDLL "$INSTDIR\TSY.dll"
-  Delete "$INSTDIR\TSY.dll"
-  Delete "$INSTDIR\TSYEx.pkg"
+  ; (a module the running IDE holds goes at the next restart)
+  Delete /REBOOTOK "$INSTDIR\TSY.dll"
+  Delete /REBOOTOK "$INSTDIR\TSYEx.pkg"
 
   DeleteRegKey HKCU "${ADDIN_KEY}"
   ; What describes the install goes; the options stay unless asked.

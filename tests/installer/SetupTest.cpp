@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Version.h"
 #include "kit/Handles.h"
@@ -218,6 +220,37 @@ TEST_F(Setup, UpgradeKeepsOptionsAndOneEntryAndRemoveSettingsClearsThem) {
   EXPECT_FALSE(FileExists(other.path() + "\\IDE\\TSY.dll"));
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Tessaly"));
   EXPECT_EQ(TessalyEntries(), 0);
+}
+
+// What a file handle names: its volume and file index.
+std::pair<DWORD, ULONGLONG> FileIdentity(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) return {0, 0};
+  return {info.dwVolumeSerialNumber, (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+TEST_F(Setup, AnUpgradeLeavesTheModulesARunningIdeHoldsAndPutsNewFilesInTheirPlace) {
+  ASSERT_EQ(RunSetup(install.root()), 0u);
+  // Held as the IDE holds the modules it loaded: they may be renamed, not written.
+  const std::string names[] = {"TSY.dll", "TSYEx.pkg"};
+  std::vector<kit::unique_handle> held;
+  for (const std::string& name : names) {
+    held.emplace_back(::CreateFileA((install.ideFolder() + "\\" + name).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.back().get(), INVALID_HANDLE_VALUE) << name;
+  }
+  ASSERT_EQ(RunSetup(install.root()), 0u);
+  for (size_t i = 0; i < held.size(); ++i) {
+    const std::string path = install.ideFolder() + "\\" + names[i];
+    kit::unique_handle now(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(now.get(), INVALID_HANDLE_VALUE) << names[i];
+    EXPECT_NE(FileIdentity(now.get()), FileIdentity(held[i].get()))
+        << names[i] << " was written over in place";
+    EXPECT_EQ(::GetFileSize(now.get(), nullptr), ::GetFileSize(held[i].get(), nullptr)) << names[i];
+  }
+  EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + Registered().clsid + "\\InprocServer32", nullptr),
+            install.ideFolder() + "\\TSY.dll");
 }
 
 }  // namespace
