@@ -191,15 +191,17 @@ STDMETHODIMP CTSYAddIn::OnConnection(IApplication* app, VARIANT_BOOL bFirstTime,
     m_dwCookie = dwCookie;
     m_pApp = kit::ComPtr<IApplication>(app);
     m_link.SetApplication(app);
+    m_dwAppEvents = m_dwDebugEvents = 0;
+
+    HRESULT hr = app->SetAddInInfo(reinterpret_cast<LONG_PTR>(addin::ModuleInstance()),
+                                   static_cast<ITSY*>(this), kNormalBitmap, kLargeBitmap, m_dwCookie);
+    // A refused connection subscribes to nothing, so no later event can act for it.
+    if (FAILED(hr)) return S_OK;
+    m_bConnected = TRUE;
 
     IUnknown* sink = static_cast<ITSY*>(this);
     m_dwAppEvents = Advise(app, IID_IApplicationEvents, sink);
     if (auto debugger = DebuggerOf(app)) m_dwDebugEvents = Advise(debugger.get(), IID_IDebuggerEvents, sink);
-
-    HRESULT hr = app->SetAddInInfo(reinterpret_cast<LONG_PTR>(addin::ModuleInstance()),
-                                   static_cast<ITSY*>(this), kNormalBitmap, kLargeBitmap, m_dwCookie);
-    if (FAILED(hr)) return S_OK;
-    m_bConnected = TRUE;
 
     CSplashWnd& splash = Splash();
     splash.Create();

@@ -8,6 +8,8 @@
 #include "AddInFixture.h"
 #include "grouptabs/GroupTab.h"
 #include "host/AddInManager.h"
+#include "host/ApplicationObj.h"
+#include "host/DebuggerObj.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
 #include "kit/Handles.h"
@@ -74,7 +76,15 @@ TEST_F(AddInTest, FailedSetAddInInfoLeavesNothing) {
   EXPECT_FALSE(TheMDIClientHook().IsHooked());
   EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
   EXPECT_EQ(link().GetRecordCount(), 0u);
-  // Disconnecting then only lets go of the event sinks: no question, nothing closed.
+  // Subscribed to nothing: a workspace opened later records no toolbar button.
+  EXPECT_EQ(host_.ApplicationObject()->SinkCount(), 0u);
+  EXPECT_EQ(host_.DebuggerObject()->SinkCount(), 0u);
+  SetInstalled(nullptr);
+  testing_support::TempDir workspace;
+  ASSERT_TRUE(host_.OpenWorkspace(workspace.path()));
+  EXPECT_EQ(CTSYAddIn::ReadInstalledFlag(), 0u);
+  EXPECT_FALSE(HasButton(host_));
+  // Disconnecting then changes nothing: no question, nothing closed.
   ModalAnswer answer("OK");
   EXPECT_EQ(object_->OnDisconnection(VARIANT_TRUE), S_OK);
   PumpMessages(100);
