@@ -34,7 +34,9 @@ void HorizontalLine(HDC dc, int x0, int x1, int y) {
 
 CSuperButton::CSuperButton(CMDIClientHook* hook) : m_pHook(hook) {}
 
-CSuperButton::~CSuperButton() = default;
+CSuperButton::~CSuperButton() {
+  DestroyWindow();
+}
 
 BOOL CSuperButton::Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id) {
   WNDCLASSA wc{};

@@ -32,6 +32,10 @@ CFileTab::CFileTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kFileStrip) {
   EnableTabDrag(TRUE);
 }
 
+CFileTab::~CFileTab() {
+  DestroyWindow();
+}
+
 void CFileTab::Add(CWindowRecord* record) {
   if (!record) return;
   if (m_windowToTab.count(record->m_hWnd)) {

@@ -29,6 +29,7 @@ struct HwndLess {
 class CFileTab : public CIdeTabStrip {
  public:
   explicit CFileTab(CMDIClientHook* hook);
+  ~CFileTab() override;
 
   // Window events forwarded by the group strip; a null record or a window without a tab
   // here does nothing. The caller invalidates the strip (after Modify only when it says

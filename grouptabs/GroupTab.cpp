@@ -34,6 +34,7 @@ const CIdeTabStrip::Kind kGroupStrip = {
 CGroupTab::CGroupTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kGroupStrip) {}
 
 CGroupTab::~CGroupTab() {
+  DestroyWindow();
   for (auto& [key, strip] : m_groups) {
     strip->Terminate();
     delete strip;
@@ -101,7 +102,6 @@ void CGroupTab::DeleteGroup(const std::string& key) {
   std::unique_ptr<CFileTab> strip(it->second);
   m_groups.erase(it);
   strip->Terminate();
-  strip->DestroyWindow();
   strip.reset();
   DeleteTab(key);
   Invalidate(TRUE);

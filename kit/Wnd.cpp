@@ -16,15 +16,38 @@ std::unordered_map<HWND, CWnd*>& Objects() {
 }
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_creationHook = nullptr;
+int g_lateDestroys = 0;
+const char* g_lastLateType = "";
 }  // namespace
 
 CWnd::~CWnd() {
-  if (m_hWnd) {
-    if (owned_) {
-      ::DestroyWindow(m_hWnd);
-    }
-    if (m_hWnd) DetachRouting();
-  }
+  if (!m_hWnd) return;
+  const HWND hwnd = m_hWnd;
+  const bool owned = owned_;
+  if (owned) CheckWhole();
+  DetachRouting();
+  if (owned) ::DestroyWindow(hwnd);
+}
+
+int CWnd::LateDestroyCount() {
+  return g_lateDestroys;
+}
+
+const char* CWnd::LastLateDestroyType() {
+  return g_lastLateType;
+}
+
+void CWnd::ClearLateDestroys() {
+  g_lateDestroys = 0;
+  g_lastLateType = "";
+}
+
+// Inside a destructor typeid names the class being destroyed, so it differs from the type
+// the messages saw exactly when a more derived part has gone already.
+void CWnd::CheckWhole() const {
+  if (!wholeType_ || typeid(*this) == *wholeType_) return;
+  ++g_lateDestroys;
+  g_lastLateType = wholeType_->name();
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -93,6 +116,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return FALSE;
   }
   owned_ = true;
+  wholeType_ = &typeid(*this);
   return TRUE;
 }
 
@@ -111,6 +135,7 @@ HWND CWnd::UnsubclassWindow() {
 
 BOOL CWnd::DestroyWindow() {
   if (!m_hWnd) return FALSE;
+  if (owned_) CheckWhole();
   return ::DestroyWindow(m_hWnd);
 }
 
@@ -149,7 +174,9 @@ LRESULT CALLBACK CWnd::RoutingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return result;
 }
 
-LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(msg, wp, lp); }
+LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProc(msg, wp, lp);
+}
 
 LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (original_) return ::CallWindowProcA(original_, m_hWnd, msg, wp, lp);
@@ -168,8 +195,14 @@ RECT CWnd::GetWindowRect() const {
   return r;
 }
 
-void CWnd::ClientToScreen(RECT* r) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(r), 2); }
+void CWnd::ClientToScreen(RECT* r) const {
+  ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(r), 2);
+}
 
-void CWnd::ScreenToClient(RECT* r) const { ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(r), 2); }
+void CWnd::ScreenToClient(RECT* r) const {
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(r), 2);
+}
 
-std::string CWnd::GetWindowText() const { return kit::GetWindowTextString(m_hWnd); }
+std::string CWnd::GetWindowText() const {
+  return kit::GetWindowTextString(m_hWnd);
+}

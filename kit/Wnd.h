@@ -5,9 +5,15 @@
 #include <windows.h>
 
 #include <string>
+#include <typeinfo>
 
+// An owned window must go while the whole object still exists, so that every class's
+// handlers see its last messages (WM_DESTROY, WM_NCDESTROY): the class an object is made as
+// destroys the window in its own destructor. One that is destroyed later, from a base
+// class's destructor, is a fault: CWnd counts it (LateDestroyCount) and, in ~CWnd, lets go
+// of the window before destroying it, so no message reaches the half-destroyed object.
 class CWnd {
-public:
+ public:
   CWnd() = default;
   virtual ~CWnd();
   CWnd(const CWnd&) = delete;
@@ -31,6 +37,12 @@ public:
   BOOL SubclassWindow(HWND hwnd);
   HWND UnsubclassWindow();
   BOOL DestroyWindow();
+
+  // Owned windows destroyed after their object's most derived part had gone, and the type
+  // name of the last such object.
+  static int LateDestroyCount();
+  static const char* LastLateDestroyType();
+  static void ClearLateDestroys();
 
   HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return m_hWnd; }
@@ -67,7 +79,7 @@ public:
 
   HWND m_hWnd = nullptr;
 
-protected:
+ protected:
   // The table FromHandle reads, for window procedures of their own (dialogs). Unmapping
   // leaves a handle that another object has taken since alone.
   static void MapHandle(HWND hwnd, CWnd* object);
@@ -75,12 +87,16 @@ protected:
   // Called after the window got WM_NCDESTROY and the object let go of it.
   virtual void PostNcDestroy() {}
 
-private:
+ private:
   static LRESULT CALLBACK RoutingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK CreationHook(int code, WPARAM wp, LPARAM lp);
   void AttachRouting(HWND hwnd);
   void DetachRouting();
+  // Counts the destruction about to happen as late when the object is no longer whole.
+  void CheckWhole() const;
 
   WNDPROC original_ = nullptr;
   bool owned_ = false;
+  // The type the object was when it made its window (windows are made after construction).
+  const std::type_info* wholeType_ = nullptr;
 };

@@ -26,7 +26,9 @@ kit::unique_hpen SysPen(int colour) {
 
 CWorkspaceTabCtrl::CWorkspaceTabCtrl() = default;
 
-CWorkspaceTabCtrl::~CWorkspaceTabCtrl() = default;
+CWorkspaceTabCtrl::~CWorkspaceTabCtrl() {
+  DestroyWindow();
+}
 
 BOOL CWorkspaceTabCtrl::Create(HWND parent) {
   if (!RegisterWorkspaceClass(kClassName)) return FALSE;

@@ -13,6 +13,7 @@ class CPopupText : public CWnd {
   static constexpr UINT_PTR kShowTimer = 1;
 
   CPopupText() = default;
+  ~CPopupText() override { DestroyWindow(); }
 
   // Creates the hidden, empty tip at a point (screen coordinates) owned by the parent.
   BOOL Create(POINT pt, HWND parent, UINT style = 0, UINT id = 0);

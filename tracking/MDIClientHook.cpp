@@ -7,6 +7,7 @@
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/Strings.h"
+#include "tabstrip/FolderTabItem.h"
 #include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
 #include "tracking/MDIViewHook.h"
@@ -84,24 +85,21 @@ void CMDIClientHook::Uninstall() {
   }
   m_deferred.clear();
   DeleteStrips();
+  // The tabs removed above left their colours there: a reloaded add-in starts without them.
+  ClearTabColorMemory();
   m_pLink = nullptr;
 }
 
 void CMDIClientHook::DeleteStrips() {
   if (m_pFileTab) {
     m_pFileTab->Terminate();
-    m_pFileTab->DestroyWindow();
     delete std::exchange(m_pFileTab, nullptr);
   }
   if (m_pGroupTab) {
     m_pGroupTab->Terminate();
-    m_pGroupTab->DestroyWindow();
     delete std::exchange(m_pGroupTab, nullptr);
   }
-  if (m_pSuperButton) {
-    m_pSuperButton->DestroyWindow();
-    delete std::exchange(m_pSuperButton, nullptr);
-  }
+  delete std::exchange(m_pSuperButton, nullptr);
 }
 
 void CMDIClientHook::ScanWindows() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "kit/Strings.h"
@@ -8,7 +9,8 @@
 namespace {
 
 class RecordingWnd : public CWnd {
-public:
+ public:
+  ~RecordingWnd() override { DestroyWindow(); }
   std::vector<UINT> seen;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     switch (msg) {
@@ -92,6 +94,49 @@ TEST(Wnd, SystemClassesAreRoutedToo) {
     if (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
   }
   EXPECT_EQ(w.seen.back(), static_cast<UINT>(WM_TIMER));
+}
+
+// A window class with a WM_DESTROY handler that destroys its window in its destructor, as
+// every class that makes its window must; and one derived from it that forgets to.
+class DestroyNoting : public CWnd {
+ public:
+  explicit DestroyNoting(std::vector<std::string>& log) : log_(log) {}
+  ~DestroyNoting() override { DestroyWindow(); }
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_DESTROY) log_.push_back(Name() + ":destroy");
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+  virtual std::string Name() const { return "base"; }
+
+ protected:
+  std::vector<std::string>& log_;
+};
+
+class ForgetfulDerived : public DestroyNoting {
+ public:
+  using DestroyNoting::DestroyNoting;
+  std::string Name() const override { return "derived"; }
+};
+
+TEST(Wnd, AnOwnedWindowGoesWhileTheWholeObjectLivesOrTheLateDestructionIsCounted) {
+  const std::string cls = CWnd::RegisterWndClass(0);
+  std::vector<std::string> log;
+  auto make = [&](DestroyNoting* w) {
+    EXPECT_TRUE(w->CreateEx(0, cls.c_str(), "x", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    return w;
+  };
+  delete make(new DestroyNoting(log));
+  EXPECT_EQ(log, std::vector<std::string>{"base:destroy"});
+  EXPECT_EQ(CWnd::LateDestroyCount(), 0);
+
+  // The derived part had gone when the base destroyed the window: its handlers never saw
+  // the end, which the count reports (the test programs fail on it).
+  log.clear();
+  delete make(new ForgetfulDerived(log));
+  EXPECT_EQ(log, std::vector<std::string>{"base:destroy"});
+  EXPECT_EQ(CWnd::LateDestroyCount(), 1);
+  EXPECT_NE(std::string(CWnd::LastLateDestroyType()).find("ForgetfulDerived"), std::string::npos);
+  CWnd::ClearLateDestroys();
 }
 
 TEST(Strings, AnsiAndWideRoundTrip) {

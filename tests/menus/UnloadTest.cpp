@@ -9,6 +9,7 @@
 #include "filetabs/TabSettings.h"
 #include "menus/MenuFixture.h"
 #include "resources/MenuIds.h"
+#include "tabstrip/FolderTabItem.h"
 #include "tracking/MDIClientHook.h"
 
 namespace menus_test {
@@ -65,6 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnloadCase{"GroupColor", true, ID_TAB_TEXT_COLOR, false, "OK", 4},
                       UnloadCase{"GroupCloseAll", true, ID_TAB_CLOSE_ALL, true, "No", 3}),
     [](const ::testing::TestParamInfo<UnloadCase>& info) { return std::string(info.param.name); });
+
+using UnloadColoursTest = MenuTest;
+
+// The windows stay open across the reload; their new tabs take the plain default colour.
+TEST_F(UnloadColoursTest, AReloadedAddInForgetsTheColoursOfTheLastSession) {
+  host::CIdeWindow* a = Open("a.cpp");
+  Open("b.h");
+  Strip("*.CPP")->GetTabAt(0)->SetTextColor(RGB(255, 0, 0));
+  Groups()->GetTabAt(0)->SetTextColor(RGB(0, 0, 255));
+  host_.AddIns().UnloadAll(FALSE);
+  EXPECT_EQ(0u, GetTabColorMemorySize());
+  ASSERT_NE(0, host_.AddIns().Connect(addin_, "TSY.TSY.1", FALSE));
+  testing_support::PumpMessages(20);
+  ASSERT_NE(nullptr, Strip("*.CPP"));
+  EXPECT_EQ(COLORREF{0}, Strip("*.CPP")->GetTabAt(Strip("*.CPP")->FindTab(a->m_hWnd))->GetTextColor());
+  for (int i = 0; i < Groups()->GetTabCount(); ++i)
+    EXPECT_EQ(COLORREF{0}, Groups()->GetTabAt(i)->GetTextColor());
+}
 
 }  // namespace
 }  // namespace menus_test

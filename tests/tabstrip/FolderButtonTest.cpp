@@ -158,6 +158,7 @@ TEST_F(ButtonRepeat, ADisabledButtonStopsRepeating) {
 // timer, the button's handle from the click.
 class CommandLog : public CFolderTabCtrl {
  public:
+  ~CommandLog() override { DestroyWindow(); }
   std::vector<std::pair<WPARAM, LPARAM>> commands;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == WM_COMMAND) commands.emplace_back(wp, lp);

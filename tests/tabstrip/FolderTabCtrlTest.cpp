@@ -367,6 +367,7 @@ TEST_F(StripTest, VerticalHitTestingRunsDownTheStrip) {
 // Clicks reach the derived strip through the hooks, in this order.
 class HookedStrip : public CFolderTabCtrl {
  public:
+  ~HookedStrip() override { DestroyWindow(); }
   std::vector<std::string> calls;
   BOOL takeOver = FALSE;
 

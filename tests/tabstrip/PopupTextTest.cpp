@@ -61,6 +61,7 @@ TEST_F(Tip, SizesItselfToItsTextInTheSystemFontAndKeepsItsCorner) {
 // A parent that answers WM_GETFONT.
 class FontParent : public CWnd {
  public:
+  ~FontParent() override { DestroyWindow(); }
   HFONT font = nullptr;
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(font);

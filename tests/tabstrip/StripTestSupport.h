@@ -16,6 +16,7 @@ namespace tabstrip_test {
 class HostWindow : public CWnd {
  public:
   explicit HostWindow(bool visible = false, int width = 900, int height = 700);
+  ~HostWindow() override { DestroyWindow(); }
 };
 
 // One shown host for the tests that need a visible window (update regions, activation),

@@ -22,6 +22,9 @@ int FixedMeasure(const std::string& s) {
 
 // A strip whose texts are kCharWidth pixels a character, so natural widths are exact.
 class FixedWidthStrip : public CWorkspaceTabCtrl {
+ public:
+  ~FixedWidthStrip() override { DestroyWindow(); }
+
  protected:
   int MeasureText(HDC, const std::string& text) const override { return FixedMeasure(text); }
 };
