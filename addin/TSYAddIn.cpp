@@ -115,15 +115,33 @@ STDMETHODIMP_(ULONG) CTSYAddIn::Release() {
   return static_cast<ULONG>(refs);
 }
 
+// ITSY's entry in the type library embedded in this module (null where the module holds
+// none, as a program that links the add-in in), loaded on first use.
+ITypeInfo* CTSYAddIn::TypeInfo() {
+  if (m_pTypeInfo || m_bTypeInfoTried) return m_pTypeInfo.get();
+  m_bTypeInfoTried = TRUE;
+  wchar_t path[MAX_PATH] = {};
+  if (!::GetModuleFileNameW(addin::ModuleInstance(), path, MAX_PATH)) return nullptr;
+  kit::ComPtr<ITypeLib> library;
+  if (FAILED(::LoadTypeLibEx(path, REGKIND_NONE, library.put()))) return nullptr;
+  library->GetTypeInfoOfGuid(IID_ITSY, m_pTypeInfo.put());
+  return m_pTypeInfo.get();
+}
+
 STDMETHODIMP CTSYAddIn::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
-  *count = 0;
+  *count = TypeInfo() ? 1 : 0;
   return S_OK;
 }
 
-STDMETHODIMP CTSYAddIn::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return DISP_E_BADINDEX;
+STDMETHODIMP CTSYAddIn::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  ITypeInfo* typeInfo = index == 0 ? TypeInfo() : nullptr;
+  if (!typeInfo) return DISP_E_BADINDEX;
+  typeInfo->AddRef();
+  *info = typeInfo;
+  return S_OK;
 }
 
 STDMETHODIMP CTSYAddIn::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

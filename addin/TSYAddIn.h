@@ -103,6 +103,7 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
   };
 
   void AddToolbarButton();
+  ITypeInfo* TypeInfo();
 
   long m_dwRef = 0;
   kit::ComPtr<IApplication> m_pApp;
@@ -111,6 +112,8 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
   DWORD m_dwDebugEvents = 0;
   CIdeLink m_link;
   BOOL m_bConnected = FALSE;
+  kit::ComPtr<ITypeInfo> m_pTypeInfo;
+  BOOL m_bTypeInfoTried = FALSE;
   CApplicationEvents m_appEvents{this};
   CDebuggerEvents m_debugEvents{this};
 };
