@@ -10,6 +10,7 @@
 #include "host/AddInManager.h"
 #include "host/ApplicationObj.h"
 #include "host/DebuggerObj.h"
+#include "host/FaultInjector.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
 #include "kit/Handles.h"
@@ -218,8 +219,15 @@ TEST_F(AddInTest, CommandShowsTheAboutBoxWithModelessWindowsRestored) {
   ASSERT_TRUE(command);
   {
     ModalAnswer answer("OK");
+    host::Faults().ClearRecordedCalls();
+    host::Faults().RecordCalls(true);
     EXPECT_TRUE(host_.AddIns().InvokeCommand(command->id));
+    host::Faults().RecordCalls(false);
     EXPECT_TRUE(answer.answered());
+    // Turned off for the box and on again after it.
+    const auto& counted = host::Faults().RecordedCalls();
+    const auto modeless = counted.find("IApplication.EnableModeless");
+    EXPECT_EQ(modeless == counted.end() ? 0 : modeless->second, 2);
     EXPECT_TRUE(host_.IsModelessEnabled());
   }
   ::SetTimer(nullptr, 0, 150, CancelThreadDialog);

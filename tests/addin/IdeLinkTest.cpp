@@ -7,6 +7,7 @@
 #include "AddInFixture.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
+#include "host/FaultInjector.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
 
@@ -31,8 +32,15 @@ class IdeLinkTest : public AddInTest {
 TEST_F(IdeLinkTest, ActivatesAndMinimizesWindows) {
   host_.SetActivatesNext(false);
   host_.RecordCalls(true);
+  host::Faults().ClearRecordedCalls();
+  host::Faults().RecordCalls(true);
   link().WindowActivate(a->m_hWnd);
+  host::Faults().RecordCalls(false);
   EXPECT_EQ(host_.ActiveWindow(), a);
+  // The IDE's modeless windows are turned off around the activation and on again.
+  const auto& counted = host::Faults().RecordedCalls();
+  const auto modeless = counted.find("IApplication.EnableModeless");
+  EXPECT_EQ(modeless == counted.end() ? 0 : modeless->second, 2);
   EXPECT_TRUE(host_.IsModelessEnabled());
   link().WindowMinimize(a->m_hWnd);
   EXPECT_TRUE(::IsIconic(a->m_hWnd));
