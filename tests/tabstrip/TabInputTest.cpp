@@ -20,6 +20,7 @@ using Names = std::vector<std::string>;
 
 class MiddleStrip : public CFolderTabCtrl {
  public:
+  ~MiddleStrip() override { DestroyWindow(); }
   std::vector<int> closed;
 
  protected:
