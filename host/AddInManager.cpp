@@ -50,6 +50,27 @@ HBITMAP CutImage(HINSTANCE module, long bitmapId, long offset) {
   return image;
 }
 
+struct RegValue {
+  std::string name;
+  std::string text;  // the data of a string value, else empty
+};
+
+// The values of an HKEY_CURRENT_USER key; none when it cannot be opened.
+std::vector<RegValue> ValuesOf(const char* path) {
+  std::vector<RegValue> out;
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return out;
+  for (DWORD i = 0;; ++i) {
+    char name[256] = {}, value[256] = {};
+    DWORD nameSize = sizeof(name), valueSize = sizeof(value) - 1, type = 0;
+    const LONG rc = ::RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(value), &valueSize);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc == ERROR_SUCCESS) out.push_back({name, type == REG_SZ ? value : ""});
+  }
+  return out;
+}
+
 }  // namespace
 
 CAddInManager::~CAddInManager() {
@@ -105,16 +126,8 @@ void CAddInManager::ForgetRecords(const std::string& addIn) {
   kit::unique_hkey key;
   if (::RegOpenKeyExA(HKEY_CURRENT_USER, kToolbarKey, 0, KEY_READ | KEY_WRITE, key.put()) != ERROR_SUCCESS)
     return;
-  std::vector<std::string> gone;
-  for (DWORD i = 0;; ++i) {
-    char name[256] = {}, value[256] = {};
-    DWORD nameSize = sizeof(name), valueSize = sizeof(value) - 1, type = 0;
-    const LONG rc = ::RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &type,
-                                    reinterpret_cast<BYTE*>(value), &valueSize);
-    if (rc == ERROR_NO_MORE_ITEMS) break;
-    if (rc == ERROR_SUCCESS && type == REG_SZ && addIn == value) gone.push_back(name);
-  }
-  for (const auto& name : gone) ::RegDeleteValueA(key.get(), name.c_str());
+  for (const auto& v : ValuesOf(kToolbarKey))
+    if (v.text == addIn) ::RegDeleteValueA(key.get(), v.name.c_str());
 }
 
 void CAddInManager::ForgetUnregistered() const {
@@ -122,23 +135,13 @@ void CAddInManager::ForgetUnregistered() const {
   const auto isRegistered = [&](const std::string& name) {
     return std::any_of(registered.begin(), registered.end(), [&](const auto& r) { return r.first == name; });
   };
-  std::vector<std::string> recorded;
-  for (const char* path : {kLoadedAddInsKey, kToolbarKey}) {
-    kit::unique_hkey key;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) continue;
-    const bool byData = path == kToolbarKey;  // toolbar values name their add-in in the data
-    for (DWORD i = 0;; ++i) {
-      char name[256] = {}, value[256] = {};
-      DWORD nameSize = sizeof(name), valueSize = sizeof(value) - 1, type = 0;
-      const LONG rc = ::RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &type,
-                                      reinterpret_cast<BYTE*>(value), &valueSize);
-      if (rc == ERROR_NO_MORE_ITEMS) break;
-      if (rc != ERROR_SUCCESS) continue;
-      const std::string addIn = byData ? (type == REG_SZ ? value : "") : name;
-      if (!addIn.empty() && !isRegistered(addIn)) recorded.push_back(addIn);
-    }
-  }
-  for (const auto& addIn : recorded) ForgetRecords(addIn);
+  // Loads are recorded by the add-in's name, buttons with the add-in's name as their data.
+  std::vector<std::string> gone;
+  for (const auto& v : ValuesOf(kLoadedAddInsKey))
+    if (!isRegistered(v.name)) gone.push_back(v.name);
+  for (const auto& v : ValuesOf(kToolbarKey))
+    if (!v.text.empty() && !isRegistered(v.text)) gone.push_back(v.text);
+  for (const auto& addIn : gone) ForgetRecords(addIn);
 }
 
 std::vector<std::pair<std::string, bool>> CAddInManager::Registered() const {

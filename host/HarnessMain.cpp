@@ -48,7 +48,9 @@ void RecordOwnFolder() {
   const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return;
   std::string folder = path;
-  folder.erase(folder.find_last_of('\\') == std::string::npos ? 0 : folder.find_last_of('\\'));
+  const size_t slash = folder.find_last_of('\\');
+  if (slash == std::string::npos) return;
+  folder.erase(slash);
   kit::unique_hkey key;
   if (::RegCreateKeyA(HKEY_CURRENT_USER, kHostKey, key.put()) != ERROR_SUCCESS) return;
   ::RegSetValueExA(key.get(), "Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
