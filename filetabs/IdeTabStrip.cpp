@@ -112,9 +112,15 @@ void CIdeTabStrip::ApplyLook(const LookChoice& look) {
 
 LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_MOUSEMOVE:
-      m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-      break;  // a tab drag follows the mouse too
+    case WM_MOUSEMOVE: {
+      // A tab drag follows the mouse first; while a tab is dragged no tip shows.
+      const LRESULT result = CFolderTabCtrl::WindowProc(msg, wp, lp);
+      if (IsDraggingTab())
+        ResetHover();
+      else
+        m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return result;
+    }
     case WM_MOUSELEAVE:
       m_hover.OnMouseLeave();
       return 0;

@@ -246,6 +246,26 @@ TEST_F(FileTip, NoTabTipShowsNothingAndAClickHidesTheTip) {
   EXPECT_EQ(strip->GetCurTab(), 0);
 }
 
+// Dragging a tab, the current one included (its press asks the IDE for nothing), hides the
+// tip and shows none until the drag is over.
+TEST_F(FileTip, NoTipWhileATabIsDragged) {
+  Harness h;
+  Open3(h);
+  HoverTab(*strip, 0);
+  Tick(*strip, 6);
+  ASSERT_TRUE(TipShown(strip->GetTipWindow()));
+  const POINT p = strip_harness::TabCentre(*strip, 0);
+  strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  strip->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x + 30, p.y));
+  ASSERT_TRUE(strip->IsDraggingTab());
+  EXPECT_FALSE(TipShown(strip->GetTipWindow()));
+  Tick(*strip, 8);
+  EXPECT_FALSE(TipShown(strip->GetTipWindow()));
+  EXPECT_EQ(strip->GetHoverTab(), -1);
+  strip->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x + 30, p.y));
+  EXPECT_FALSE(strip->IsDraggingTab());
+}
+
 // A shown tip belongs to its tab: it goes when that tab goes, moves along the strip or is
 // hidden with its strip, and stays while its tab stays where it is.
 TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
