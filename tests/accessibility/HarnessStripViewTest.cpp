@@ -190,4 +190,30 @@ TEST_F(HarnessStripView, At144DpiTheStripsTabsAndButtonsAreOneAndAHalfTimesTheir
   EXPECT_LT(after, before * 17 / 10);
 }
 
+// Twenty groups overflow the group strip: its list names the groups and a choice selects
+// one as a click on its tab does, activating the group's window.
+TEST_F(HarnessStripView, TheGroupStripsListSelectsAGroup) {
+  std::string script;
+  for (int i = 1; i <= 20; ++i) {
+    const std::string name = "part.e" + std::to_string(10 + i);
+    install.dir().File(name, "data\r\n");
+    script += "open " + name + "\n";
+  }
+  Run("layout", script + "dump layout.txt\n");
+  const Dump layout = DumpFile("layout.txt");
+  const DumpWindow* groups = FindTabList(layout, "Groups");
+  const DumpWindow* button = ListButton(layout, "Groups");
+  ASSERT_TRUE(groups && button && button->visible) << install.Read("layout.txt");
+  EXPECT_EQ(button->y, groups->y + 2 * groups->cx);
+  Run("choose", script + "menu-dump list.txt\nchoose 2\nclick " + Centre(*button) + "\ndump chosen.txt\n");
+  const std::string list = install.Read("list.txt");
+  EXPECT_NE(list.find("item 0 2 \"*.E12\"\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("item 0 20 \"*.E30\" checked\n"), std::string::npos) << list;
+  const Dump chosen = DumpFile("chosen.txt");
+  EXPECT_EQ(ActiveWindow(chosen), "part.e12");
+  const DumpWindow* after = FindTabList(chosen, "Groups");
+  ASSERT_TRUE(after && after->tabs.size() == 20);
+  EXPECT_TRUE(after->tabs[1].selected);
+}
+
 }  // namespace
