@@ -195,9 +195,10 @@ void CGroupTab::Select(CWindowRecord* record) {
   if (!strip) return;
   // Only the strip shown so far needs hiding; the style bit, unlike IsWindowVisible, does
   // not depend on the frame being shown.
+  const RECT place = strip->GetWindowRect();
   for (auto& [key, other] : m_groups) {
     if (other != strip && (::GetWindowLongPtrA(other->m_hWnd, GWL_STYLE) & WS_VISIBLE))
-      other->ShowWindow(SW_HIDE);
+      HideStrip(other, place);
   }
   strip->ShowWindow(SW_SHOW);
   // Both strips repaint only the tabs whose state changed.
@@ -205,6 +206,22 @@ void CGroupTab::Select(CWindowRecord* record) {
   m_hActive = record->m_hWnd;
   ++m_activations;
   SetCurTabByText(record->m_groupKey, TRUE);
+}
+
+// A strip that the one shown next covers exactly is hidden without repainting the frame
+// under it: the new strip paints all of it, and the frame's repaint was a third of a group
+// change. It still gets WM_SHOWWINDOW, as ShowWindow would send (its tip goes with it).
+void CGroupTab::HideStrip(CFileTab* other, const RECT& place) {
+  const RECT r = other->GetWindowRect();
+  const HWND focus = ::GetFocus();
+  if (!::EqualRect(&r, &place) || focus == other->m_hWnd || ::IsChild(other->m_hWnd, focus)) {
+    other->ShowWindow(SW_HIDE);
+    return;
+  }
+  other->SendMessage(WM_SHOWWINDOW, FALSE, 0);
+  other->SetWindowPos(
+      nullptr, 0, 0, 0, 0,
+      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {

@@ -67,6 +67,8 @@ class CGroupTab : public CIdeTabStrip {
   CFileTab* CreateFileStrip();
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
+  // Hides a file strip on a group change; place: where the strip shown next lies.
+  void HideStrip(CFileTab* other, const RECT& place);
   // The active window went from group key: asks for its strip's current window once the
   // IDE has had its say. Repeated requests before the message arrives make one.
   void RequestActivation(const std::string& key);
