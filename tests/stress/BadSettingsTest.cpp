@@ -1,0 +1,195 @@
+// Stored options as anything the registry can hold: every value of both strips' keys written
+// as each registry type with 0 to 64 bytes, and the keys missing. The add-in must start with
+// sane strips, and what it writes back after a menu command must be a 4-byte REG_DWORD that
+// is either an accepted value or the number that was stored.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filetabs/FileTab.h"
+#include "filetabs/TabSettings.h"
+#include "grouptabs/GroupTab.h"
+#include "kit/Handles.h"
+#include "resources/MenuIds.h"
+#include "stress/KnownFaults.h"
+#include "stress/StressSession.h"
+#include "tabstrip/FolderTabItem.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
+
+namespace stress {
+namespace {
+
+struct Value {
+  const char* name;
+  bool ranged;
+  std::int32_t low, high;
+};
+
+// Both keys' values; unranged ones take any number. The text colour is the group key's.
+const Value kFileValues[] = {
+    {"Save Changes", true, 1, 3}, {"Tab Order", true, 0, 2}, {"Docking", false, 0, 0},
+    {"Border", false, 0, 0},      {"Tab Font", true, 0, 3},  {"Tip Info", true, 0, 2},
+};
+const Value kGroupValues[] = {
+    {"Tab Text Color", false, 0, 0}, {"Save Changes", true, 1, 3}, {"Tab Order", true, 0, 2},
+    {"Docking", false, 0, 0},        {"Border", false, 0, 0},      {"Tab Font", true, 0, 3},
+    {"Tip Info", true, 0, 2},
+};
+
+// The bytes written: they differ per value and length, and their first four are small
+// numbers often enough to land inside the ranges.
+std::vector<BYTE> Bytes(size_t length, size_t valueIndex) {
+  std::vector<BYTE> bytes(length);
+  for (size_t i = 0; i < length; ++i)
+    bytes[i] =
+        static_cast<BYTE>(i == 0 ? (length + valueIndex) % 4 : (length % 3 == 0 ? 0 : i * 37 + valueIndex));
+  return bytes;
+}
+
+void WriteAll(const char* keyPath, const Value* values, size_t count, DWORD type, size_t length) {
+  kit::unique_hkey key;
+  ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyA(HKEY_CURRENT_USER, keyPath, key.put()));
+  for (size_t v = 0; v < count; ++v) {
+    const std::vector<BYTE> bytes = Bytes(length, v);
+    ::RegSetValueExA(key.get(), values[v].name, 0, type, bytes.empty() ? nullptr : bytes.data(),
+                     static_cast<DWORD>(bytes.size()));
+  }
+}
+
+// Whether the reader takes data of this type and length as the option's number.
+bool Taken(DWORD type, size_t length) {
+  return length == 4 && type == REG_DWORD;
+}
+
+// What is wrong with the value written back, or empty.
+std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t count, DWORD type,
+                             size_t length) {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+    return std::string(keyPath) + " is gone";
+  std::string why;
+  for (size_t v = 0; v < count; ++v) {
+    DWORD got = 0, gotType = 0, size = sizeof(got);
+    BYTE raw[128];
+    DWORD rawSize = sizeof(raw);
+    if (::RegQueryValueExA(key.get(), values[v].name, nullptr, &gotType, raw, &rawSize) != ERROR_SUCCESS) {
+      why += std::string(values[v].name) + " not written; ";
+      continue;
+    }
+    size = rawSize;
+    if (gotType != REG_DWORD || size != 4) {
+      why += std::string(values[v].name) + " written as type " + std::to_string(gotType) + " of " +
+             std::to_string(size) + " bytes; ";
+      continue;
+    }
+    std::memcpy(&got, raw, 4);
+    const std::vector<BYTE> bytes = Bytes(length, v);
+    std::int32_t stored = 0;
+    if (length == 4) std::memcpy(&stored, bytes.data(), 4);
+    const auto value = static_cast<std::int32_t>(got);
+    const bool fourBytes = length == 4;
+    // A reader that takes 4 bytes of any type is what the open fault asks for; until it is
+    // mended either answer passes for the other types.
+    const bool mayBeTaken = fourBytes && (Taken(type, length) || KnownFaultSkipped(kFaultFourByteOtherTypes));
+    const bool mustBeTaken =
+        fourBytes && (Taken(type, length) || !KnownFaultSkipped(kFaultFourByteOtherTypes));
+    const bool inRange = !values[v].ranged || (stored >= values[v].low && stored <= values[v].high);
+    if (values[v].ranged && (value < values[v].low || value > values[v].high)) {
+      why += std::string(values[v].name) + " written as " + std::to_string(value) + ", out of range; ";
+    } else if (mustBeTaken && inRange && value != stored) {
+      why += std::string(values[v].name) + " written as " + std::to_string(value) + ", not the stored " +
+             std::to_string(stored) + "; ";
+    } else if (!values[v].ranged && !(mayBeTaken && value == stored) && value != 0) {
+      why += std::string(values[v].name) + " written as " + std::to_string(value) +
+             ", neither stored nor default; ";
+    }
+  }
+  return why;
+}
+
+// Writes both keys back as the user's next option command does: each strip's current tab
+// order chosen again from its menu.
+void WriteBack(Session& s) {
+  CGroupTab* groups = TheMDIClientHook().m_pGroupTab;
+  if (!groups) return;
+  if (CFileTab* strip = ShownFileStrip(groups))
+    s.MenuCommand(strip, strip->GetCurTab(), ID_ORDER_ORIGINAL + strip->GetTabOrder());
+  if (groups->GetTabCount() > 0)
+    s.MenuCommand(groups, groups->GetCurTab(), ID_ORDER_ORIGINAL + groups->GetTabOrder());
+}
+
+std::string Folder(const char* what) {
+  char temp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, temp);
+  return std::string(temp) + "tsy-settings-" + what + "-" + std::to_string(::GetCurrentProcessId());
+}
+
+// Every length from 0 to 64 bytes of one registry type, one start of the add-in each.
+void ExpectEveryLengthSane(DWORD type) {
+  const std::string folder = Folder(std::to_string(type).c_str());
+  {
+    Session s(folder);
+    s.Seed(type);
+    ASSERT_TRUE(s.Start(false));
+    for (size_t length = 0; length <= 64; ++length) {
+      WriteAll(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length);
+      WriteAll(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type, length);
+      SetDefaultTabTextColor(0);
+      ASSERT_TRUE(s.Connect(false)) << "type " << type << ", " << length << " bytes";
+      if (s.Host().Windows().empty())
+        for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
+      s.Activate(s.Host().Windows().front());
+      EXPECT_EQ("", CheckStrips(s.Host())) << "type " << type << ", " << length << " bytes";
+      WriteBack(s);
+      EXPECT_EQ("",
+                CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length))
+          << "file strip key, type " << type << ", " << length << " bytes";
+      EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type,
+                                     length))
+          << "group strip key, type " << type << ", " << length << " bytes";
+      s.Unload();
+    }
+  }
+  RemoveTree(folder);
+}
+
+TEST(BadSettings, StringTypes) {
+  for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}, DWORD{REG_MULTI_SZ}}) ExpectEveryLengthSane(type);
+}
+
+TEST(BadSettings, NumberTypes) {
+  for (DWORD type : {DWORD{REG_DWORD}, DWORD{REG_DWORD_BIG_ENDIAN}, DWORD{REG_QWORD}})
+    ExpectEveryLengthSane(type);
+}
+
+TEST(BadSettings, OtherTypes) {
+  for (DWORD type :
+       {DWORD{REG_NONE}, DWORD{REG_BINARY}, DWORD{REG_LINK}, DWORD{REG_RESOURCE_LIST}, DWORD{0x7fff}})
+    ExpectEveryLengthSane(type);
+}
+
+// No keys at all: the defaults are taken and written back.
+TEST(BadSettings, MissingKeys) {
+  const std::string folder = Folder("missing");
+  {
+    Session s(folder);
+    ASSERT_TRUE(s.Start(false));
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, tabsettings::kProductKey);
+    ASSERT_TRUE(s.Connect(false));
+    for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
+    EXPECT_EQ("", CheckStrips(s.Host()));
+    WriteBack(s);
+    EXPECT_EQ("",
+              CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), REG_NONE, 0));
+    EXPECT_EQ(
+        "", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), REG_NONE, 0));
+  }
+  RemoveTree(folder);
+}
+
+}  // namespace
+}  // namespace stress
