@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "grouptabs/GroupTab.h"
 #include "kit/Handles.h"
 #include "resources/MenuIds.h"
-#include "stress/KnownFaults.h"
 #include "stress/StressSession.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tracking/MDIClientHook.h"
@@ -40,13 +40,14 @@ const Value kGroupValues[] = {
     {"Tip Info", true, 0, 2},
 };
 
-// The bytes written: they differ per value and length, and their first four are small
-// numbers often enough to land inside the ranges.
+// The bytes written: they differ per value and length; for every other value only the first
+// byte is set, so four of them make a small number that may fall inside the ranges.
 std::vector<BYTE> Bytes(size_t length, size_t valueIndex) {
   std::vector<BYTE> bytes(length);
   for (size_t i = 0; i < length; ++i)
-    bytes[i] =
-        static_cast<BYTE>(i == 0 ? (length + valueIndex) % 4 : (length % 3 == 0 ? 0 : i * 37 + valueIndex));
+    bytes[i] = static_cast<BYTE>(i == 0                ? (length + valueIndex) % 4
+                                 : valueIndex % 2 == 0 ? 0
+                                                       : i * 37 + valueIndex);
   return bytes;
 }
 
@@ -60,14 +61,14 @@ void WriteAll(const char* keyPath, const Value* values, size_t count, DWORD type
   }
 }
 
-// Whether the reader takes data of this type and length as the option's number.
-bool Taken(DWORD type, size_t length) {
-  return length == 4 && type == REG_DWORD;
+// Whether the reader takes the data as the option's number: exactly four bytes, whatever
+// the registry type says.
+bool Taken(size_t length) {
+  return length == 4;
 }
 
 // What is wrong with the value written back, or empty.
-std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t count, DWORD type,
-                             size_t length) {
+std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t count, size_t length) {
   kit::unique_hkey key;
   if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
     return std::string(keyPath) + " is gone";
@@ -91,21 +92,15 @@ std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t co
     std::int32_t stored = 0;
     if (length == 4) std::memcpy(&stored, bytes.data(), 4);
     const auto value = static_cast<std::int32_t>(got);
-    const bool fourBytes = length == 4;
-    // A reader that takes 4 bytes of any type is what the open fault asks for; until it is
-    // mended either answer passes for the other types.
-    const bool mayBeTaken = fourBytes && (Taken(type, length) || KnownFaultSkipped(kFaultFourByteOtherTypes));
-    const bool mustBeTaken =
-        fourBytes && (Taken(type, length) || !KnownFaultSkipped(kFaultFourByteOtherTypes));
+    const bool taken = Taken(length);
     const bool inRange = !values[v].ranged || (stored >= values[v].low && stored <= values[v].high);
     if (values[v].ranged && (value < values[v].low || value > values[v].high)) {
       why += std::string(values[v].name) + " written as " + std::to_string(value) + ", out of range; ";
-    } else if (mustBeTaken && inRange && value != stored) {
+    } else if (taken && inRange && value != stored) {
       why += std::string(values[v].name) + " written as " + std::to_string(value) + ", not the stored " +
              std::to_string(stored) + "; ";
-    } else if (!values[v].ranged && !(mayBeTaken && value == stored) && value != 0) {
-      why += std::string(values[v].name) + " written as " + std::to_string(value) +
-             ", neither stored nor default; ";
+    } else if (!values[v].ranged && !taken && value != 0) {
+      why += std::string(values[v].name) + " written as " + std::to_string(value) + ", not the default 0; ";
     }
   }
   return why;
@@ -135,41 +130,49 @@ void ExpectEveryLengthSane(DWORD type) {
     Session s(folder);
     s.Seed(type);
     ASSERT_TRUE(s.Start(false));
+    // TSY_STRESS_QUICK (the whole program's run) takes the lengths around four bytes only.
+    const char* quick = std::getenv("TSY_STRESS_QUICK");
     for (size_t length = 0; length <= 64; ++length) {
+      if (quick && *quick && length > 8 && length != 64) continue;
       WriteAll(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length);
       WriteAll(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type, length);
       SetDefaultTabTextColor(0);
-      ASSERT_TRUE(s.Connect(false)) << "type " << type << ", " << length << " bytes";
+      ASSERT_TRUE(s.Connect(true)) << "type " << type << ", " << length << " bytes";
       if (s.Host().Windows().empty())
         for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
       s.Activate(s.Host().Windows().front());
       EXPECT_EQ("", CheckStrips(s.Host())) << "type " << type << ", " << length << " bytes";
       WriteBack(s);
-      EXPECT_EQ("",
-                CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length))
+      EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), length))
           << "file strip key, type " << type << ", " << length << " bytes";
-      EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type,
-                                     length))
+      EXPECT_EQ("",
+                CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), length))
           << "group strip key, type " << type << ", " << length << " bytes";
-      s.Unload();
+      s.Unload(false);
     }
   }
   RemoveTree(folder);
 }
 
+// Two or three types a test, so the starts spread over the parallel runs.
 TEST(BadSettings, StringTypes) {
-  for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}, DWORD{REG_MULTI_SZ}}) ExpectEveryLengthSane(type);
+  for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}}) ExpectEveryLengthSane(type);
 }
 
-TEST(BadSettings, NumberTypes) {
-  for (DWORD type : {DWORD{REG_DWORD}, DWORD{REG_DWORD_BIG_ENDIAN}, DWORD{REG_QWORD}})
-    ExpectEveryLengthSane(type);
+TEST(BadSettings, ListAndNoneTypes) {
+  for (DWORD type : {DWORD{REG_MULTI_SZ}, DWORD{REG_NONE}}) ExpectEveryLengthSane(type);
+}
+
+TEST(BadSettings, DwordTypes) {
+  for (DWORD type : {DWORD{REG_DWORD}, DWORD{REG_DWORD_BIG_ENDIAN}}) ExpectEveryLengthSane(type);
+}
+
+TEST(BadSettings, QwordAndBinaryTypes) {
+  for (DWORD type : {DWORD{REG_QWORD}, DWORD{REG_BINARY}}) ExpectEveryLengthSane(type);
 }
 
 TEST(BadSettings, OtherTypes) {
-  for (DWORD type :
-       {DWORD{REG_NONE}, DWORD{REG_BINARY}, DWORD{REG_LINK}, DWORD{REG_RESOURCE_LIST}, DWORD{0x7fff}})
-    ExpectEveryLengthSane(type);
+  for (DWORD type : {DWORD{REG_LINK}, DWORD{REG_RESOURCE_LIST}, DWORD{0x7fff}}) ExpectEveryLengthSane(type);
 }
 
 // No keys at all: the defaults are taken and written back.
@@ -183,10 +186,8 @@ TEST(BadSettings, MissingKeys) {
     for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
     EXPECT_EQ("", CheckStrips(s.Host()));
     WriteBack(s);
-    EXPECT_EQ("",
-              CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), REG_NONE, 0));
-    EXPECT_EQ(
-        "", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), REG_NONE, 0));
+    EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), 0));
+    EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), 0));
   }
   RemoveTree(folder);
 }

@@ -13,13 +13,10 @@ namespace stress {
 constexpr char kFaultAlphabeticOrder[] = "alphabetic-order";
 // Each docking or border change loads the menu images again without freeing the last set.
 constexpr char kFaultMenuBitmapsOnRecreate[] = "menu-bitmaps-on-recreate";
-// The settings reader refuses exactly-4-byte data of types other than REG_DWORD.
-constexpr char kFaultFourByteOtherTypes[] = "four-byte-other-types";
 
 // Faults still open: the suites leave them out unless TSY_STRESS_KNOWN_FAULTS is set.
 inline bool KnownFaultSkipped(const char* fault) {
-  static const char* const kOpen[] = {kFaultAlphabeticOrder, kFaultMenuBitmapsOnRecreate,
-                                      kFaultFourByteOtherTypes};
+  static const char* const kOpen[] = {kFaultAlphabeticOrder, kFaultMenuBitmapsOnRecreate};
   const char* all = std::getenv("TSY_STRESS_KNOWN_FAULTS");
   if (all && *all && std::strcmp(all, "0") != 0) return false;
   for (const char* open : kOpen)

@@ -1,11 +1,14 @@
 #include "stress/StressSession.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "dialogs/SplashWnd.h"
 #include "filetabs/FileTab.h"
@@ -30,6 +33,7 @@ std::map<UINT_PTR, ModalAnswers*>& Answerers() {
 
 struct ThreadWindow {
   const char* className;
+  bool enabledOnly;
   HWND found;
 };
 
@@ -37,15 +41,16 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
   auto* want = reinterpret_cast<ThreadWindow*>(lp);
   char name[64] = {};
   ::GetClassNameA(hwnd, name, sizeof(name));
-  if (::IsWindowVisible(hwnd) && std::string(name) == want->className) {
+  if (::IsWindowVisible(hwnd) && std::string(name) == want->className &&
+      (!want->enabledOnly || ::IsWindowEnabled(hwnd))) {
     want->found = hwnd;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND FindThreadWindow(const char* className) {
-  ThreadWindow want{className, nullptr};
+HWND FindThreadWindow(const char* className, bool enabledOnly = false) {
+  ThreadWindow want{className, enabledOnly, nullptr};
   ::EnumThreadWindows(::GetCurrentThreadId(), FindVisible, reinterpret_cast<LPARAM>(&want));
   return want.found;
 }
@@ -84,6 +89,39 @@ BOOL CALLBACK CollectButtons(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
+// The last time the main thread finished settling; the watchdog reads it.
+std::atomic<DWORD> g_heartbeat{0};
+DWORD g_mainThread = 0;
+
+BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM) {
+  if (!::IsWindowVisible(hwnd)) return TRUE;
+  char name[64] = {}, text[128] = {};
+  ::GetClassNameA(hwnd, name, sizeof(name));
+  ::GetWindowTextA(hwnd, text, sizeof(text));
+  std::fprintf(stderr, "  window %s \"%s\"%s\n", name, text, ::IsWindowEnabled(hwnd) ? "" : " (disabled)");
+  return TRUE;
+}
+
+// A step that never ends (a modal loop nobody answers) ends the program with what is open,
+// long before the test's time limit would, so the hang is seen for what it is.
+void StartWatchdog() {
+  static std::once_flag started;
+  g_mainThread = ::GetCurrentThreadId();
+  g_heartbeat = ::GetTickCount();
+  std::call_once(started, [] {
+    std::thread([] {
+      for (;;) {
+        ::Sleep(1000);
+        if (::GetTickCount() - g_heartbeat.load() < 90000) continue;
+        std::fprintf(stderr, "a step has not ended for 90 s; the main thread's windows:\n");
+        ::EnumThreadWindows(g_mainThread, PrintWindow, 0);
+        std::fflush(stderr);
+        ::ExitProcess(3);
+      }
+    }).detach();
+  });
+}
+
 }  // namespace
 
 ModalAnswers::ModalAnswers() {
@@ -117,8 +155,16 @@ void CALLBACK ModalAnswers::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 void ModalAnswers::Tick() {
   if (ticking_) return;
   ticking_ = true;
+  HWND openMenu = FindThreadWindow("#32768");
+  // A menu nobody asked for (the choice went to an earlier one) is closed after a while.
+  strayMenuTicks_ = openMenu && !menuPending_ ? strayMenuTicks_ + 1 : 0;
+  if (strayMenuTicks_ > 30) {
+    ::EndMenu();
+    ++stuck_;
+    strayMenuTicks_ = 0;
+  }
   if (menuPending_) {
-    if (HWND menuWindow = FindThreadWindow("#32768")) {
+    if (HWND menuWindow = openMenu) {
       auto menu = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
       const UINT state = menu && menuId_ ? ::GetMenuState(menu, menuId_, MF_BYCOMMAND) : UINT(-1);
       menuSeen_ = true;
@@ -136,18 +182,29 @@ void ModalAnswers::Tick() {
 }
 
 bool ModalAnswers::AnswerDialog() {
-  HWND dlg = FindThreadWindow("#32770");
-  if (!dlg || dlg == lastDialog_) {
-    if (dlg == lastDialog_ && dlg && !::IsWindow(dlg)) lastDialog_ = nullptr;
+  // The enabled one: a dialog that opened another over itself is disabled until it closes.
+  HWND dlg = FindThreadWindow("#32770", true);
+  if (!dlg) {
+    lastDialog_ = nullptr;
     return false;
   }
+  if (dlg == lastDialog_) {
+    // Still there: a press that did not close it (a click that came too early, a button
+    // that only asks again) is repeated; one with no button to press is cancelled.
+    if (++dialogTicks_ < 30) return false;
+    ++stuck_;
+  }
+  dialogTicks_ = 0;
+  lastDialog_ = dlg;
   Buttons b;
   ::EnumChildWindows(dlg, CollectButtons, reinterpret_cast<LPARAM>(&b));
-  if (b.handles.empty()) return false;
+  if (b.handles.empty()) {
+    ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }
   size_t pick = rng_ ? std::uniform_int_distribution<size_t>(0, b.handles.size() - 1)(*rng_) : 0;
   for (size_t i = 0; i < b.texts.size(); ++i)
     if (!preferred_.empty() && _stricmp(b.texts[i].c_str(), preferred_.c_str()) == 0) pick = i;
-  lastDialog_ = dlg;
   pressed_.push_back(b.texts[pick]);
   ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(b.handles[pick]), BN_CLICKED),
                  reinterpret_cast<LPARAM>(b.handles[pick]));
@@ -155,6 +212,7 @@ bool ModalAnswers::AnswerDialog() {
 }
 
 Session::Session(const std::string& folder) : folder_(folder) {
+  StartWatchdog();
   ::CreateDirectoryA(folder_.c_str(), nullptr);
   answers_.SetRandom(&rng_);
 }
@@ -195,8 +253,8 @@ bool Session::Connect(bool firstTime) {
   return connected_;
 }
 
-void Session::Unload() {
-  if (host_.AddIns().IsLoaded(kAddInName)) host_.AddIns().Unload(kAddInName, TRUE);
+void Session::Unload(bool lastTime) {
+  if (host_.AddIns().IsLoaded(kAddInName)) host_.AddIns().Unload(kAddInName, lastTime ? TRUE : FALSE);
   addIn_.reset();
   connected_ = false;
   Settle();
@@ -242,10 +300,12 @@ void RemoveTree(const std::string& folder) {
 }
 
 void Session::Settle() {
-  for (int quiet = 0; quiet < 2;) {
+  // Bounded: a window that keeps posting to itself must not hold the test for ever.
+  const DWORD start = ::GetTickCount();
+  for (int quiet = 0; quiet < 2 && ::GetTickCount() - start < 10000;) {
     MSG msg;
     bool any = false;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::GetTickCount() - start < 10000 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       any = true;
       ::TranslateMessage(&msg);
       ::DispatchMessageA(&msg);
@@ -253,6 +313,7 @@ void Session::Settle() {
     quiet = any ? 0 : quiet + 1;
     if (!any) ::Sleep(0);
   }
+  g_heartbeat = ::GetTickCount();
 }
 
 std::string Session::Quoted(const std::string& word) {

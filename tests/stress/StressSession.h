@@ -44,6 +44,8 @@ class ModalAnswers {
   std::vector<std::string> TakePressed();
   bool MenuOpened() const { return menuSeen_; }
   bool MenuChosen() const { return menuChosen_; }
+  // Dialogs that had to be pressed again or cancelled because a press did not close them.
+  int Stuck() const { return stuck_; }
 
  private:
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
@@ -57,6 +59,9 @@ class ModalAnswers {
   UINT menuId_ = 0;
   bool menuPending_ = false, menuSeen_ = false, menuChosen_ = false;
   HWND lastDialog_ = nullptr;
+  int dialogTicks_ = 0;
+  int strayMenuTicks_ = 0;
+  int stuck_ = 0;
   std::vector<std::string> pressed_;
   bool ticking_ = false;
 };
@@ -73,7 +78,8 @@ class Session {
   bool Start(bool connect = true);
   // firstTime: the IDE's bFirstTime (a first load adds the toolbar button).
   bool Connect(bool firstTime = true);
-  void Unload();
+  // lastTime: the IDE's bLastTime (the add-in then closes every window, after telling).
+  void Unload(bool lastTime = true);
   bool Connected() const { return connected_; }
 
   host::CIdeHost& Host() { return host_; }
