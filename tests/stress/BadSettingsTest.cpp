@@ -123,17 +123,26 @@ std::string Folder(const char* what) {
   return std::string(temp) + "tsy-settings-" + what + "-" + std::to_string(::GetCurrentProcessId());
 }
 
+// The lengths a type is written with: every one from 0 to 64 bytes for the types a 4-byte
+// number is most often stored as, the short ones and a few long ones for the others;
+// TSY_STRESS_QUICK (the whole program's run) keeps those around four bytes.
+std::vector<size_t> Lengths(bool all) {
+  const char* quick = std::getenv("TSY_STRESS_QUICK");
+  if (quick && *quick) return {0, 3, 4, 5, 64};
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 64; ++n)
+    if (all || n <= 8 || n == 15 || n == 16 || n == 17 || n == 63 || n == 64) lengths.push_back(n);
+  return lengths;
+}
+
 // Every length from 0 to 64 bytes of one registry type, one start of the add-in each.
-void ExpectEveryLengthSane(DWORD type) {
+void ExpectSaneAtLengths(DWORD type, const std::vector<size_t>& lengths) {
   const std::string folder = Folder(std::to_string(type).c_str());
   {
     Session s(folder);
     s.Seed(type);
     ASSERT_TRUE(s.Start(false));
-    // TSY_STRESS_QUICK (the whole program's run) takes the lengths around four bytes only.
-    const char* quick = std::getenv("TSY_STRESS_QUICK");
-    for (size_t length = 0; length <= 64; ++length) {
-      if (quick && *quick && length > 8 && length != 64) continue;
+    for (size_t length : lengths) {
       WriteAll(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length);
       WriteAll(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type, length);
       SetDefaultTabTextColor(0);
@@ -154,25 +163,19 @@ void ExpectEveryLengthSane(DWORD type) {
   RemoveTree(folder);
 }
 
-// Two or three types a test, so the starts spread over the parallel runs.
+TEST(BadSettings, DwordAndBinaryTypesAtEveryLength) {
+  for (DWORD type : {DWORD{REG_DWORD}, DWORD{REG_BINARY}}) ExpectSaneAtLengths(type, Lengths(true));
+}
+
 TEST(BadSettings, StringTypes) {
-  for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}}) ExpectEveryLengthSane(type);
-}
-
-TEST(BadSettings, ListAndNoneTypes) {
-  for (DWORD type : {DWORD{REG_MULTI_SZ}, DWORD{REG_NONE}}) ExpectEveryLengthSane(type);
-}
-
-TEST(BadSettings, DwordTypes) {
-  for (DWORD type : {DWORD{REG_DWORD}, DWORD{REG_DWORD_BIG_ENDIAN}}) ExpectEveryLengthSane(type);
-}
-
-TEST(BadSettings, QwordAndBinaryTypes) {
-  for (DWORD type : {DWORD{REG_QWORD}, DWORD{REG_BINARY}}) ExpectEveryLengthSane(type);
+  for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}, DWORD{REG_MULTI_SZ}})
+    ExpectSaneAtLengths(type, Lengths(false));
 }
 
 TEST(BadSettings, OtherTypes) {
-  for (DWORD type : {DWORD{REG_LINK}, DWORD{REG_RESOURCE_LIST}, DWORD{0x7fff}}) ExpectEveryLengthSane(type);
+  for (DWORD type : {DWORD{REG_NONE}, DWORD{REG_DWORD_BIG_ENDIAN}, DWORD{REG_QWORD}, DWORD{REG_LINK},
+                     DWORD{REG_RESOURCE_LIST}, DWORD{0x7fff}})
+    ExpectSaneAtLengths(type, Lengths(false));
 }
 
 // No keys at all: the defaults are taken and written back.

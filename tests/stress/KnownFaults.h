@@ -9,14 +9,12 @@
 
 namespace stress {
 
-// Alphabetic order: a re-sorted tab keeps its index, so the highlight stays on a neighbour.
-constexpr char kFaultAlphabeticOrder[] = "alphabetic-order";
 // Each docking or border change loads the menu images again without freeing the last set.
 constexpr char kFaultMenuBitmapsOnRecreate[] = "menu-bitmaps-on-recreate";
 
 // Faults still open: the suites leave them out unless TSY_STRESS_KNOWN_FAULTS is set.
 inline bool KnownFaultSkipped(const char* fault) {
-  static const char* const kOpen[] = {kFaultAlphabeticOrder, kFaultMenuBitmapsOnRecreate};
+  static const char* const kOpen[] = {kFaultMenuBitmapsOnRecreate};
   const char* all = std::getenv("TSY_STRESS_KNOWN_FAULTS");
   if (all && *all && std::strcmp(all, "0") != 0) return false;
   for (const char* open : kOpen)

@@ -231,7 +231,7 @@ bool Session::Start(bool connect) {
   host::HostOptions options;
   options.loadPackages = false;
   options.loadAddIns = false;
-  options.frameRect = RECT{0, 0, 1000, 700};
+  // The frame idehost.exe makes, so the replay's clicks land where these did.
   if (!host_.Start(options)) return false;
   Settle();
   return !connect || Connect();
@@ -261,10 +261,14 @@ void Session::Unload(bool lastTime) {
 }
 
 void Session::ReloadAddIn() {
+  const size_t at = journal_.size();
   Note(std::string("unload-addin ") + kAddInName);
   Unload();
+  JournalAnswers(at);  // the last disconnection tells about the windows it closes
   Note(std::string("load-addin ") + kAddInName);
   Connect();
+  // idehost.exe shows the splash over the frame for three seconds after a connection.
+  Note("wait 3300");
 }
 
 void Session::MakeFile(const std::string& relative) {
@@ -455,6 +459,7 @@ std::string Session::ReplayScript(const std::string& header) const {
   std::ostringstream out;
   std::istringstream lines(header);
   for (std::string line; std::getline(lines, line);) out << "# " << line << "\r\n";
+  out << "wait 3300\r\n";  // the splash of the start-up connection
   for (const std::string& line : journal_) out << line << "\r\n";
   return out.str();
 }
