@@ -182,8 +182,7 @@ const Loop kLoops[] = {
          GroupCommand(s, id);
        }
        OpenSome(s);
-     },
-     kFaultMenuBitmapsOnRecreate},
+     }},
     // Unload(TRUE) makes the next load a first time, and idehost keeps each first load's
     // toolbar image for good (the stand-in's own memory, not the add-in's).
     {"unload and reload, not the first time",

@@ -9,12 +9,9 @@
 
 namespace stress {
 
-// Each docking or border change loads the menu images again without freeing the last set.
-constexpr char kFaultMenuBitmapsOnRecreate[] = "menu-bitmaps-on-recreate";
-
 // Faults still open: the suites leave them out unless TSY_STRESS_KNOWN_FAULTS is set.
 inline bool KnownFaultSkipped(const char* fault) {
-  static const char* const kOpen[] = {kFaultMenuBitmapsOnRecreate};
+  static const char* const kOpen[] = {""};  // none open at present
   const char* all = std::getenv("TSY_STRESS_KNOWN_FAULTS");
   if (all && *all && std::strcmp(all, "0") != 0) return false;
   for (const char* open : kOpen)

@@ -410,6 +410,13 @@ bool Session::TabPoint(CFolderTabCtrl* strip, int index, POINT* strip_pt, POINT*
   RECT r{};
   if (!strip || !strip->GetTabRect(&r, index)) return false;
   *strip_pt = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  // A real click reaches only a tab the strip shows there (not one scrolled away or under
+  // the scroll buttons).
+  const RECT client = strip->GetClientRect();
+  if (!::PtInRect(&client, *strip_pt) || strip->TabFromPoint(strip_pt->x, strip_pt->y) != index) return false;
+  if (HWND child = ::ChildWindowFromPointEx(strip->m_hWnd, *strip_pt, CWP_SKIPINVISIBLE);
+      child && child != strip->m_hWnd)
+    return false;
   *frame_pt = *strip_pt;
   ::MapWindowPoints(strip->m_hWnd, host_.MainFrame(), frame_pt, 1);
   return true;
@@ -427,8 +434,21 @@ void Session::ClickTab(CFolderTabCtrl* strip, int index) {
 
 void Session::NextWindowKey(bool previous) {
   Note(previous ? "key ctrl+shift+tab" : "key ctrl+tab");
-  ::SendMessageA(host_.MainFrame(), WM_COMMAND, previous ? host::ID_WINDOW_PREV : host::ID_WINDOW_NEXT, 0);
+  // The keys as the harness presses them: the thread's key state with ctrl (and shift) down
+  // and the tab key to the focus, so the host's accelerators and MDI keys take it.
+  BYTE saved[256] = {}, pressed[256] = {};
+  ::GetKeyboardState(saved);
+  std::copy(std::begin(saved), std::end(saved), std::begin(pressed));
+  pressed[VK_CONTROL] = pressed[VK_LCONTROL] = 0x80;
+  if (previous) pressed[VK_SHIFT] = pressed[VK_LSHIFT] = 0x80;
+  ::SetKeyboardState(pressed);
+  HWND focus = ::GetFocus();
+  if (!focus && host_.ActiveWindow()) focus = host_.ActiveWindow()->m_hWnd;
+  const UINT scan = ::MapVirtualKeyA(VK_TAB, MAPVK_VK_TO_VSC);
+  ::PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1 | (scan << 16));
+  ::PostMessageA(focus, WM_KEYUP, VK_TAB, 1 | (scan << 16) | (3u << 30));
   Settle();
+  ::SetKeyboardState(saved);
 }
 
 void Session::MenuCommand(CFolderTabCtrl* strip, int index, UINT id) {
