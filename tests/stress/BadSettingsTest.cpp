@@ -17,6 +17,7 @@
 #include "resources/MenuIds.h"
 #include "stress/StressSession.h"
 #include "tabstrip/FolderTabItem.h"
+#include "tabstrip/TabOptions.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 
@@ -191,6 +192,74 @@ TEST(BadSettings, MissingKeys) {
     WriteBack(s);
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), 0));
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), 0));
+  }
+  RemoveTree(folder);
+}
+
+// Gives everyone exactly `access` to the key (KEY_READ: not writable; 0: not even readable).
+bool SetKeyAccess(const char* keyPath, DWORD access) {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, WRITE_DAC | READ_CONTROL, key.put()) != ERROR_SUCCESS)
+    return false;
+  BYTE sidBuffer[SECURITY_MAX_SID_SIZE];
+  DWORD sidSize = sizeof(sidBuffer);
+  if (!::CreateWellKnownSid(WinWorldSid, nullptr, sidBuffer, &sidSize)) return false;
+  BYTE aclBuffer[256];
+  auto* acl = reinterpret_cast<PACL>(aclBuffer);
+  if (!::InitializeAcl(acl, sizeof(aclBuffer), ACL_REVISION)) return false;
+  if (access && !::AddAccessAllowedAce(acl, ACL_REVISION, access, sidBuffer)) return false;
+  SECURITY_DESCRIPTOR sd;
+  ::InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+  ::SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+  return ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+}
+
+DWORD StoredNumber(const char* keyPath, const char* name) {
+  DWORD value = 0xFFFFFFFF, size = sizeof(value);
+  ::RegGetValueA(HKEY_CURRENT_USER, keyPath, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return value;
+}
+
+// Keys the add-in may read but not write, and keys it may not even read: it starts with
+// what it can read (the defaults otherwise), the strips are sane, and the commands that
+// store options leave the stored numbers as they were.
+TEST(BadSettings, KeysNotWritable) {
+  const std::string folder = Folder("locked");
+  {
+    Session s(folder);
+    ASSERT_TRUE(s.Start(false));
+    for (const char* key : {tabsettings::kFileTabKey, tabsettings::kGroupTabKey}) {
+      kit::unique_hkey k;
+      ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyA(HKEY_CURRENT_USER, key, k.put()));
+      const DWORD mru = 2;
+      ::RegSetValueExA(k.get(), "Tab Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mru), sizeof(mru));
+    }
+    ASSERT_TRUE(SetKeyAccess(tabsettings::kFileTabKey, KEY_READ));
+    ASSERT_TRUE(SetKeyAccess(tabsettings::kGroupTabKey, 0));
+    kit::unique_hkey probe;
+    ASSERT_NE(ERROR_SUCCESS,
+              ::RegOpenKeyExA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, 0, KEY_SET_VALUE, probe.put()))
+        << "the registry does not enforce key security here";
+
+    ASSERT_TRUE(s.Connect(false));
+    for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
+    EXPECT_EQ("", CheckStrips(s.Host()));
+    CGroupTab* groups = TheMDIClientHook().m_pGroupTab;
+    ASSERT_NE(nullptr, groups);
+    CFileTab* strip = ShownFileStrip(groups);
+    ASSERT_NE(nullptr, strip);
+    EXPECT_EQ(TO_MRU_RIGHTMOST, strip->GetTabOrder()) << "the readable key's number is taken";
+    EXPECT_EQ(TO_ORIGINAL, groups->GetTabOrder()) << "the unreadable key leaves the default";
+    s.MenuCommand(strip, strip->GetCurTab(), ID_ORDER_ALPHABETIC);
+    s.MenuCommand(groups, groups->GetCurTab(), ID_ORDER_ALPHABETIC);
+    s.Open("main.cpp");
+    EXPECT_EQ("", CheckStrips(s.Host()));
+    EXPECT_EQ(TO_ALPHABETIC, ShownFileStrip(groups)->GetTabOrder()) << "the choice holds for the session";
+
+    ASSERT_TRUE(SetKeyAccess(tabsettings::kFileTabKey, KEY_ALL_ACCESS));
+    ASSERT_TRUE(SetKeyAccess(tabsettings::kGroupTabKey, KEY_ALL_ACCESS));
+    EXPECT_EQ(2u, StoredNumber(tabsettings::kFileTabKey, "Tab Order"));
+    EXPECT_EQ(2u, StoredNumber(tabsettings::kGroupTabKey, "Tab Order"));
   }
   RemoveTree(folder);
 }

@@ -12,6 +12,7 @@
 
 #include "dialogs/SplashWnd.h"
 #include "filetabs/FileTab.h"
+#include "filetabs/TabTips.h"
 #include "grouptabs/GroupTab.h"
 #include "host/AddInManager.h"
 #include "host/HostIds.h"
@@ -472,6 +473,9 @@ void Session::Hover(CFolderTabCtrl* strip, int index) {
   if (!TabPoint(strip, index, &at, &frame)) return;
   Note("hover " + std::to_string(frame.x) + " " + std::to_string(frame.y));
   strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  // The tip timer's ticks until the tip is due, so the next steps meet it shown.
+  for (int tick = 0; tick <= tabtips::kDelayTicks && ::IsWindow(strip->m_hWnd); ++tick)
+    strip->SendMessage(WM_TIMER, CTabHoverTip::kTimerId, 0);
   Settle();
 }
 
@@ -529,6 +533,18 @@ std::string CheckStrips(host::CIdeHost& host) {
     if (strip->GetTabText(tab) != name)
       why << "tab \"" << strip->GetTabText(tab) << "\" for \"" << name << "\"; ";
   }
+  // A tip shows only for a tab its strip has, on a strip that is shown.
+  auto checkTip = [&why](const char* what, CIdeTabStrip* strip) {
+    HWND tip = strip ? strip->GetTipWindow() : nullptr;
+    if (!tip || !::IsWindowVisible(tip)) return;
+    const int hover = strip->GetHoverTab();
+    if (hover < 0 || hover >= strip->GetTabCount())
+      why << "a tip shows for tab " << hover << " of " << what << " with " << strip->GetTabCount()
+          << " tabs; ";
+    if (!strip->IsWindowVisible()) why << "a tip shows for hidden " << what << "; ";
+  };
+  checkTip("the group strip", groups);
+  for (const auto& [key, strip] : map) checkTip(("the strip of " + key).c_str(), strip);
   if (hook.GetViewHookCount() != windows.size())
     why << hook.GetViewHookCount() << " window records for " << windows.size() << " windows; ";
 
