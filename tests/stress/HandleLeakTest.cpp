@@ -88,14 +88,14 @@ Counts CountHandles() {
   return counts;
 }
 
-std::string Growth(const Counts& before, const Counts& after) {
+// The kinds that grew from before to middle and again from middle to after.
+std::string GrowthInBoth(const Counts& before, const Counts& middle, const Counts& after) {
   std::string out;
-  Counts all = before;
-  for (const auto& [name, n] : after) all.emplace(name, 0);
-  for (const auto& [name, unused] : all) {
-    const int b = before.count(name) ? before.at(name) : 0;
-    const int a = after.count(name) ? after.at(name) : 0;
-    if (a > b) out += name + " " + std::to_string(b) + " -> " + std::to_string(a) + "; ";
+  for (const auto& [name, n] : after) {
+    const auto at = [&name](const Counts& c) { return c.count(name) ? c.at(name) : 0; };
+    if (at(middle) > at(before) && n > at(middle))
+      out += name + " " + std::to_string(at(before)) + " -> " + std::to_string(at(middle)) + " -> " +
+             std::to_string(n) + "; ";
   }
   return out;
 }
@@ -208,13 +208,18 @@ TEST(HandleCounts, NoGrowthAfterWarmUp) {
       for (const char* name : {"res.cpp", "sub\\res.cpp", "Res.h", "Makefile"}) s.Open(name);
       loop.round(s);
       loop.round(s);
+      // Two stretches of three rounds: a leak grows in both; Wine's caches (a DC and its
+      // region now and then) grow in one at most.
       const Counts warm = CountHandles();
+      for (int i = 0; i < 3; ++i) loop.round(s);
+      const Counts middle = CountHandles();
       for (int i = 0; i < 3; ++i) loop.round(s);
       const Counts after = CountHandles();
       EXPECT_EQ("", CheckStrips(s.Host())) << "after " << loop.name;
       if (std::getenv("TSY_STRESS_JOURNAL"))
         for (const std::string& line : s.Journal()) std::printf("  %s\n", line.c_str());
-      EXPECT_EQ("", Growth(warm, after)) << "over three rounds of " << loop.name;
+      EXPECT_EQ("", GrowthInBoth(warm, middle, after))
+          << "over two stretches of three rounds of " << loop.name;
       s.Answers().Prefer("");
       report += std::string(loop.name) + ":";
       for (const auto& [name, n] : after) report += " " + name + " " + std::to_string(n);
