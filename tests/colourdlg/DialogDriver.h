@@ -13,7 +13,7 @@ namespace colourtest {
 class StepDriver {
  public:
   using Step = std::function<bool()>;
-  explicit StepDriver(std::vector<Step> steps, DWORD timeoutMs = 5000);
+  explicit StepDriver(std::vector<Step> steps, DWORD timeoutMs = 30000);
   ~StepDriver();
   bool finished() const { return next_ == steps_.size(); }
   bool timedOut() const { return timedOut_; }

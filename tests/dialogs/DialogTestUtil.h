@@ -81,7 +81,7 @@ HWND FindAboutBox();
 // closed with IDCANCEL so that a failing test cannot hang.
 class OnAboutBox {
  public:
-  explicit OnAboutBox(std::function<void(HWND)> onOpen, DWORD timeoutMs = 5000);
+  explicit OnAboutBox(std::function<void(HWND)> onOpen, DWORD timeoutMs = 30000);
   ~OnAboutBox();
   int seen() const { return seen_; }
 

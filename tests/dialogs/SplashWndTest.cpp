@@ -89,9 +89,9 @@ TEST(Splash, ItsRealTimerHidesItAtTheThirdTick) {
   ::SendMessageA(splash.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ::SendMessageA(splash.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   // Bounds generous enough for a loaded machine: the tick counts are what is checked.
-  EXPECT_TRUE(PumpUntil([&] { return splash.m_nTickCount >= 1; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return splash.m_nTickCount >= 1; }));
   EXPECT_TRUE(splash.IsWindowVisible());
-  EXPECT_TRUE(PumpUntil([&] { return !splash.IsWindowVisible(); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return !splash.IsWindowVisible(); }, 30000));
   EXPECT_EQ(splash.m_nTickCount, 3u);
 }
 

@@ -40,7 +40,7 @@ MenuDump DumpMenu(HMENU menu, const std::string& path = std::string());
 class UiDriver {
  public:
   using Step = std::function<bool()>;
-  explicit UiDriver(std::vector<Step> steps, DWORD timeoutMs = 8000);
+  explicit UiDriver(std::vector<Step> steps, DWORD timeoutMs = 30000);
   ~UiDriver();
   bool finished() const { return next_ == steps_.size(); }
   // Pumps until every step ran (or the time limit); returns finished().

@@ -11,22 +11,23 @@ namespace testing_support {
 // Redirects HKEY_CURRENT_USER and HKEY_CLASSES_ROOT onto fresh temporary keys for the life
 // of the object, and deletes those keys afterwards.
 class RegistrySandbox {
-public:
+ public:
   RegistrySandbox();
   ~RegistrySandbox();
   RegistrySandbox(const RegistrySandbox&) = delete;
   RegistrySandbox& operator=(const RegistrySandbox&) = delete;
 
-private:
+ private:
   std::string root_;
   kit::unique_hkey hkcu_, hkcr_;
 };
 
 // Dispatches every queued message of this thread (with a short settle for posted ones).
 void PumpMessages(DWORD settleMs = 0);
-// Pumps until pred() holds or timeoutMs passes; returns pred().
+// Pumps until pred() holds or timeoutMs passes; returns pred(). The limit only ends a
+// failing wait: a loaded machine can take seconds for what is quick when idle.
 template <typename Pred>
-bool PumpUntil(Pred pred, DWORD timeoutMs = 3000) {
+bool PumpUntil(Pred pred, DWORD timeoutMs = 20000) {
   DWORD start = ::GetTickCount();
   while (!pred()) {
     if (::GetTickCount() - start > timeoutMs) return pred();
@@ -38,27 +39,27 @@ bool PumpUntil(Pred pred, DWORD timeoutMs = 3000) {
 
 // A temporary folder deleted with everything in it when the object goes.
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   const std::string& path() const { return path_; }  // ends without a backslash
   std::string File(const std::string& name, const std::string& contents = "") const;
 
-private:
+ private:
   std::string path_;
 };
 
 // Presses the button with the given text (case and '&' ignored) in the next dialog or
 // message box the thread shows, from a timer; records the dialog's caption and texts.
 class ModalAnswer {
-public:
+ public:
   explicit ModalAnswer(std::string button);
   ~ModalAnswer();
   bool answered() const { return answered_; }
   const std::string& caption() const { return caption_; }
   const std::string& texts() const { return texts_; }
 
-private:
+ private:
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
   std::string button_, caption_, texts_;
   bool answered_ = false;

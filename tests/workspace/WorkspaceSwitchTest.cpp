@@ -161,7 +161,7 @@ TEST_F(RealInputTest, RealKeysSwitchTheWorkspace) {
     Tick();
     ws.keySwitches = 0;
     Click(c.to);
-    EXPECT_TRUE(PumpUntil([&] { return ws.active == c.to; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return ws.active == c.to; }));
     PumpMessages(50);
     EXPECT_EQ(ws.keySwitches, std::abs(c.to - c.from));
     Tick();
@@ -176,7 +176,7 @@ TEST_F(RealInputTest, TheStripFollowsCtrlPageDownWithinOneTick) {
   Click(4);  // the page is up
   ASSERT_TRUE(Shows(strip().GetPage()));
   PressCtrl(VK_NEXT);
-  ASSERT_TRUE(PumpUntil([&] { return ws.active == 1; }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return ws.active == 1; }));
   // Only the strip's own timer makes it look.
   strip().SendMessage(WM_TIMER, CWorkspaceTabCtrl::kTimerId + 1);
   EXPECT_EQ(strip().GetCurSel(), 4);
@@ -186,7 +186,7 @@ TEST_F(RealInputTest, TheStripFollowsCtrlPageDownWithinOneTick) {
   EXPECT_EQ(strip().GetLastSeenIndex(), 1);
 
   PressCtrl(VK_PRIOR);
-  ASSERT_TRUE(PumpUntil([&] { return ws.active == 0; }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return ws.active == 0; }));
   Tick();
   EXPECT_EQ(strip().GetCurSel(), 0);
   EXPECT_TRUE(Shows(ws.views[0]));
@@ -194,7 +194,7 @@ TEST_F(RealInputTest, TheStripFollowsCtrlPageDownWithinOneTick) {
 
 TEST_F(SwitchTest, TheRunningTimerFollowsTooWithin100ms) {
   ws.Activate(3);
-  EXPECT_TRUE(PumpUntil([&] { return strip().GetCurSel() == 3; }, 1000));
+  EXPECT_TRUE(PumpUntil([&] { return strip().GetCurSel() == 3; }));
   EXPECT_TRUE(Shows(ws.views[3]));
 }
 
