@@ -50,6 +50,7 @@ BOOL CAboutBox::OnInitDialog() {
   ::SetWindowTextA(m_btnClose, kit::LoadResString(kCloseButtonString).c_str());
   m_strAbout = BuildAboutText();
   SetDlgItemText(kAboutTextId, m_strAbout);
+  CentreOverOwner();
   return TRUE;
 }
 

@@ -24,6 +24,7 @@ BOOL CTabColorDlg::OnInitDialog() {
     if (caption.empty()) caption = kSampleDefault;
   }
   m_colourButton.SetWindowText(caption);
+  CentreOverOwner();
   return TRUE;
 }
 

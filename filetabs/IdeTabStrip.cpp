@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/TabColorDlg.h"
+#include "kit/App.h"
 #include "kit/Module.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
@@ -187,13 +188,14 @@ BOOL CIdeTabStrip::ChooseMenuTabColor(COLORREF* color) {
   CFolderTabItem* item = GetTabAt(m_nMenuTab);
   if (!item) return FALSE;
   const std::string text = item->GetText();
-  CTabColorDlg dlg;
+  // Modal to the IDE: its main frame owns the dialog and is disabled while it is open.
+  CTabColorDlg dlg(kit::HostMainWindow());
   if (!text.empty()) dlg.m_strSample = text;
   dlg.m_colour = item->GetTextColor();
   const std::weak_ptr<int> alive = m_alive;
   dlg.DoModal();
-  // The dialog has no owner, so the IDE stays usable meanwhile: its windows, this tab and
-  // even this strip may have gone.
+  // The IDE may still have unloaded the add-in or closed windows meanwhile (its own
+  // timers, automation): this tab and even this strip may have gone.
   if (alive.expired()) return FALSE;
   const int index = IndexOfTab(item);
   if (index >= GetTabCount() || GetTabText(index) != text) return FALSE;

@@ -1,5 +1,7 @@
 #include "kit/Dialog.h"
 
+#include <algorithm>
+
 #include "kit/Module.h"
 #include "kit/Strings.h"
 
@@ -30,7 +32,27 @@ void CDialog::EndDialog(INT_PTR result) {
     ::DestroyWindow(m_hWnd);
 }
 
-std::string CDialog::GetDlgItemText(int id) const { return kit::GetWindowTextString(GetDlgItem(id)); }
+void CDialog::CentreOverOwner() {
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (!owner) return;
+  RECT over{};
+  ::GetWindowRect(owner, &over);
+  const RECT self = GetWindowRect();
+  const int w = self.right - self.left, h = self.bottom - self.top;
+  int x = (over.left + over.right - w) / 2, y = (over.top + over.bottom - h) / 2;
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  if (::GetMonitorInfoA(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &mi)) {
+    const RECT& work = mi.rcWork;
+    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+  }
+  ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string CDialog::GetDlgItemText(int id) const {
+  return kit::GetWindowTextString(GetDlgItem(id));
+}
 
 BOOL CDialog::OnCommand(WORD id, WORD /*code*/, HWND /*control*/) {
   switch (id) {

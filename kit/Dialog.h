@@ -5,7 +5,7 @@
 #include "kit/Wnd.h"
 
 class CDialog : public CWnd {
-public:
+ public:
   explicit CDialog(UINT templateId) : m_templateId(templateId) {}
   ~CDialog() override;
 
@@ -20,13 +20,18 @@ public:
   std::string GetDlgItemText(int id) const;
   void SetDlgItemText(int id, const std::string& text) { ::SetDlgItemTextA(m_hWnd, id, text.c_str()); }
   BOOL IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED; }
-  void CheckDlgButton(int id, BOOL check) { ::CheckDlgButton(m_hWnd, id, check ? BST_CHECKED : BST_UNCHECKED); }
+  void CheckDlgButton(int id, BOOL check) {
+    ::CheckDlgButton(m_hWnd, id, check ? BST_CHECKED : BST_UNCHECKED);
+  }
 
   UINT m_templateId;
 
-protected:
+ protected:
   // TRUE lets the dialog manager set the focus to the first control.
   virtual BOOL OnInitDialog() { return TRUE; }
+  // Centres the dialog over its owner, kept inside the work area of the owner's monitor;
+  // a dialog without an owner stays where the template put it.
+  void CentreOverOwner();
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
   // WM_COMMAND; the default sends IDOK and IDCANCEL to OnOK and OnCancel. TRUE when handled.
@@ -34,13 +39,13 @@ protected:
   // The dialog procedure's flat switch: return TRUE (with result set) for a handled message.
   virtual BOOL OnDialogMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
-private:
+ private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   bool modal_ = false;
 };
 
 // The dialog base of the system's own dialogs; it behaves as a plain dialog.
 class CPixieDlg : public CDialog {
-public:
+ public:
   using CDialog::CDialog;
 };

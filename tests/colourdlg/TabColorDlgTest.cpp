@@ -5,6 +5,7 @@
 
 #include "DialogDriver.h"
 #include "dialogs/TabColorDlg.h"
+#include "kit/Handles.h"
 #include "kit/Strings.h"
 #include "resources/ColourDialogIds.h"
 
@@ -111,6 +112,36 @@ TEST(TabColorDlg, OnlyOkTakesThePickedColourAndTheCheckBox) {
     EXPECT_EQ(dlg.m_colour, c.colour) << c.button;
     EXPECT_EQ(dlg.m_bSetAsDefault, c.setAsDefault) << c.button;
   }
+}
+
+// Modal to its owner, as the strips open it over the IDE's main frame: the owner is disabled
+// while it is open, and it opens centred over the owner.
+TEST(TabColorDlg, IsModalToItsOwnerAndOpensCentredOverIt) {
+  const std::string cls = CWnd::RegisterWndClass(0);
+  kit::unique_hwnd owner(::CreateWindowExA(0, cls.c_str(), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300,
+                                           200, 640, 480, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(owner);
+  CTabColorDlg dlg(owner.get());
+  HWND ownerSeen = nullptr;
+  bool ownerEnabled = true;
+  RECT r{};
+  bool finished = false;
+  RunDialog(dlg,
+            {WaitForDialog(),
+             [&] {
+               ownerSeen = ::GetWindow(Dialog(), GW_OWNER);
+               ownerEnabled = ::IsWindowEnabled(owner.get()) != FALSE;
+               ::GetWindowRect(Dialog(), &r);
+               return true;
+             },
+             Press(IDCANCEL)},
+            &finished);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(ownerSeen, owner.get());
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+  EXPECT_NEAR((r.left + r.right) / 2, 300 + 640 / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, 200 + 480 / 2, 1);
 }
 
 TEST(TabColorDlg, TheButtonShowsTheSampleText) {

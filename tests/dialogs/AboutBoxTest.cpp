@@ -54,9 +54,12 @@ struct LaunchRecorder {
 
 TEST(AboutBox, ShowsTheThankYouTextAndItsButtons) {
   FakeFrame frame;
+  ::MoveWindow(frame.hwnd(), 300, 200, 640, 480, TRUE);
   std::string caption, text, web, close;
   HWND owner = nullptr;
+  RECT placed{};
   OnAboutBox on([&](HWND box) {
+    ::GetWindowRect(box, &placed);
     caption = kit::GetWindowTextString(box);
     text = kit::GetWindowTextString(::GetDlgItem(box, CAboutBox::kAboutTextId));
     web = kit::GetWindowTextString(::GetDlgItem(box, CAboutBox::kWebButtonId));
@@ -70,6 +73,9 @@ TEST(AboutBox, ShowsTheThankYouTextAndItsButtons) {
   EXPECT_EQ(web, "Visit Our Website");
   EXPECT_EQ(close, "OK");
   EXPECT_EQ(owner, frame.hwnd());
+  // Centred over the frame that owns it.
+  EXPECT_NEAR((placed.left + placed.right) / 2, 300 + 640 / 2, 1);
+  EXPECT_NEAR((placed.top + placed.bottom) / 2, 200 + 480 / 2, 1);
 
   const std::vector<std::string> want = {
       "Thank you for using Tessaly 2.3 for Microsoft Visual C++ 6.0",

@@ -375,9 +375,18 @@ TEST_F(FileMenuTest, SetAsDefaultColorRecolorsEveryTabThatHadTheOldDefault) {
   for (int i = 0; i < Groups()->GetTabCount(); ++i) EXPECT_EQ(blue, Groups()->GetTabAt(i)->GetTextColor());
   EXPECT_EQ(blue, ReadKey(tabsettings::kGroupTabKey)["Tab Text Color"]);
 
-  // Cancelled: nothing changes.
-  FileMenu(h->GetTabWindow(0), ID_TAB_TEXT_COLOR, {UiDriver::Press("Cancel")});
+  // Another colour picked and the check box ticked, then Cancel: nothing changes.
+  auto pickRed = []() -> bool {
+    HWND dlg = FindThreadWindow("#32770");
+    auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandle(dlg ? ::GetDlgItem(dlg, 1000) : nullptr));
+    if (!picker) return false;
+    picker->SetColour(RGB(255, 0, 0));
+    ::SendMessageA(::GetDlgItem(dlg, 1001), BM_CLICK, 0, 0);
+    return true;
+  };
+  FileMenu(h->GetTabWindow(0), ID_TAB_TEXT_COLOR, {pickRed, UiDriver::Press("Cancel")});
   EXPECT_EQ(blue, h->GetTabAt(0)->GetTextColor());
+  EXPECT_EQ(blue, GetDefaultTabTextColor());
 }
 
 TEST_F(FileMenuTest, ShellSubmenuIsBuiltForEachFileAndNotAvailableWithoutADocument) {

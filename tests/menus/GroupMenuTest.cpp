@@ -73,20 +73,31 @@ TEST_F(GroupMenuTest, OptionCommandsMoveTheirMarksAndChangeOnlyTheGroupStrip) {
 TEST_F(GroupMenuTest, SetTabTextColorColorsTheGroupTabAndCancelChangesNothing) {
   Open("a.cpp");
   Open("a.h");
-  const COLORREF red = RGB(255, 0, 0);
-  auto pick = [red]() -> bool {
-    HWND dlg = FindThreadWindow("#32770");
-    auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandle(dlg ? ::GetDlgItem(dlg, 1000) : nullptr));
-    if (!picker) return false;
-    picker->SetColour(red);
-    return true;
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 128, 0);
+  // The dialog is modal to the IDE: owned by its main frame, which is disabled meanwhile.
+  HWND owner = nullptr;
+  bool frameEnabled = true;
+  auto pick = [&](COLORREF colour) -> UiDriver::Step {
+    return [&, colour]() -> bool {
+      HWND dlg = FindThreadWindow("#32770");
+      auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandle(dlg ? ::GetDlgItem(dlg, 1000) : nullptr));
+      if (!picker) return false;
+      owner = ::GetWindow(dlg, GW_OWNER);
+      frameEnabled = ::IsWindowEnabled(host_.MainFrame()) != FALSE;
+      picker->SetColour(colour);
+      return true;
+    };
   };
-  GroupMenu("*.H", ID_TAB_TEXT_COLOR, {pick, UiDriver::Press("OK")});
+  GroupMenu("*.H", ID_TAB_TEXT_COLOR, {pick(red), UiDriver::Press("OK")});
+  EXPECT_EQ(host_.MainFrame(), owner);
+  EXPECT_FALSE(frameEnabled);
+  EXPECT_TRUE(::IsWindowEnabled(host_.MainFrame()));
   const int h = Groups()->GetTabText(0) == "*.H" ? 0 : 1;
   EXPECT_EQ(red, Groups()->GetTabAt(h)->GetTextColor());
   EXPECT_EQ(COLORREF{0}, Groups()->GetTabAt(1 - h)->GetTextColor());
   EXPECT_EQ(COLORREF{0}, GetDefaultTabTextColor());
-  GroupMenu("*.H", ID_TAB_TEXT_COLOR, {pick, UiDriver::Press("Cancel")});
+  // Another colour picked, then Cancel: the tab keeps the one it had.
+  GroupMenu("*.H", ID_TAB_TEXT_COLOR, {pick(green), UiDriver::Press("Cancel")});
   EXPECT_EQ(red, Groups()->GetTabAt(h)->GetTextColor());
 }
 
