@@ -198,6 +198,8 @@ void ExpectSaneUnderFaults(const char* const (&calls)[N]) {
   unsigned seed = 1;
   for (const char* call : calls) {
     for (When when : whens) {
+      std::printf("fault: %s, %s\n", call, Describe(when));
+      std::fflush(stdout);
       const std::string broken = RunWithFault(call, when, seed++);
       EXPECT_EQ("", broken) << call << ", " << Describe(when);
     }

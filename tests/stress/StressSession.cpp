@@ -103,6 +103,51 @@ BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+struct StuckDialog {
+  HWND hwnd = nullptr;
+  DWORD since = 0;
+};
+
+BOOL CALLBACK FindEnabledDialog(HWND hwnd, LPARAM lp) {
+  char name[16] = {};
+  ::GetClassNameA(hwnd, name, sizeof(name));
+  if (std::string(name) != "#32770" || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = hwnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FirstPushButton(HWND hwnd, LPARAM lp) {
+  char name[16] = {};
+  ::GetClassNameA(hwnd, name, sizeof(name));
+  const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK;
+  if (_stricmp(name, "Button") != 0 || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
+  if (style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = hwnd;
+  return FALSE;
+}
+
+// From the watchdog's thread: a dialog of the main thread left unanswered for 3 s (its
+// timer starved by a stream of other messages) gets its first button pressed by a posted
+// click, which the dialog's loop takes before anything else.
+void PressStuckDialog(StuckDialog& stuck) {
+  HWND dlg = nullptr;
+  ::EnumThreadWindows(g_mainThread, FindEnabledDialog, reinterpret_cast<LPARAM>(&dlg));
+  if (!dlg || dlg != stuck.hwnd) {
+    stuck = StuckDialog{dlg, ::GetTickCount()};
+    return;
+  }
+  if (::GetTickCount() - stuck.since < 3000) return;
+  HWND button = nullptr;
+  ::EnumChildWindows(dlg, FirstPushButton, reinterpret_cast<LPARAM>(&button));
+  std::fprintf(stderr, "the watchdog presses a dialog left unanswered for 3 s\n");
+  if (button)
+    ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+  else
+    ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+  stuck.since = ::GetTickCount();
+}
+
 // A step that never ends (a modal loop nobody answers) ends the program with what is open,
 // long before the test's time limit would, so the hang is seen for what it is.
 void StartWatchdog() {
@@ -111,8 +156,10 @@ void StartWatchdog() {
   g_heartbeat = ::GetTickCount();
   std::call_once(started, [] {
     std::thread([] {
+      StuckDialog stuck;
       for (;;) {
-        ::Sleep(1000);
+        ::Sleep(200);
+        PressStuckDialog(stuck);
         if (::GetTickCount() - g_heartbeat.load() < 90000) continue;
         std::fprintf(stderr, "a step has not ended for 90 s; the main thread's windows:\n");
         ::EnumThreadWindows(g_mainThread, PrintWindow, 0);
