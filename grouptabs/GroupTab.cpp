@@ -115,7 +115,8 @@ void CGroupTab::Remove(CWindowRecord* record) {
   const std::string key = it->second;
   if (CFileTab* strip = GetFileStrip(key)) {
     strip->Remove(record);
-    strip->Invalidate(TRUE);
+    // A hidden strip is painted whole when it is shown again.
+    if (::GetWindowLongPtrA(strip->m_hWnd, GWL_STYLE) & WS_VISIBLE) strip->Invalidate(TRUE);
     if (strip->GetTabCount() == 0) DeleteGroup(key);
   }
   m_windowToGroup.erase(record->m_hWnd);

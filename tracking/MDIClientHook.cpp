@@ -71,9 +71,8 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
 void CMDIClientHook::Uninstall() {
   m_bAdding = FALSE;
   if (m_pGroupTab) m_pGroupTab->RemoveAll();
-  if (m_hWnd) ScanWindows();
-
-  // Tracked windows the scan did not meet (their style or text changed, or they are gone).
+  // Every tracked window has its hook here: going over them, rather than over the MDI
+  // client's windows, asks no window for its text and finds each hook without a search.
   while (!m_viewHooks.empty()) {
     std::unique_ptr<CMDIViewHook> hook = std::move(m_viewHooks.front());
     m_viewHooks.pop_front();
@@ -110,10 +109,6 @@ BOOL CALLBACK CMDIClientHook::ScanProc(HWND hwnd, LPARAM lp) {
   auto* self = reinterpret_cast<CMDIClientHook*>(lp);
   if (!(::GetWindowLongA(hwnd, GWL_STYLE) & kFrameStyles)) return TRUE;
   if (kit::GetWindowTextString(hwnd).empty()) return TRUE;
-  if (!self->m_bAdding) {
-    self->RemoveWindow(hwnd, TRUE);
-    return TRUE;
-  }
   if (self->m_bFirstPass) {
     // The MDI client's children come in Z order, each before its descendants, so the
     // first child that passed is the topmost tracked one, whatever lies above it

@@ -63,7 +63,7 @@ class CMDIClientHook : public CSubclassWnd {
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
   HWND m_hFirstWindow = nullptr;                         // the window the start-up scan added first
-  BOOL m_bAdding = FALSE;                                // the window scan adds (installed) or removes
+  BOOL m_bAdding = FALSE;                                // installed (not uninstalling)
   BOOL m_bFirstPass = FALSE;                             // the start-up scan looks for its first window
   BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install
 };
