@@ -32,6 +32,7 @@
 #include "host/TextWindow.h"
 #include "kit/ComPtr.h"
 #include "kit/Handles.h"
+#include "resources/MenuIds.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tabstrip/TabOptions.h"
 #include "tracking/MDIClientHook.h"
@@ -41,6 +42,7 @@ namespace {
 
 constexpr char kAddInName[] = "TSY.TSY.1";
 constexpr int kPaints = 200;
+constexpr int kLooks = 8;
 constexpr int kTabClicks = 200;
 constexpr int kGroupClicks = 200;
 constexpr int kSavesAs = 100;
@@ -159,6 +161,8 @@ enum Op {
   FILE_TIP,
   GROUP_TIP,
   PAINT,
+  WHEEL,
+  LOOK,
   CLOSE_ONE,
   DISCONNECT,
   OPS
@@ -175,6 +179,8 @@ const char* const kOpNames[OPS] = {
     "file tab tip (full path)",
     "group tab tip (its counts)",
     "paint the group + file strip",
+    "wheel notch over the file strip",
+    "docking or border change",
     "close the active window",
     "disconnection",
 };
@@ -214,6 +220,8 @@ class Pass {
   void MouseMoves();
   void Tips();
   void Paints();
+  void Wheels();
+  void Looks();
   void SingleCloses();
   void CloseAll();
   void Disconnection();
@@ -386,6 +394,42 @@ void Pass::Paints() {
   }
 }
 
+// Wheel turns reach the focus window and the strips' message hook hands them on: posted
+// to the focus window with a point over the file strip, one notch on, then one back.
+void Pass::Wheels() {
+  CFileTab* strip = VisibleFileStrip();
+  const HWND target = Target(strip);
+  RECT r{};
+  ::GetWindowRect(target, &r);
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  for (int i = 0; i < kPaints; ++i) {
+    const HWND focus = ::GetFocus() ? ::GetFocus() : host_->MDIClient();
+    Time(WHEEL, [&] {
+      ::PostMessageA(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, i % 2 ? WHEEL_DELTA : -WHEEL_DELTA), at);
+    });
+  }
+}
+
+// Every file strip and the placeholder (or the group strip) take the other side or border
+// in place, and the frame lays out again; the host alone lays its frame out.
+void Pass::Looks() {
+  const UINT fileIds[] = {ID_FILE_DOCK_TOP, ID_FILE_DOCK_BOTTOM, ID_FILE_BORDER, ID_FILE_NO_BORDER};
+  const UINT groupIds[] = {ID_GROUP_DOCK_RIGHT, ID_GROUP_DOCK_LEFT, ID_GROUP_BORDER, ID_GROUP_NO_BORDER};
+  for (int i = 0; i < 2 * kLooks; ++i) {
+    CFileTab* strip = VisibleFileStrip();
+    Time(LOOK, [&] {
+      if (!groups_ || !strip) {
+        RelayoutMainFrame();
+        return;
+      }
+      if (i % 2)
+        ::SendMessageA(groups_->m_hWnd, WM_COMMAND, groupIds[i / 2 % 4], 0);
+      else
+        ::SendMessageA(strip->m_hWnd, WM_COMMAND, fileIds[i / 2 % 4], 0);
+    });
+  }
+}
+
 // Closing the active window, as the IDE's close command does; the windows closed are
 // opened again (untimed) so closing all still closes N.
 void Pass::SingleCloses() {
@@ -432,6 +476,8 @@ Run Pass::Execute() {
   MouseMoves();
   Tips();
   Paints();
+  Wheels();
+  Looks();
   SavesAs();
   SingleCloses();
   CloseAll();

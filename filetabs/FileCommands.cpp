@@ -246,7 +246,7 @@ void CFileTab::ChangeLook(UINT id) {
   if (CFileTab* placeholder = hook->m_pFileTab; placeholder && placeholder != this)
     placeholder->ApplyLook(look);
   // The file row moves to the other side of the MDI client.
-  NudgeMainFrame();
+  RelayoutMainFrame();
 }
 
 BOOL CFileTab::CopyToClipboard(const std::string& text) {

@@ -129,5 +129,5 @@ void CGroupTab::ChangeLook(UINT id) {
   if (!m_pHook) return;
   ApplyLook(StoreLook(id));
   // The strip and the file row move to the other side of the MDI client.
-  NudgeMainFrame();
+  RelayoutMainFrame();
 }

@@ -36,6 +36,15 @@ void StopTracking(BOOL bNudge) {
   if (bNudge) NudgeMainFrame();
 }
 
+void RelayoutMainFrame() {
+  HWND frame = kit::HostMainWindow();
+  if (!frame || ::IsIconic(frame)) return;
+  RECT c{};
+  ::GetClientRect(frame, &c);
+  const WPARAM kind = ::IsZoomed(frame) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  ::SendMessageA(frame, WM_SIZE, kind, MAKELPARAM(c.right, c.bottom));
+}
+
 void NudgeMainFrame() {
   HWND frame = kit::HostMainWindow();
   if (!frame) return;

@@ -13,5 +13,9 @@ BOOL StartTracking(CIdeLink* link, BOOL bNudge);
 void StopTracking(BOOL bNudge);
 // Resizes the main frame by 9 pixels and back, so the MDI client is laid out again.
 void NudgeMainFrame();
+// The main frame lays its MDI client out again at its present size (which places the
+// strips), without the two size changes of NudgeMainFrame: the frame and the IDE's windows
+// keep their sizes. Nothing while the frame is minimised.
+void RelayoutMainFrame();
 // The one MDI client hook of the process.
 CMDIClientHook& TheMDIClientHook();
