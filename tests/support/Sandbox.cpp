@@ -80,22 +80,6 @@ std::string Plain(std::string s) {
   return s;
 }
 
-struct DialogSearch {
-  DWORD thread;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<DialogSearch*>(lp);
-  char cls[16] = {};
-  ::GetClassNameA(hwnd, cls, sizeof(cls));
-  if (std::string(cls) == "#32770" && ::IsWindowVisible(hwnd)) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 struct ButtonSearch {
   std::string want;
   HWND button = nullptr;
@@ -113,6 +97,27 @@ BOOL CALLBACK FindButton(HWND child, LPARAM lp) {
   }
   if (!s->button && _stricmp(cls, "Button") == 0 && Plain(text) == s->want) s->button = child;
   return TRUE;
+}
+
+struct DialogSearch {
+  std::string want;
+  HWND found = nullptr;
+  ButtonSearch buttons;
+};
+
+// Every visible dialog of the thread is looked at, not only the first: another one (a second
+// box waiting for its own answer, a modeless dialog) may lie above the one with the button.
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<DialogSearch*>(lp);
+  char cls[16] = {};
+  ::GetClassNameA(hwnd, cls, sizeof(cls));
+  if (std::string(cls) != "#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+  ButtonSearch bs{s->want, nullptr, {}};
+  ::EnumChildWindows(hwnd, FindButton, reinterpret_cast<LPARAM>(&bs));
+  if (!bs.button) return TRUE;
+  s->found = hwnd;
+  s->buttons = std::move(bs);
+  return FALSE;
 }
 }  // namespace
 
@@ -132,12 +137,10 @@ void CALLBACK ModalAnswer::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
   auto it = Timers().find(id);
   if (it == Timers().end()) return;
   ModalAnswer* self = it->second;
-  DialogSearch ds{::GetCurrentThreadId(), nullptr};
-  ::EnumThreadWindows(ds.thread, FindDialog, reinterpret_cast<LPARAM>(&ds));
+  DialogSearch ds{self->button_, nullptr, {}};
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&ds));
   if (!ds.found) return;
-  ButtonSearch bs{self->button_, nullptr, {}};
-  ::EnumChildWindows(ds.found, FindButton, reinterpret_cast<LPARAM>(&bs));
-  if (!bs.button) return;
+  const ButtonSearch& bs = ds.buttons;
   char caption[256] = {};
   ::GetWindowTextA(ds.found, caption, sizeof(caption));
   self->caption_ = caption;
