@@ -29,7 +29,9 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
   auto* s = reinterpret_cast<Search*>(lp);
   char cls[64] = {};
   ::GetClassNameA(hwnd, cls, sizeof(cls));
-  if (std::string(cls) == s->cls && ::IsWindowVisible(hwnd)) {
+  const bool dialog = std::string(cls) == "#32770";
+  const bool shown = dialog ? testing_support::IsDialogAwaitingAnswer(hwnd) : ::IsWindowVisible(hwnd);
+  if (std::string(cls) == s->cls && shown) {
     s->found = hwnd;
     return FALSE;
   }

@@ -42,8 +42,9 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
   auto* want = reinterpret_cast<ThreadWindow*>(lp);
   char name[64] = {};
   ::GetClassNameA(hwnd, name, sizeof(name));
-  if (::IsWindowVisible(hwnd) && std::string(name) == want->className &&
-      (!want->enabledOnly || ::IsWindowEnabled(hwnd))) {
+  const bool dialog = std::string(name) == "#32770";
+  const bool shown = dialog ? testing_support::IsDialogAwaitingAnswer(hwnd) : ::IsWindowVisible(hwnd);
+  if (shown && std::string(name) == want->className && (!want->enabledOnly || ::IsWindowEnabled(hwnd))) {
     want->found = hwnd;
     return FALSE;
   }
@@ -73,7 +74,9 @@ BOOL CALLBACK CollectButtons(HWND hwnd, LPARAM lp) {
   char name[32] = {};
   ::GetClassNameA(hwnd, name, sizeof(name));
   const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK;
-  if (_stricmp(name, "Button") != 0 || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
+  if (_stricmp(name, "Button") != 0 || !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ||
+      !::IsWindowEnabled(hwnd))
+    return TRUE;
   if (style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) return TRUE;
   char text[128] = {};
   ::GetWindowTextA(hwnd, text, sizeof(text));
@@ -111,7 +114,9 @@ struct StuckDialog {
 BOOL CALLBACK FindEnabledDialog(HWND hwnd, LPARAM lp) {
   char name[16] = {};
   ::GetClassNameA(hwnd, name, sizeof(name));
-  if (std::string(name) != "#32770" || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
+  if (std::string(name) != "#32770" || !testing_support::IsDialogAwaitingAnswer(hwnd) ||
+      !::IsWindowEnabled(hwnd))
+    return TRUE;
   *reinterpret_cast<HWND*>(lp) = hwnd;
   return FALSE;
 }
@@ -120,7 +125,9 @@ BOOL CALLBACK FirstPushButton(HWND hwnd, LPARAM lp) {
   char name[16] = {};
   ::GetClassNameA(hwnd, name, sizeof(name));
   const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK;
-  if (_stricmp(name, "Button") != 0 || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
+  if (_stricmp(name, "Button") != 0 || !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ||
+      !::IsWindowEnabled(hwnd))
+    return TRUE;
   if (style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) return TRUE;
   *reinterpret_cast<HWND*>(lp) = hwnd;
   return FALSE;

@@ -111,7 +111,7 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
   auto* s = reinterpret_cast<DialogSearch*>(lp);
   char cls[16] = {};
   ::GetClassNameA(hwnd, cls, sizeof(cls));
-  if (std::string(cls) != "#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+  if (std::string(cls) != "#32770" || !IsDialogAwaitingAnswer(hwnd)) return TRUE;
   ButtonSearch bs{s->want, nullptr, {}};
   ::EnumChildWindows(hwnd, FindButton, reinterpret_cast<LPARAM>(&bs));
   if (!bs.button) return TRUE;
@@ -120,6 +120,29 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
   return FALSE;
 }
 }  // namespace
+
+static BOOL CALLBACK FindPushButton(HWND child, LPARAM lp) {
+  char cls[16] = {};
+  ::GetClassNameA(child, cls, sizeof(cls));
+  const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+  const LONG type = style & BS_TYPEMASK;
+  if (_stricmp(cls, "Button") != 0 || !(style & WS_VISIBLE) ||
+      (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON))
+    return TRUE;
+  *reinterpret_cast<bool*>(lp) = true;
+  return FALSE;
+}
+
+// A hidden dialog counts only while it has buttons and its owner is disabled: a modal one
+// not shown yet, not a modeless one put away (the splash stays hidden after its time).
+bool IsDialogAwaitingAnswer(HWND hwnd) {
+  if (::IsWindowVisible(hwnd)) return true;
+  const HWND owner = ::GetWindow(hwnd, GW_OWNER);
+  if (!::IsWindowEnabled(hwnd) || !owner || ::IsWindowEnabled(owner)) return false;
+  bool buttons = false;
+  ::EnumChildWindows(hwnd, FindPushButton, reinterpret_cast<LPARAM>(&buttons));
+  return buttons;
+}
 
 ModalAnswer::ModalAnswer(std::string button) : button_(Plain(std::move(button))) {
   timer_ = ::SetTimer(nullptr, 0, 50, OnTimer);

@@ -49,6 +49,11 @@ class TempDir {
   std::string path_;
 };
 
+// A dialog of the thread that waits for an answer: shown, or modal and not shown yet. A
+// modal loop shows a dialog made without WS_VISIBLE only once its queue is empty, which a
+// busy machine (timers due at every turn) can put off indefinitely.
+bool IsDialogAwaitingAnswer(HWND hwnd);
+
 // Presses the button with the given text (case and '&' ignored) in the next dialog or
 // message box the thread shows, from a timer; records the dialog's caption and texts.
 class ModalAnswer {
