@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "filetabs/FileTab.h"
-#include "filetabs/TabTips.h"
 #include "grouptabs/GroupTab.h"
 #include "host/FaultInjector.h"
 #include "resources/MenuIds.h"
 #include "stress/StressSession.h"
-#include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 
 namespace stress {
@@ -72,25 +70,6 @@ const char* Describe(When when) {
       return "failing after three calls worked";
   }
   return "";
-}
-
-// Hovers a tab and lets the tip timer run until the tip is due.
-void ShowTip(CFolderTabCtrl* strip, int index) {
-  RECT r{};
-  if (!strip || !strip->GetTabRect(&r, index)) return;
-  strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-  for (int tick = 0; tick <= tabtips::kDelayTicks; ++tick)
-    strip->SendMessage(WM_TIMER, CTabHoverTip::kTimerId, 0);
-  strip->SendMessage(WM_MOUSELEAVE, 0, 0);
-}
-
-CGroupTab* Groups() {
-  return TheMDIClientHook().m_pGroupTab;
-}
-
-// The file strip shown, or null; the commands below do nothing without it.
-CFileTab* Shown() {
-  return Groups() ? ShownFileStrip(Groups()) : nullptr;
 }
 
 void FileCommand(Session& s, UINT id) {

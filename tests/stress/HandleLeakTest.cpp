@@ -14,12 +14,10 @@
 
 #include "dialogs/SplashWnd.h"
 #include "filetabs/FileTab.h"
-#include "filetabs/TabTips.h"
 #include "grouptabs/GroupTab.h"
 #include "resources/MenuIds.h"
 #include "stress/KnownFaults.h"
 #include "stress/StressSession.h"
-#include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 
 namespace stress {
@@ -100,21 +98,8 @@ std::string GrowthInBoth(const Counts& before, const Counts& middle, const Count
   return out;
 }
 
-CGroupTab* Groups() {
-  return TheMDIClientHook().m_pGroupTab;
-}
-
-CFileTab* Shown() {
-  return Groups() ? ShownFileStrip(Groups()) : nullptr;
-}
-
-void ShowTip(CFolderTabCtrl* strip, int index) {
-  RECT r{};
-  if (!strip || !strip->GetTabRect(&r, index)) return;
-  strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-  for (int tick = 0; tick <= tabtips::kDelayTicks; ++tick)
-    strip->SendMessage(WM_TIMER, CTabHoverTip::kTimerId, 0);
-  strip->SendMessage(WM_MOUSELEAVE, 0, 0);
+void ShowTipAndSettle(CFolderTabCtrl* strip, int index) {
+  ShowTip(strip, index);
   Session::Settle();
 }
 
@@ -141,9 +126,9 @@ const Loop kLoops[] = {
      [](Session&) {
        for (int i = 0; i < 3; ++i) {
          if (CFileTab* strip = Shown())
-           for (int t = 0; t < strip->GetTabCount(); ++t) ShowTip(strip, t);
+           for (int t = 0; t < strip->GetTabCount(); ++t) ShowTipAndSettle(strip, t);
          if (CGroupTab* g = Groups())
-           for (int t = 0; t < g->GetTabCount(); ++t) ShowTip(g, t);
+           for (int t = 0; t < g->GetTabCount(); ++t) ShowTipAndSettle(g, t);
        }
      }},
     {"menus with the shell submenu",

@@ -71,13 +71,7 @@ struct Buttons {
 };
 
 BOOL CALLBACK CollectButtons(HWND hwnd, LPARAM lp) {
-  char name[32] = {};
-  ::GetClassNameA(hwnd, name, sizeof(name));
-  const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK;
-  if (_stricmp(name, "Button") != 0 || !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ||
-      !::IsWindowEnabled(hwnd))
-    return TRUE;
-  if (style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) return TRUE;
+  if (!testing_support::IsPushButton(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
   char text[128] = {};
   ::GetWindowTextA(hwnd, text, sizeof(text));
   const std::string plain = Plain(text);
@@ -122,13 +116,7 @@ BOOL CALLBACK FindEnabledDialog(HWND hwnd, LPARAM lp) {
 }
 
 BOOL CALLBACK FirstPushButton(HWND hwnd, LPARAM lp) {
-  char name[16] = {};
-  ::GetClassNameA(hwnd, name, sizeof(name));
-  const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK;
-  if (_stricmp(name, "Button") != 0 || !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) ||
-      !::IsWindowEnabled(hwnd))
-    return TRUE;
-  if (style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON) return TRUE;
+  if (!testing_support::IsPushButton(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
   *reinterpret_cast<HWND*>(lp) = hwnd;
   return FALSE;
 }
@@ -627,6 +615,23 @@ std::string CheckStrips(host::CIdeHost& host) {
     why << shown << " group file strips shown without a window; ";
   }
   return why.str();
+}
+
+CGroupTab* Groups() {
+  return TheMDIClientHook().m_pGroupTab;
+}
+
+CFileTab* Shown() {
+  return Groups() ? ShownFileStrip(Groups()) : nullptr;
+}
+
+void ShowTip(CFolderTabCtrl* strip, int index) {
+  RECT r{};
+  if (!strip || !strip->GetTabRect(&r, index)) return;
+  strip->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  for (int tick = 0; tick <= tabtips::kDelayTicks; ++tick)
+    strip->SendMessage(WM_TIMER, CTabHoverTip::kTimerId, 0);
+  strip->SendMessage(WM_MOUSELEAVE, 0, 0);
 }
 
 }  // namespace stress

@@ -145,5 +145,10 @@ std::string CheckStrips(host::CIdeHost& host);
 
 // The visible file strip of a group (null when none is shown).
 CFileTab* ShownFileStrip(CGroupTab* groups);
+// The connected add-in's group strip and its shown file strip (null when there is none).
+CGroupTab* Groups();
+CFileTab* Shown();
+// Hovers a tab and lets the tip timer run until the tip is due, then leaves the strip.
+void ShowTip(CFolderTabCtrl* strip, int index);
 
 }  // namespace stress

@@ -121,14 +121,17 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lp) {
 }
 }  // namespace
 
-static BOOL CALLBACK FindPushButton(HWND child, LPARAM lp) {
+bool IsPushButton(HWND hwnd) {
   char cls[16] = {};
-  ::GetClassNameA(child, cls, sizeof(cls));
-  const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+  ::GetClassNameA(hwnd, cls, sizeof(cls));
+  const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
   const LONG type = style & BS_TYPEMASK;
-  if (_stricmp(cls, "Button") != 0 || !(style & WS_VISIBLE) ||
-      (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON))
-    return TRUE;
+  return _stricmp(cls, "Button") == 0 && (style & WS_VISIBLE) &&
+         (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+static BOOL CALLBACK FindPushButton(HWND child, LPARAM lp) {
+  if (!IsPushButton(child)) return TRUE;
   *reinterpret_cast<bool*>(lp) = true;
   return FALSE;
 }

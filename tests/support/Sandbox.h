@@ -53,6 +53,8 @@ class TempDir {
 // modal loop shows a dialog made without WS_VISIBLE only once its queue is empty, which a
 // busy machine (timers due at every turn) can put off indefinitely.
 bool IsDialogAwaitingAnswer(HWND hwnd);
+// A push button whose style makes it shown (it may lie in a dialog not shown yet).
+bool IsPushButton(HWND hwnd);
 
 // Presses the button with the given text (case and '&' ignored) in the next dialog or
 // message box the thread shows, from a timer; records the dialog's caption and texts.
