@@ -2,6 +2,7 @@
 
 #include "host/IdeDocument.h"
 #include "host/IdeHost.h"
+#include "host/UncoveredRepaint.h"
 #include "host/WindowObj.h"
 #include "kit/Handles.h"
 #include "kit/Module.h"
@@ -84,6 +85,14 @@ LRESULT CIdeWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MDIACTIVATE:
       return OnMdiActivate(reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp));
+    case WM_WINDOWPOSCHANGING:
+      OnPosChanging(reinterpret_cast<WINDOWPOS*>(lp));
+      return DefWindowProc(msg, wp, lp);
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT r = DefWindowProc(msg, wp, lp);
+      OnPosChanged();
+      return r;
+    }
     case WM_CLOSE:
       // The user's close (system menu, Ctrl+F4, the close box): asks about unsaved changes.
       host_.CloseWindow(this, 3);
@@ -108,6 +117,20 @@ LRESULT CIdeWindow::OnMdiActivate(HWND deactivated, HWND activated) {
     host_.FireWindowDeactivate(this);
   }
   return r;
+}
+
+// A hide (a close hides the window first) repaints only the windows that show what it
+// uncovers, not every sibling beneath it.
+void CIdeWindow::OnPosChanging(WINDOWPOS* pos) {
+  if (!(pos->flags & SWP_HIDEWINDOW) || (pos->flags & SWP_NOREDRAW) || !IsWindowVisible()) return;
+  pos->flags |= SWP_NOREDRAW;
+  uncovered_ = ShownPartOf(m_hWnd);
+}
+
+void CIdeWindow::OnPosChanged() {
+  if (!uncovered_) return;
+  const kit::unique_hrgn region = std::move(uncovered_);
+  InvalidateShown(::GetParent(m_hWnd), region.get());
 }
 
 LRESULT CIdeWindow::OnPaint() {

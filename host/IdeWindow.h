@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/ComPtr.h"
+#include "kit/Handles.h"
 #include "kit/Wnd.h"
 
 namespace host {
@@ -52,10 +53,14 @@ class CIdeWindow : public CWnd {
  private:
   LRESULT OnMdiActivate(HWND deactivated, HWND activated);
   LRESULT OnPaint();
+  void OnPosChanging(WINDOWPOS* pos);
+  void OnPosChanged();
 
   long id_;
   kit::ComPtr<IDispatch> object_;
   bool closing_ = false;
+  // While a hide is under way: what the window showed, for its siblings to repaint.
+  kit::unique_hrgn uncovered_;
 };
 
 }  // namespace host
