@@ -9,29 +9,40 @@ void CTabHoverTip::Start() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;
   m_tip.SetMargins(stripmetrics::Scale(2), stripmetrics::Scale(2));
-  m_nTimer = m_strip.SetTimer(kTimerId, kTimerPeriod);
+  m_bStarted = m_strip.GetSafeHwnd() != nullptr;
+}
+
+// The timer ticks only while the mouse is on the strip: fifty strips ticking all the time
+// put a timer message between most of the IDE's others.
+void CTabHoverTip::StartTimer() {
+  if (!m_nTimer && m_bStarted) m_nTimer = m_strip.SetTimer(kTimerId, kTimerPeriod);
+}
+
+void CTabHoverTip::StopTimer() {
+  if (!m_nTimer) return;
+  m_strip.KillTimer(m_nTimer);
+  m_nTimer = 0;
 }
 
 // Made when the first tip shows: most strips never show one, and a popup window is
 // several times dearer to make than a child.
 BOOL CTabHoverTip::MakeTip() {
   if (m_tip.GetSafeHwnd()) return TRUE;
-  if (!m_nTimer || !m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0)) return FALSE;
+  if (!m_bStarted || !m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0)) return FALSE;
   m_tip.Hide();
   return TRUE;
 }
 
 void CTabHoverTip::Stop() {
-  if (m_nTimer) {
-    m_strip.KillTimer(m_nTimer);
-    m_nTimer = 0;
-  }
+  StopTimer();
+  m_bStarted = FALSE;
   m_tip.DestroyWindow();
 }
 
 void CTabHoverTip::Reset() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;
+  StopTimer();
   Hide();
 }
 
@@ -52,6 +63,7 @@ void CTabHoverTip::OnMouseMove(int x, int y) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_strip.GetSafeHwnd(), 0};
     ::TrackMouseEvent(&tme);
     m_bMouseTracked = TRUE;
+    StartTimer();
   }
 }
 

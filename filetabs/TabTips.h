@@ -43,12 +43,12 @@ class CTabHoverTip {
   // The strip owns this object; only its address is kept here.
   explicit CTabHoverTip(CFolderTabCtrl& strip) : m_strip(strip) {}
 
-  // After the strip's window is made: the tip timer (the tip window comes with the first
-  // tip).
+  // After the strip's window is made (the tip timer runs from the mouse's coming onto the
+  // strip to its leaving; the tip window comes with the first tip).
   void Start();
   // Before the strip's window goes: stops the timer and destroys the tip window.
   void Stop();
-  // Forgets the hovered tab and the leave tracking, and hides the tip.
+  // Forgets the hovered tab and the leave tracking, stops the timer and hides the tip.
   void Reset();
   void Hide();
 
@@ -60,7 +60,7 @@ class CTabHoverTip {
   // WM_TIMER: counts a tick of hovering and calls show(tab) on the tick the tip is due.
   template <typename Show>
   void OnTimer(UINT_PTR id, Show&& show) {
-    if (id != kTimerId || !m_nTimer) return;
+    if (id != kTimerId || !m_bStarted) return;
     if (m_nHoverTab < 0 || !m_bMouseTracked) {
       Hide();
     } else if (m_nHoverTicks < tabtips::kDelayTicks) {
@@ -81,6 +81,8 @@ class CTabHoverTip {
 
  private:
   BOOL MakeTip();
+  void StartTimer();
+  void StopTimer();
 
   CFolderTabCtrl& m_strip;
   CPopupText m_tip;
@@ -89,6 +91,7 @@ class CTabHoverTip {
   const CFolderTabItem* m_pHoverItem = nullptr;
   RECT m_hoverRect{};
   int m_nHoverTicks = 0;
-  UINT_PTR m_nTimer = 0;
+  UINT_PTR m_nTimer = 0;  // 0 while the timer does not run
+  BOOL m_bStarted = FALSE;
   BOOL m_bMouseTracked = FALSE;
 };

@@ -246,6 +246,36 @@ TEST_F(FileTip, NoTabTipShowsNothingAndAClickHidesTheTip) {
   EXPECT_EQ(strip->GetCurTab(), 0);
 }
 
+// The tip timer runs only while the mouse is on a strip: from the first move over it to its
+// leaving or the strip's hiding. KillTimer tells whether it ran (and stops it).
+TEST_F(FileTip, TheTimerRunsOnlyWhileTheMouseIsOnTheStrip) {
+  Harness h;
+  Open3(h);
+  h.Open("C:\\src\\other.h");
+  auto runs = [](CFolderTabCtrl& s) { return ::KillTimer(s.GetSafeHwnd(), CTabHoverTip::kTimerId) != FALSE; };
+  EXPECT_FALSE(runs(*strip));
+  EXPECT_FALSE(runs(*h.groups));
+  for (CFolderTabCtrl* s :
+       {static_cast<CFolderTabCtrl*>(strip), static_cast<CFolderTabCtrl*>(h.groups.get())}) {
+    HoverTab(*s, 0);
+    s->SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(runs(*s));
+    HoverTab(*s, 0);
+    EXPECT_TRUE(runs(*s));
+    s->SendMessage(WM_MOUSELEAVE);
+  }
+  // A strip hidden under the mouse gets no leave.
+  HoverTab(*strip, 1);
+  h.Activate(h.link.FindRecord(h.Strip("*.H")->GetCurrentWindow()));
+  ASSERT_FALSE(strip->IsWindowVisible());
+  EXPECT_FALSE(runs(*strip));
+  // Still due on the sixth tick once the mouse is back.
+  h.Activate(records[0]);
+  HoverTab(*strip, 0);
+  Tick(*strip, 6);
+  EXPECT_TRUE(TipShown(strip->GetTipWindow()));
+}
+
 // Dragging a tab, the current one included (its press asks the IDE for nothing), hides the
 // tip and shows none until the drag is over.
 TEST_F(FileTip, NoTipWhileATabIsDragged) {
