@@ -734,12 +734,15 @@ void CFolderTabCtrl::Paint(HDC dc) {
   POINT oldOrigin{};
   ::OffsetViewportOrgEx(dc, m_vertical ? 0 : offset, m_vertical ? offset : 0, &oldOrigin);
   // Tabs wholly outside the area to paint are skipped: the pixels are the same and a
-  // strip of hundreds of tabs paints only the few it shows.
+  // strip of hundreds of tabs paints only the few it shows. The area may be two tabs far
+  // apart (the current tab moving along the group strip): a tab inside their bounding box
+  // is drawn only when it meets the area itself.
   RECT clip{};
   const bool clipped = ::GetClipBox(dc, &clip) != ERROR && clip.right > clip.left;
   auto shows = [&](const CFolderTabItem* item) {
     RECT ignored;
-    return !clipped || ::IntersectRect(&ignored, &item->GetRect(), &clip);
+    return !clipped ||
+           (::IntersectRect(&ignored, &item->GetRect(), &clip) && ::RectVisible(dc, &item->GetRect()));
   };
   HFONT normal = GetTabFontHandle(m_vertical, FALSE);
   for (int i = 0; i < GetTabCount(); ++i)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "StripTestSupport.h"
@@ -174,6 +175,30 @@ TEST_F(StripPaint, FontsFollowTheOption) {
         EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
       }
   }
+}
+
+// A paint of two tabs far apart (the group strip's old and new current tab) draws both,
+// with their neighbours' overlapping corners, as a paint of the whole strip does.
+TEST_F(StripPaint, APaintOfTwoDistantTabsDrawsThemAsTheWholePaintDoes) {
+  CFolderTabCtrl s;
+  ASSERT_TRUE(MakeStrip(s, host, 400, TRUE, FALSE));
+  for (int i = 0; i < 24; ++i) s.InsertTab("*.X" + std::to_string(i));
+  s.ScrollForward();
+  s.ScrollForward();
+  s.SetCurTab(4, FALSE);
+  const Canvas whole = Render(s);
+  const RECT areas[] = {Tab(s, 4), Tab(s, 11)};
+  kit::unique_hrgn clip(::CreateRectRgnIndirect(&areas[0]));
+  kit::unique_hrgn second(::CreateRectRgnIndirect(&areas[1]));
+  ::CombineRgn(clip.get(), clip.get(), second.get(), RGN_OR);
+  Canvas part(whole.width(), whole.height(), ::GetSysColor(COLOR_BTNFACE));
+  ::SelectClipRgn(part.dc(), clip.get());
+  s.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(part.dc()), PRF_CLIENT);
+  int differing = 0;
+  for (const RECT& r : areas)
+    for (int y = std::max(0L, r.top); y < std::min<LONG>(r.bottom, whole.height()); ++y)
+      for (int x = 0; x < whole.width(); ++x) differing += part.At(x, y) != whole.At(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 // Painting only draws what layout built: the regions stay the same objects.
