@@ -1,6 +1,5 @@
 #include "DialogDriver.h"
 
-#include <map>
 
 #include "kit/ColourPopup.h"
 #include "kit/Handles.h"
@@ -8,11 +7,6 @@
 
 namespace colourtest {
 namespace {
-
-std::map<UINT_PTR, StepDriver*>& Drivers() {
-  static std::map<UINT_PTR, StepDriver*> d;
-  return d;
-}
 
 struct Search {
   const char* cls;
@@ -31,30 +25,24 @@ BOOL CALLBACK FindWindowProc(HWND hwnd, LPARAM lp) {
 }  // namespace
 
 StepDriver::StepDriver(std::vector<Step> steps, DWORD timeoutMs)
-    : steps_(std::move(steps)), start_(::GetTickCount()), timeout_(timeoutMs) {
-  timer_ = ::SetTimer(nullptr, 0, 30, OnTimer);
-  Drivers()[timer_] = this;
-}
+    : steps_(std::move(steps)),
+      start_(::GetTickCount()),
+      timeout_(timeoutMs),
+      ticker_(30, [this] { return Tick(); }) {}
 
-StepDriver::~StepDriver() {
-  ::KillTimer(nullptr, timer_);
-  Drivers().erase(timer_);
-}
+StepDriver::~StepDriver() = default;
 
-void CALLBACK StepDriver::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  auto it = Drivers().find(id);
-  if (it != Drivers().end()) it->second->Tick();
-}
-
-void StepDriver::Tick() {
+bool StepDriver::Tick() {
   if (::GetTickCount() - start_ > timeout_) {
     // Close whatever is open so a failing test ends instead of hanging.
     timedOut_ = true;
     if (HWND popup = FindPopup()) Key(popup, VK_ESCAPE);
     if (HWND dlg = FindThreadWindow("#32770")) ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-    return;
+    return false;
   }
+  const size_t before = next_;
   while (next_ < steps_.size() && steps_[next_]()) ++next_;
+  return next_ != before;
 }
 
 HWND FindThreadWindow(const char* className, const char* caption) {

@@ -1,5 +1,5 @@
 #pragma once
-// Drives modal UI as a user would: a thread timer runs the steps in order while the dialog,
+// Drives modal UI as a user would: a loop ticker runs the steps in order while the dialog,
 // pop-up or menu runs its own loop. A step returns true when it is done; steps never block
 // (they post their clicks and keys). Past the time limit the driver cancels whatever is open.
 #include <windows.h>
@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/Sandbox.h"
 
 namespace colourtest {
 
@@ -19,14 +21,13 @@ class StepDriver {
   bool timedOut() const { return timedOut_; }
 
  private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
-  void Tick();
+  bool Tick();
 
   std::vector<Step> steps_;
   size_t next_ = 0;
   DWORD start_, timeout_;
   bool timedOut_ = false;
-  UINT_PTR timer_ = 0;
+  testing_support::LoopTicker ticker_;
 };
 
 // A visible top-level window of this thread with the class (and caption, when given).

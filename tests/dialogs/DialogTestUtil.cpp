@@ -1,6 +1,5 @@
 #include "DialogTestUtil.h"
 
-#include <map>
 #include <utility>
 
 #include "kit/Strings.h"
@@ -16,11 +15,6 @@ void RegisterFrameClass() {
   wc.hInstance = ::GetModuleHandleA(nullptr);
   wc.lpszClassName = kFrameClass;
   ::RegisterClassA(&wc);  // a second registration fails harmlessly
-}
-
-std::map<UINT_PTR, OnAboutBox*>& Timers() {
-  static std::map<UINT_PTR, OnAboutBox*> t;
-  return t;
 }
 
 BOOL CALLBACK FindAboutBoxProc(HWND hwnd, LPARAM lp) {
@@ -77,33 +71,28 @@ HWND FindAboutBox() {
 }
 
 OnAboutBox::OnAboutBox(std::function<void(HWND)> onOpen, DWORD timeoutMs)
-    : onOpen_(std::move(onOpen)), start_(::GetTickCount()), timeoutMs_(timeoutMs) {
-  timer_ = ::SetTimer(nullptr, 0, 30, OnTimer);
-  Timers()[timer_] = this;
-}
+    : onOpen_(std::move(onOpen)),
+      start_(::GetTickCount()),
+      timeoutMs_(timeoutMs),
+      ticker_(30, [this] { return Tick(); }) {}
 
-OnAboutBox::~OnAboutBox() {
-  ::KillTimer(nullptr, timer_);
-  Timers().erase(timer_);
-}
+OnAboutBox::~OnAboutBox() = default;
 
-void CALLBACK OnAboutBox::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  auto it = Timers().find(id);
-  if (it == Timers().end()) return;
-  OnAboutBox* self = it->second;
+bool OnAboutBox::Tick() {
   HWND box = FindAboutBox();
   if (!box) {
-    self->last_ = nullptr;
-    return;
+    last_ = nullptr;
+    return false;
   }
-  if (::GetTickCount() - self->start_ > self->timeoutMs_) {
+  if (::GetTickCount() - start_ > timeoutMs_) {
     ::EndDialog(box, IDCANCEL);
-    return;
+    return true;
   }
-  if (box == self->last_) return;  // already handled; its close is under way
-  self->last_ = box;
-  ++self->seen_;
-  self->onOpen_(box);
+  if (box == last_) return false;  // already handled; its close is under way
+  last_ = box;
+  ++seen_;
+  onOpen_(box);
+  return true;
 }
 
 std::vector<COLORREF> Render(int w, int h, const std::function<void(HDC)>& draw) {

@@ -9,6 +9,7 @@
 
 #include "IdeObjectModel.h"
 #include "kit/Handles.h"
+#include "support/Sandbox.h"
 
 namespace dialogs_test {
 
@@ -86,13 +87,13 @@ class OnAboutBox {
   int seen() const { return seen_; }
 
  private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  bool Tick();
   std::function<void(HWND)> onOpen_;
-  UINT_PTR timer_ = 0;
   DWORD start_;
   DWORD timeoutMs_;
   int seen_ = 0;
   HWND last_ = nullptr;
+  testing_support::LoopTicker ticker_;
 };
 
 // w x h pixels (as COLORREF) drawn by draw into a memory DC that starts out magenta.

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 #include "support/Sandbox.h"
 
 namespace menus_test {
 namespace {
-
-std::map<UINT_PTR, UiDriver*>& Drivers() {
-  static std::map<UINT_PTR, UiDriver*> d;
-  return d;
-}
 
 std::string Plain(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
@@ -30,7 +24,10 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
   char cls[64] = {};
   ::GetClassNameA(hwnd, cls, sizeof(cls));
   const bool dialog = std::string(cls) == "#32770";
-  const bool shown = dialog ? testing_support::IsDialogAwaitingAnswer(hwnd) : ::IsWindowVisible(hwnd);
+  // The splash is a dialog too, shown for a while after each connection, but asks nothing.
+  const bool shown =
+      dialog ? testing_support::IsDialogAwaitingAnswer(hwnd) && testing_support::HasPushButton(hwnd)
+             : ::IsWindowVisible(hwnd);
   if (std::string(cls) == s->cls && shown) {
     s->found = hwnd;
     return FALSE;
@@ -124,15 +121,12 @@ std::vector<std::string> MenuDump::Level(const std::string& path) const {
 }
 
 UiDriver::UiDriver(std::vector<Step> steps, DWORD timeoutMs)
-    : steps_(std::move(steps)), start_(::GetTickCount()), timeout_(timeoutMs) {
-  timer_ = ::SetTimer(nullptr, 0, 30, OnTimer);
-  Drivers()[timer_] = this;
-}
+    : steps_(std::move(steps)),
+      start_(::GetTickCount()),
+      timeout_(timeoutMs),
+      ticker_(30, [this] { return Tick(); }) {}
 
-UiDriver::~UiDriver() {
-  ::KillTimer(nullptr, timer_);
-  Drivers().erase(timer_);
-}
+UiDriver::~UiDriver() = default;
 
 bool UiDriver::Wait() {
   testing_support::PumpUntil([this] { return finished() || ::GetTickCount() - start_ > timeout_; },
@@ -141,22 +135,18 @@ bool UiDriver::Wait() {
   return finished();
 }
 
-void CALLBACK UiDriver::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  auto it = Drivers().find(id);
-  if (it != Drivers().end()) it->second->Tick();
-}
-
-void UiDriver::Tick() {
-  if (ticking_ || finished()) return;
-  ticking_ = true;  // a step may run a nested loop that ticks again
+// A step may run a nested loop: the ticker does not tick inside itself.
+bool UiDriver::Tick() {
+  if (finished()) return false;
   if (::GetTickCount() - start_ > timeout_) {
     // Whatever is still open is cancelled so the test can go on and fail.
     ::EndMenu();
     if (HWND dlg = FindThreadWindow("#32770")) ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-  } else if (steps_[next_]()) {
-    ++next_;
+    return false;
   }
-  ticking_ = false;
+  if (!steps_[next_]()) return false;
+  ++next_;
+  return true;
 }
 
 UiDriver::Step UiDriver::ChooseMenu(HWND owner, UINT id, MenuDump* dump) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Sandbox.h"
+
 namespace menus_test {
 
 using Ids = std::vector<UINT>;
@@ -54,17 +56,16 @@ class UiDriver {
   static Step Press(const std::string& button, std::string* texts = nullptr);
 
  private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
-  void Tick();
+  bool Tick();
 
   std::vector<Step> steps_;
   size_t next_ = 0;
   DWORD start_, timeout_;
-  UINT_PTR timer_ = 0;
-  bool ticking_ = false;
+  testing_support::LoopTicker ticker_;
 };
 
-// A visible top-level window of this thread with the class name.
+// A visible top-level window of this thread with the class name; a dialog counts once it
+// waits for an answer with buttons to press.
 HWND FindThreadWindow(const char* className);
 
 }  // namespace menus_test

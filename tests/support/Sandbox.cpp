@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace testing_support {
 
@@ -69,8 +70,14 @@ std::string TempDir::File(const std::string& name, const std::string& contents) 
 }
 
 namespace {
-std::map<UINT_PTR, ModalAnswer*>& Timers() {
-  static std::map<UINT_PTR, ModalAnswer*> t;
+// The live tickers, oldest first, and the thread's message-filter hook while there are any.
+struct Tickers {
+  std::vector<LoopTicker*> all;
+  std::map<UINT_PTR, LoopTicker*> byTimer;
+  HHOOK filter = nullptr;
+};
+Tickers& TheTickers() {
+  static Tickers t;
   return t;
 }
 
@@ -136,47 +143,82 @@ static BOOL CALLBACK FindPushButton(HWND child, LPARAM lp) {
   return FALSE;
 }
 
+bool HasPushButton(HWND hwnd) {
+  bool buttons = false;
+  ::EnumChildWindows(hwnd, FindPushButton, reinterpret_cast<LPARAM>(&buttons));
+  return buttons;
+}
+
 // A hidden dialog counts only while it has buttons and its owner is disabled: a modal one
 // not shown yet, not a modeless one put away (the splash stays hidden after its time).
 bool IsDialogAwaitingAnswer(HWND hwnd) {
   if (::IsWindowVisible(hwnd)) return true;
   const HWND owner = ::GetWindow(hwnd, GW_OWNER);
   if (!::IsWindowEnabled(hwnd) || !owner || ::IsWindowEnabled(owner)) return false;
-  bool buttons = false;
-  ::EnumChildWindows(hwnd, FindPushButton, reinterpret_cast<LPARAM>(&buttons));
-  return buttons;
+  return HasPushButton(hwnd);
 }
 
-ModalAnswer::ModalAnswer(std::string button) : button_(Plain(std::move(button))) {
-  timer_ = ::SetTimer(nullptr, 0, 50, OnTimer);
-  Timers()[timer_] = this;
+LoopTicker::LoopTicker(UINT intervalMs, std::function<bool()> tick) : tick_(std::move(tick)) {
+  Tickers& t = TheTickers();
+  timer_ = ::SetTimer(nullptr, 0, intervalMs, OnTimer);
+  t.byTimer[timer_] = this;
+  if (!t.filter) t.filter = ::SetWindowsHookExA(WH_MSGFILTER, OnLoopMessage, nullptr, ::GetCurrentThreadId());
+  t.all.push_back(this);
 }
 
-ModalAnswer::~ModalAnswer() {
-  if (timer_) {
-    ::KillTimer(nullptr, timer_);
-    Timers().erase(timer_);
+LoopTicker::~LoopTicker() {
+  Tickers& t = TheTickers();
+  ::KillTimer(nullptr, timer_);
+  t.byTimer.erase(timer_);
+  t.all.erase(std::remove(t.all.begin(), t.all.end(), this), t.all.end());
+  if (t.all.empty() && t.filter) {
+    ::UnhookWindowsHookEx(t.filter);
+    t.filter = nullptr;
   }
 }
 
-void CALLBACK ModalAnswer::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  auto it = Timers().find(id);
-  if (it == Timers().end()) return;
-  ModalAnswer* self = it->second;
-  DialogSearch ds{self->button_, nullptr, {}};
+bool LoopTicker::Tick() {
+  if (ticking_) return false;
+  ticking_ = true;
+  const bool acted = tick_();
+  ticking_ = false;
+  return acted;
+}
+
+void CALLBACK LoopTicker::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  auto& byTimer = TheTickers().byTimer;
+  if (auto it = byTimer.find(id); it != byTimer.end()) it->second->Tick();
+}
+
+LRESULT CALLBACK LoopTicker::OnLoopMessage(int code, WPARAM wp, LPARAM lp) {
+  if (code >= 0) {
+    // A tick may end a ticker (or make one): each is looked up again before its turn.
+    const std::vector<LoopTicker*> waiting = TheTickers().all;
+    for (LoopTicker* ticker : waiting) {
+      const auto& all = TheTickers().all;
+      if (std::find(all.begin(), all.end(), ticker) != all.end() && ticker->Tick()) break;
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+ModalAnswer::ModalAnswer(std::string button)
+    : button_(Plain(std::move(button))), ticker_(50, [this] { return TryAnswer(); }) {}
+
+bool ModalAnswer::TryAnswer() {
+  if (answered_) return false;
+  DialogSearch ds{button_, nullptr, {}};
   ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&ds));
-  if (!ds.found) return;
+  if (!ds.found) return false;
   const ButtonSearch& bs = ds.buttons;
   char caption[256] = {};
   ::GetWindowTextA(ds.found, caption, sizeof(caption));
-  self->caption_ = caption;
-  self->texts_ = bs.texts;
-  self->answered_ = true;
-  ::KillTimer(nullptr, id);
-  Timers().erase(id);
-  self->timer_ = 0;
+  caption_ = caption;
+  texts_ = bs.texts;
+  answered_ = true;
   ::SendMessageA(ds.found, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(bs.button), BN_CLICKED),
                  reinterpret_cast<LPARAM>(bs.button));
+  return true;
 }
 
 }  // namespace testing_support

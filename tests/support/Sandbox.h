@@ -2,6 +2,7 @@
 // Test helpers shared by the test programs.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "kit/Handles.h"
@@ -55,22 +56,44 @@ class TempDir {
 bool IsDialogAwaitingAnswer(HWND hwnd);
 // A push button whose style makes it shown (it may lie in a dialog not shown yet).
 bool IsPushButton(HWND hwnd);
+// A window with such a button among its children: a question, not the splash.
+bool HasPushButton(HWND hwnd);
+
+// Calls tick from a thread timer and at every message a modal loop of the thread (dialog,
+// message box, menu) takes. A timer message is made only while the queue is empty, so a
+// stream of other messages could put a timer-only tick off for good. At each loop message
+// the tickers are called oldest first until one returns true (it acted: a dialog it
+// answers must not be taken by the next one too). A tick never runs inside itself.
+class LoopTicker {
+ public:
+  LoopTicker(UINT intervalMs, std::function<bool()> tick);
+  ~LoopTicker();
+  LoopTicker(const LoopTicker&) = delete;
+  LoopTicker& operator=(const LoopTicker&) = delete;
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  static LRESULT CALLBACK OnLoopMessage(int code, WPARAM wp, LPARAM lp);
+  bool Tick();
+  std::function<bool()> tick_;
+  UINT_PTR timer_ = 0;
+  bool ticking_ = false;
+};
 
 // Presses the button with the given text (case and '&' ignored) in the next dialog or
-// message box the thread shows, from a timer; records the dialog's caption and texts.
+// message box the thread shows; records the dialog's caption and texts.
 class ModalAnswer {
  public:
   explicit ModalAnswer(std::string button);
-  ~ModalAnswer();
   bool answered() const { return answered_; }
   const std::string& caption() const { return caption_; }
   const std::string& texts() const { return texts_; }
 
  private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  bool TryAnswer();
   std::string button_, caption_, texts_;
   bool answered_ = false;
-  UINT_PTR timer_ = 0;
+  LoopTicker ticker_;
 };
 
 }  // namespace testing_support
