@@ -1,7 +1,10 @@
 #include "filetabs/FileTab.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/IdeLink.h"
@@ -50,7 +53,9 @@ void CFileTab::Add(CWindowRecord* record) {
   m_tabToWindow[item] = record->m_hWnd;
   MarkReadOnly(item, readOnly);
   m_tabFolder[item] = FolderOf(*record);
-  UpdateNameSuffixes();
+  const std::string key = namesuffix::NameKey(record->m_name);
+  m_tabNameKey[item] = key;
+  UpdateNameSuffixes({key});
 }
 
 // A caption change may be a save under another name or folder, or a read-only change.
@@ -66,7 +71,11 @@ BOOL CFileTab::Modify(CWindowRecord* record) {
   std::string folder = FolderOf(*record);
   const bool moved = m_tabFolder[item] != folder;
   m_tabFolder[item] = std::move(folder);
-  if (renamed || moved) UpdateNameSuffixes();
+  if (renamed || moved) {
+    std::string& key = m_tabNameKey[item];
+    const std::string oldKey = std::exchange(key, namesuffix::NameKey(record->m_name));
+    UpdateNameSuffixes({oldKey, key});
+  }
   if (CIdeLink* link = Link()) MarkReadOnly(item, link->DocumentIsReadOnly(record->m_hWnd));
   return renamed || reordered;
 }
@@ -77,10 +86,16 @@ std::string CFileTab::FolderOf(const CWindowRecord& record) const {
   return namesuffix::FolderOf(fullName.empty() ? record.m_caption : fullName);
 }
 
-void CFileTab::UpdateNameSuffixes() {
+// A window's coming, going or renaming touches one or two keys, so a strip of hundreds of
+// tabs solves a few clashes instead of all of them at every change.
+void CFileTab::UpdateNameSuffixes(std::initializer_list<std::string> keys) {
+  std::vector<int> indexes;
+  for (const auto& [item, key] : m_tabNameKey)
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) indexes.push_back(IndexOfTab(item));
+  std::sort(indexes.begin(), indexes.end());
   std::vector<namesuffix::Entry> entries;
-  entries.reserve(GetTabCount());
-  for (int i = 0; i < GetTabCount(); ++i) {
+  entries.reserve(indexes.size());
+  for (int i : indexes) {
     CFolderTabItem* item = GetTabAt(i);
     auto folder = m_tabFolder.find(item);
     entries.push_back(
@@ -88,8 +103,8 @@ void CFileTab::UpdateNameSuffixes() {
   }
   const std::vector<std::string> suffixes = namesuffix::Compute(entries);
   std::vector<std::pair<int, std::string>> changes;
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (GetTabAt(i)->GetSuffix() != suffixes[i]) changes.emplace_back(i, suffixes[i]);
+  for (size_t k = 0; k < indexes.size(); ++k)
+    if (GetTabAt(indexes[k])->GetSuffix() != suffixes[k]) changes.emplace_back(indexes[k], suffixes[k]);
   SetTabSuffixes(changes);
 }
 
@@ -108,8 +123,13 @@ void CFileTab::Remove(CWindowRecord* record) {
   m_tabToWindow.erase(item);
   m_tabReadOnly.erase(item);
   m_tabFolder.erase(item);
+  std::string key;
+  if (auto found = m_tabNameKey.find(item); found != m_tabNameKey.end()) {
+    key = std::move(found->second);
+    m_tabNameKey.erase(found);
+  }
   DeleteTabAt(IndexOfTab(item));
-  UpdateNameSuffixes();
+  UpdateNameSuffixes({key});
 }
 
 void CFileTab::Select(CWindowRecord* record) {

@@ -88,12 +88,14 @@ class CFileTab : public CIdeTabStrip {
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
   std::map<CFolderTabItem*, HWND> m_tabToWindow;
   std::map<CFolderTabItem*, BOOL> m_tabReadOnly;
-  std::map<CFolderTabItem*, std::string> m_tabFolder;  // the document's folder
+  std::map<CFolderTabItem*, std::string> m_tabFolder;   // the document's folder
+  std::map<CFolderTabItem*, std::string> m_tabNameKey;  // what its name clashes by
 
   // The document's folder from the IDE, else from the caption.
   std::string FolderOf(const CWindowRecord& record) const;
-  // Gives the tabs that show the same name the suffixes that tell them apart.
-  void UpdateNameSuffixes();
+  // Gives the tabs that show the same name the suffixes that tell them apart, among the
+  // tabs of the given name keys only: no other tab's suffix can have changed.
+  void UpdateNameSuffixes(std::initializer_list<std::string> keys);
   // The read-only state as the tab's map and its lock show it.
   void MarkReadOnly(CFolderTabItem* item, BOOL readOnly);
 

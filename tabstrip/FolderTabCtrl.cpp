@@ -163,17 +163,14 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CFolderTabCtrl::OnCreate(WPARAM wp, LPARAM lp) {
   if (CWnd::WindowProc(WM_CREATE, wp, lp) == -1) return -1;
   if (m_stripStyle & STRIP_SCROLLBUTTONS) {
-    const RECT none{0, 0, 0, 0};
+    // Made in their places: the WM_SIZE that follows creation then moves nothing. The list
+    // button waits for the first overflow; most strips never need one.
     m_backButton.SetVertical(m_vertical);
-    m_backButton.Create(none, m_hWnd, kBackButtonId);
+    m_backButton.Create(ButtonSquare(0), m_hWnd, kBackButtonId);
     m_forwardButton.SetVertical(m_vertical);
-    m_forwardButton.Create(none, m_hWnd, kForwardButtonId);
+    m_forwardButton.Create(ButtonSquare(1), m_hWnd, kForwardButtonId);
     m_listButton.SetVertical(m_vertical);
     m_listButton.SetRepeats(FALSE);
-    if (m_listButton.Create(none, m_hWnd, kListButtonId)) {
-      m_listButton.ShowWindow(SW_HIDE);
-      m_listButton.SetWindowText("All tabs");
-    }
     m_buttonExtent = 2 * stripmetrics::Thickness();
   }
   return 0;
@@ -188,16 +185,25 @@ void CFolderTabCtrl::OnSize(int, int) {
   PlaceButtons();
 }
 
-void CFolderTabCtrl::PlaceButtons() {
-  if (!m_backButton.GetSafeHwnd() || !m_forwardButton.GetSafeHwnd()) return;
+// The k-th square from the start of the strip, in client coordinates.
+RECT CFolderTabCtrl::ButtonSquare(int k) const {
   const RECT c = GetClientRect();
   const int side = m_vertical ? c.right : c.bottom;
-  auto square = [&](int k) {
-    return m_vertical ? RECT{0, k * side, side, (k + 1) * side} : RECT{k * side, 0, (k + 1) * side, side};
+  return m_vertical ? RECT{0, k * side, side, (k + 1) * side} : RECT{k * side, 0, (k + 1) * side, side};
+}
+
+void CFolderTabCtrl::PlaceButtons() {
+  if (!m_backButton.GetSafeHwnd() || !m_forwardButton.GetSafeHwnd()) return;
+  auto place = [this](CFolderButton& button, int k) {
+    if (!button.GetSafeHwnd()) return;
+    const RECT square = ButtonSquare(k);
+    RECT now = button.GetWindowRect();
+    ScreenToClient(&now);
+    if (!::EqualRect(&now, &square)) button.MoveWindow(square, TRUE);
   };
-  m_backButton.MoveWindow(square(0), TRUE);
-  m_forwardButton.MoveWindow(square(1), TRUE);
-  if (m_listButton.GetSafeHwnd()) m_listButton.MoveWindow(square(2), TRUE);
+  place(m_backButton, 0);
+  place(m_forwardButton, 1);
+  place(m_listButton, 2);
 }
 
 BOOL CFolderTabCtrl::OnCommand(WPARAM wp, LPARAM) {
@@ -342,13 +348,15 @@ void CFolderTabCtrl::UpdateScrollButtons() {
 // The list button shows while the tabs are longer than the room the scroll buttons leave;
 // showing it takes one more square from the tabs.
 void CFolderTabCtrl::UpdateListButton() {
-  if (!m_listButton.GetSafeHwnd()) return;
   const int side = stripmetrics::Thickness();
   BOOL overflow = FALSE;
   if (!m_display.empty()) {
     const RECT& last = m_display.back()->GetRect();
     overflow = (m_vertical ? last.bottom : last.right) > ClientFarEdge() - 2 * side;
   }
+  if (overflow && !m_listButton.GetSafeHwnd())
+    m_listButton.Create(ButtonSquare(2), m_hWnd, kListButtonId, "All tabs");
+  if (!m_listButton.GetSafeHwnd()) return;
   if (!overflow != !ListButtonShown()) m_listButton.ShowWindow(overflow ? SW_SHOWNA : SW_HIDE);
   const int extent = (overflow ? 3 : 2) * side;
   if (extent == m_buttonExtent) return;

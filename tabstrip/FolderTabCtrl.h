@@ -128,7 +128,8 @@ class CFolderTabCtrl : public CWnd {
   CFolderButton* GetListButton();
   // Opens the list of every tab under the list button; a choice is a click on that tab.
   void ShowTabList();
-  // Button id 1 (back), 2 (forward) or 3 (list); null for other ids or without buttons.
+  // Button id 1 (back), 2 (forward) or 3 (list, made when the tabs first overflow); null
+  // for other ids, without buttons, or before the list button is made.
   CFolderButton* GetScrollButton(UINT id);
 
   // Derived strips add messages and pass the rest here.
@@ -177,6 +178,7 @@ class CFolderTabCtrl : public CWnd {
   int MaxTextWidth() const;
   void UpdateListButton();
   BOOL ListButtonShown() const;
+  RECT ButtonSquare(int k) const;
   void PlaceButtons();
   void ResortAlphabetic();
   // The gap nearest to a point in client coordinates: before the first tab whose middle

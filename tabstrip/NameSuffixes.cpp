@@ -94,6 +94,10 @@ std::string BaseName(const std::string& text) {
   return name;
 }
 
+std::string NameKey(const std::string& text) {
+  return Folded(BaseName(text));
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('\\');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);

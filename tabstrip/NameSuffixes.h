@@ -21,6 +21,10 @@ std::vector<std::string> Compute(const std::vector<Entry>& entries);
 // number (":2") that the IDE appends, so that those never make or break a clash.
 std::string BaseName(const std::string& text);
 
+// What Compute tells clashes by: the base name without regard to case. Entries of different
+// keys never change each other's suffixes.
+std::string NameKey(const std::string& text);
+
 // The folder part of a caption or path: all before its last backslash, or empty.
 std::string FolderOf(const std::string& path);
 

@@ -123,9 +123,10 @@ TEST_F(HarnessStripView, SameNamesShowTheirFolderInTheTabLines) {
 TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow) {
   Run("few", OpenMany(2) + "dump few.txt\n");
   const Dump few = DumpFile("few.txt");
+  ASSERT_NE(FindTabList(few, "Files: *.CPP"), nullptr) << install.Read("few.txt");
+  // A strip makes its list button only once its tabs overflow.
   const DumpWindow* none = ListButton(few, "Files: *.CPP");
-  ASSERT_NE(none, nullptr) << install.Read("few.txt");
-  EXPECT_FALSE(none->visible);
+  EXPECT_TRUE(!none || !none->visible) << install.Read("few.txt");
 
   const std::string many = OpenMany(12);
   Run("layout", many + "dump layout.txt\n");

@@ -3,6 +3,7 @@
 // whose tabs do not all fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ TEST(NameSuffixes, TheModifiedMarkAndTheWindowNumberAreNotPartOfTheName) {
   EXPECT_EQ(namesuffix::BaseName("C:x"), "C:x");
   EXPECT_EQ(namesuffix::FolderOf("C:\\src\\util.h"), "C:\\src");
   EXPECT_EQ(namesuffix::FolderOf("util.h"), "");
+  // Tabs clash by their key: the name without marks and without regard to case.
+  EXPECT_EQ(namesuffix::NameKey("Util.H:2 *"), namesuffix::NameKey("util.h"));
+  EXPECT_NE(namesuffix::NameKey("util.h"), namesuffix::NameKey("util.hpp"));
 }
 
 class TabLabel : public ::testing::Test {
@@ -209,6 +213,65 @@ TEST_F(TabLabel, TheListButtonShowsBesideTheArrowsOnlyWhileTheTabsOverflow) {
   while (strip.GetTabCount() > 3) strip.DeleteTabAt(strip.GetTabCount() - 1);
   EXPECT_EQ(strip.GetListButton(), nullptr);
   EXPECT_EQ(Tab(0).left, 32);
+}
+
+int ChildCount(HWND parent) {
+  int n = 0;
+  for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ++n;
+  return n;
+}
+
+// Most strips never overflow: they make no list button, and one that did keeps it.
+TEST_F(TabLabel, TheListButtonIsMadeAtTheFirstOverflowAndKeptAfterwards) {
+  ASSERT_TRUE(MakeStrip(strip, host, 300, FALSE, FALSE));
+  for (const char* t : {"one.cpp", "two.cpp", "three.cpp"}) strip.InsertTab(t);
+  EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 2);
+  EXPECT_EQ(strip.GetScrollButton(CFolderTabCtrl::kListButtonId), nullptr);
+  auto overflow = [&] {
+    for (int i = 0; i < 20; ++i) strip.InsertTab("more" + std::to_string(i) + ".cpp");
+  };
+  overflow();
+  ASSERT_NE(strip.GetListButton(), nullptr);
+  const HWND made = strip.GetListButton()->GetSafeHwnd();
+  EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 3);
+  while (strip.GetTabCount() > 3) strip.DeleteTabAt(strip.GetTabCount() - 1);
+  EXPECT_EQ(strip.GetListButton(), nullptr);
+  overflow();
+  ASSERT_NE(strip.GetListButton(), nullptr);
+  EXPECT_EQ(strip.GetListButton()->GetSafeHwnd(), made);
+  EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 3);
+}
+
+// Moves and resizes sent to the thread's windows while the hook is in.
+std::vector<HWND> g_moved;
+LRESULT CALLBACK RecordMoves(int code, WPARAM wp, LPARAM lp) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGING) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+    if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) g_moved.push_back(call->hwnd);
+  }
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// The arrows are made in their squares, so the size a strip is made at moves neither of
+// them again (each move is another round of messages to the button).
+TEST_F(TabLabel, AStripMadeAtItsSizeMakesItsArrowsInPlace) {
+  g_moved.clear();
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordMoves, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  const BOOL made = MakeStrip(strip, host, 300, FALSE, FALSE);
+  ::UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(made);
+  for (UINT id : {CFolderTabCtrl::kBackButtonId, CFolderTabCtrl::kForwardButtonId}) {
+    CFolderButton* button = strip.GetScrollButton(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(std::count(g_moved.begin(), g_moved.end(), button->GetSafeHwnd()), 0) << id;
+    RECT r = button->GetWindowRect();
+    strip.ScreenToClient(&r);
+    EXPECT_EQ(r.left, static_cast<int>(id - 1) * 16) << id;
+    EXPECT_EQ(r.right - r.left, 16) << id;
+    EXPECT_EQ(r.bottom - r.top, 16) << id;
+  }
 }
 
 // The group strip's side: the button is the third square down the strip.
