@@ -245,8 +245,9 @@ void CFileTab::ChangeLook(UINT id) {
   ForEachFileStrip([&look](CFileTab& strip) { strip.ApplyLook(look); });
   if (CFileTab* placeholder = hook->m_pFileTab; placeholder && placeholder != this)
     placeholder->ApplyLook(look);
-  // The file row moves to the other side of the MDI client.
-  RelayoutMainFrame();
+  // The file row moves to the other side of the MDI client; a border is only drawn, inside
+  // each strip's place.
+  if (look.docking) RelayoutMainFrame();
 }
 
 BOOL CFileTab::CopyToClipboard(const std::string& text) {

@@ -127,7 +127,9 @@ void CGroupTab::ChooseTabTextColor() {
 
 void CGroupTab::ChangeLook(UINT id) {
   if (!m_pHook) return;
-  ApplyLook(StoreLook(id));
-  // The strip and the file row move to the other side of the MDI client.
-  RelayoutMainFrame();
+  const LookChoice look = StoreLook(id);
+  ApplyLook(look);
+  // The strip and the file row move to the other side of the MDI client; a border is only
+  // drawn, inside the strip's place.
+  if (look.docking) RelayoutMainFrame();
 }

@@ -194,6 +194,7 @@ void CGroupTab::Select(CWindowRecord* record) {
   if (!record) return;
   CFileTab* strip = GetFileStrip(record->m_groupKey);
   if (!strip) return;
+  PlaceOnFileRow(strip);
   // Only the strip shown so far needs hiding; the style bit, unlike IsWindowVisible, does
   // not depend on the frame being shown.
   const RECT place = strip->GetWindowRect();
@@ -232,8 +233,29 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
   int left = atRight ? pos.x : pos.x + thickness;
   int top = atTop ? pos.y : pos.y + pos.cy - thickness;
   UINT flags = pos.flags & ~(SWP_NOZORDER | SWP_SHOWWINDOW);
-  for (auto& [key, strip] : m_groups)
-    strip->SetWindowPos(HWND_TOP, left, top, pos.cx - thickness, thickness, flags);
+  // The placeholder always takes the row: a hidden strip that only moves follows it when
+  // shown, which saves moving fifty windows nobody sees. One whose size changes is sized
+  // now, so that it lays its tabs out for each size in turn as a shown one does.
+  const bool rowKept = m_pPlaceholder && m_pPlaceholder->GetSafeHwnd();
+  for (auto& [key, strip] : m_groups) {
+    if (rowKept && !(::GetWindowLongPtrA(strip->m_hWnd, GWL_STYLE) & WS_VISIBLE)) {
+      const RECT r = strip->GetWindowRect();
+      if (r.right - r.left == pos.cx - thickness && r.bottom - r.top == thickness) continue;
+    }
+    const RECT to{left, top, left + pos.cx - thickness, top + thickness};
+    const UINT placed = m_pHook ? m_pHook->ShownStripFlags(strip->m_hWnd, to, flags) : flags;
+    strip->SetWindowPos(HWND_TOP, left, top, pos.cx - thickness, thickness, placed);
+  }
+}
+
+void CGroupTab::PlaceOnFileRow(CFileTab* strip) {
+  if (!m_pPlaceholder || !m_pPlaceholder->GetSafeHwnd() || !strip->GetSafeHwnd()) return;
+  RECT row = m_pPlaceholder->GetWindowRect();
+  const RECT r = strip->GetWindowRect();
+  if (::EqualRect(&r, &row)) return;
+  ::MapWindowPoints(nullptr, FrameWindow(), reinterpret_cast<POINT*>(&row), 2);
+  strip->SetWindowPos(nullptr, row.left, row.top, row.right - row.left, row.bottom - row.top,
+                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CGroupTab::Initialize() {

@@ -33,8 +33,8 @@ class CGroupTab : public CIdeTabStrip {
   BOOL Initialize() override;
 
   int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
-  // Moves every file strip onto the file row of the MDI client's proposed position;
-  // never shows one (only Select does).
+  // Moves the file strips onto the file row of the MDI client's proposed position (a hidden
+  // one that keeps its size waits until it is shown); never shows one (only Select does).
   void PositionFileStrips(const WINDOWPOS& pos);
 
   // The file strip of a group key, or null.
@@ -67,6 +67,8 @@ class CGroupTab : public CIdeTabStrip {
   CFileTab* CreateFileStrip();
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
+  // Puts a file strip about to be shown where the placeholder lies, if it is not there.
+  void PlaceOnFileRow(CFileTab* strip);
   // Hides a file strip on a group change; place: where the strip shown next lies.
   void HideStrip(CFileTab* other, const RECT& place);
   // The active window went from group key: asks for its strip's current window once the

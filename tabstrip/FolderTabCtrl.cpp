@@ -24,6 +24,10 @@ const FontChoice kFonts[] = {
     {"Times New Roman", 15, 12},
 };
 
+const FontChoice& FontFace(int option) {
+  return kFonts[option >= 0 && option < 4 ? option : 0];
+}
+
 HFONT MakeFont(const FontChoice& face, int height, int weight, int escapement) {
   LOGFONTA lf{};
   lf.lfHeight = stripmetrics::Scale(height);
@@ -241,17 +245,24 @@ CFolderButton* CFolderTabCtrl::GetScrollButton(UINT id) {
 }
 
 void CFolderTabCtrl::BuildFonts() {
-  const FontChoice& face = kFonts[m_fontOption >= 0 && m_fontOption < 4 ? m_fontOption : 0];
-  const int vertical = m_flip ? 2700 : 900;
+  const FontChoice& face = FontFace(m_fontOption);
   m_fontHorz.reset();
   m_fontHorzBold.reset();
+  m_fontHorz.reset(MakeFont(face, face.horizontalHeight, FW_NORMAL, 0));
+  m_fontHorzBold.reset(MakeFont(face, face.horizontalHeight, FW_BOLD, 0));
+  BuildVerticalFonts();
+  ++m_fontStamp;
+}
+
+// Tabs are measured in the horizontal bold font only, so turning these leaves every
+// measure valid.
+void CFolderTabCtrl::BuildVerticalFonts() {
+  const FontChoice& face = FontFace(m_fontOption);
+  const int vertical = m_flip ? 2700 : 900;
   m_fontVert.reset();
   m_fontVertBold.reset();
-  m_fontHorz.reset(MakeFont(face, face.horizontalHeight, FW_NORMAL, 0));
   m_fontVert.reset(MakeFont(face, face.verticalHeight, FW_NORMAL, vertical));
   m_fontVertBold.reset(MakeFont(face, face.verticalHeight, FW_BOLD, vertical));
-  m_fontHorzBold.reset(MakeFont(face, face.horizontalHeight, FW_BOLD, 0));
-  ++m_fontStamp;
 }
 
 HFONT CFolderTabCtrl::GetTabFontHandle(BOOL vertical, BOOL bold) const {
@@ -271,7 +282,7 @@ void CFolderTabCtrl::SetLook(DWORD stripStyle, BOOL flip) {
     m_flip = flip;
     for (CFolderTabItem* item : m_display) item->SetFlip(flip);
     // The vertical fonts read the other way round on the other side.
-    BuildFonts();
+    BuildVerticalFonts();
     LayoutTabs();
   }
   if (m_hWnd) Invalidate(TRUE);

@@ -170,6 +170,7 @@ class CFolderTabCtrl : public CWnd {
  private:
   void ActivateTab(int index);
   void BuildFonts();
+  void BuildVerticalFonts();
   int AlphabeticPlace(const std::string& text) const;
   bool SortsAt(int index, const std::string& text) const;
   int FarEdge(const CFolderTabItem& item) const;

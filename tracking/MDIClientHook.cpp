@@ -174,6 +174,7 @@ int CMDIClientHook::StripSize() {
 }
 
 void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
+  ShowStripsSteppedAside();
   const int strip = StripSize();
   const int x = pos->x, y = pos->y, cx = pos->cx, cy = pos->cy;
   const UINT shown = (pos->flags & ~SWP_NOZORDER) | SWP_SHOWWINDOW;
@@ -181,6 +182,7 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   const int fileTop = m_bFileAtTop ? y : y + cy - strip;
   const int sideLeft = m_bGroupAtRight ? x + cx - strip : x;
   m_bLaidOut = TRUE;
+  m_move = ProposedMove(*pos, strip);
 
   if (m_pFileTab) {
     if (m_pGroupTab && m_pGroupTab->GetGroupCount() > 0) {
@@ -188,20 +190,77 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
       m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - strip, strip,
                                pos->flags & ~(SWP_SHOWWINDOW | SWP_NOZORDER));
     } else {
-      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - strip, strip, shown);
+      PlaceShown(*m_pFileTab, RECT{fileLeft, fileTop, fileLeft + cx - strip, fileTop + strip}, shown);
     }
   }
   if (m_pGroupTab) {
     m_pGroupTab->PositionFileStrips(*pos);
-    m_pGroupTab->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y + strip : y, strip, cy - strip, shown);
+    const int top = m_bFileAtTop ? y + strip : y;
+    PlaceShown(*m_pGroupTab, RECT{sideLeft, top, sideLeft + strip, top + cy - strip}, shown);
   }
   if (m_pSuperButton) {
-    m_pSuperButton->SetWindowPos(HWND_TOP, sideLeft, m_bFileAtTop ? y : y + cy - strip, strip, strip, shown);
+    // Drawn afresh where it goes: the pixels a move carries along came out blank under Wine.
+    const int top = m_bFileAtTop ? y : y + cy - strip;
+    PlaceShown(*m_pSuperButton, RECT{sideLeft, top, sideLeft + strip, top + strip}, shown | SWP_NOCOPYBITS);
   }
+  m_move = {};
   if (!m_bGroupAtRight) pos->x += strip;
   if (m_bFileAtTop) pos->y += strip;
   pos->cx -= strip;
   pos->cy -= strip;
+}
+
+CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int strip) const {
+  MdiMove move;
+  if (pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) return move;
+  move.from = InParent(m_hWnd);
+  const int left = m_bGroupAtRight ? pos.x : pos.x + strip;
+  const int top = m_bFileAtTop ? pos.y + strip : pos.y;
+  move.to = RECT{left, top, left + pos.cx - strip, top + pos.cy - strip};
+  // Only a shown MDI client's move at the same size carries every pixel of it along.
+  move.carriesPicture = (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_VISIBLE) &&
+                        move.to.right - move.to.left == move.from.right - move.from.left &&
+                        move.to.bottom - move.to.top == move.from.bottom - move.from.top &&
+                        !::EqualRect(&move.to, &move.from);
+  return move;
+}
+
+RECT CMDIClientHook::InParent(HWND hwnd) const {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void CMDIClientHook::PlaceShown(CWnd& wnd, const RECT& to, UINT flags) {
+  wnd.SetWindowPos(HWND_TOP, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                   ShownStripFlags(wnd.m_hWnd, to, flags));
+}
+
+// A shown strip whose new place lies over the MDI client's present one would keep that part
+// of the MDI client from moving with it, and every IDE window under it would repaint (a
+// second with a thousand windows). It is hidden without repainting while the MDI client
+// moves and shown again right after; its old place is covered by the MDI client's moved
+// picture.
+UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
+  if (!m_move.carriesPicture || !(::GetWindowLongPtrA(strip, GWL_STYLE) & WS_VISIBLE)) return flags;
+  RECT over{}, inside{};
+  const RECT from = InParent(strip);
+  if (!::IntersectRect(&over, &to, &m_move.from)) return flags;
+  ::IntersectRect(&inside, &from, &m_move.to);
+  if (!::EqualRect(&inside, &from)) return flags;
+  const HWND focus = ::GetFocus();
+  if (focus && (focus == strip || ::IsChild(strip, focus))) return flags;
+  m_steppedAside.push_back(strip);
+  return (flags & ~SWP_SHOWWINDOW) | SWP_HIDEWINDOW | SWP_NOREDRAW;
+}
+
+void CMDIClientHook::ShowStripsSteppedAside() {
+  for (HWND hwnd : std::exchange(m_steppedAside, {})) {
+    if (::IsWindow(hwnd))
+      ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -209,6 +268,9 @@ LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_WINDOWPOSCHANGING) LayoutStrips(reinterpret_cast<WINDOWPOS*>(lp));
   LRESULT result = CSubclassWnd::WindowProc(msg, wp, lp);
   switch (msg) {
+    case WM_WINDOWPOSCHANGED:
+      ShowStripsSteppedAside();
+      break;
     case WM_DESTROY:
       FlushDeferred();
       break;

@@ -5,6 +5,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "kit/SubclassWnd.h"
 
@@ -13,6 +14,7 @@ class CGroupTab;
 class CSuperButton;
 class CIdeLink;
 class CMDIViewHook;
+class CWnd;
 
 class CMDIClientHook : public CSubclassWnd {
  public:
@@ -38,6 +40,9 @@ class CMDIClientHook : public CSubclassWnd {
   // Places the strips for the MDI client's proposed position and shrinks that position by
   // the strips' thickness on two sides.
   void LayoutStrips(WINDOWPOS* pos);
+  // The flags that place a strip at to (parent coordinates) during LayoutStrips: a shown one
+  // over the MDI client's present place is hidden until the MDI client has moved.
+  UINT ShownStripFlags(HWND strip, const RECT& to, UINT flags);
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -59,6 +64,15 @@ class CMDIClientHook : public CSubclassWnd {
   void ScanWindows();
   void DeleteStrips();
   void SyncPlaceholder();
+  // Where the MDI client stands and where it goes, in its parent's coordinates.
+  struct MdiMove {
+    RECT from{}, to{};
+    bool carriesPicture = false;  // a move at the same size
+  };
+  MdiMove ProposedMove(const WINDOWPOS& pos, int strip) const;
+  RECT InParent(HWND hwnd) const;
+  void PlaceShown(CWnd& wnd, const RECT& to, UINT flags);
+  void ShowStripsSteppedAside();
 
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
@@ -66,4 +80,6 @@ class CMDIClientHook : public CSubclassWnd {
   BOOL m_bAdding = FALSE;                                // installed (not uninstalling)
   BOOL m_bFirstPass = FALSE;                             // the start-up scan looks for its first window
   BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install
+  MdiMove m_move;                                        // during LayoutStrips
+  std::vector<HWND> m_steppedAside;                      // hidden until the MDI client has moved
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,34 +126,53 @@ TEST_F(GroupTab, MruGroupOrderMovesTheSelectedGroupToTheEnd) {
   EXPECT_EQ(h.groups->GetCurTab(), 2);
 }
 
+// The shown strip goes onto the file row at once, a hidden one when it shows (a hidden one
+// whose length changes takes it at once); none is shown by the move.
 TEST_F(GroupTab, FileStripsGoOnTheFileRowAndMovingNeverShowsThem) {
   Harness h;
-  h.Open("a.cpp");
-  h.Open("x.h");
+  CWindowRecord* windows[] = {h.Open("a.cpp"), h.Open("x.h")};
   const struct {
     BOOL atTop, atRight;
-    int left, top;
+    int cx, left, top;
   } cases[] = {
-      {FALSE, FALSE, 16, 584},
-      {TRUE, TRUE, 0, 0},
+      {FALSE, FALSE, 800, 16, 584},
+      {TRUE, TRUE, 800, 0, 0},
+      {FALSE, TRUE, 900, 0, 584},
+  };
+  auto inFrame = [&h](const CWnd& w) {
+    RECT r = w.GetWindowRect();
+    ::MapWindowPoints(nullptr, h.frame, reinterpret_cast<POINT*>(&r), 2);
+    return r;
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.cx);
     h.hook.m_bFileAtTop = c.atTop;
     h.hook.m_bGroupAtRight = c.atRight;
     WINDOWPOS pos{};
-    pos.cx = 800;
+    pos.cx = c.cx;
     pos.cy = 600;
     pos.flags = SWP_NOZORDER | SWP_SHOWWINDOW;
+    // The hook's layout puts the placeholder on the row too.
+    h.placeholder->SetWindowPos(nullptr, c.left, c.top, c.cx - 16, 16, SWP_NOZORDER | SWP_NOACTIVATE);
+    std::map<std::string, bool> shown;
+    for (const auto& [key, strip] : h.groups->GetGroups()) shown[key] = strip->IsWindowVisible() != FALSE;
     h.groups->PositionFileStrips(pos);
     for (const auto& [key, strip] : h.groups->GetGroups()) {
       SCOPED_TRACE(key);
-      RECT r = strip->GetWindowRect();
-      ::MapWindowPoints(nullptr, h.frame, reinterpret_cast<POINT*>(&r), 2);
+      const RECT r = inFrame(*strip);
+      EXPECT_EQ(r.right - r.left, c.cx - 16);
+      EXPECT_EQ(r.bottom - r.top, 16);
+      EXPECT_EQ(strip->IsWindowVisible() != FALSE, shown[key]);
+      if (shown[key]) {
+        EXPECT_EQ(r.left, c.left);
+      }
+    }
+    for (CWindowRecord* w : windows) {
+      h.Activate(w);
+      const RECT r = inFrame(*h.Strip(h.groups->GetWindowGroup(w->m_hWnd)));
       EXPECT_EQ(r.left, c.left);
       EXPECT_EQ(r.top, c.top);
-      EXPECT_EQ(r.right - r.left, 784);
-      EXPECT_EQ(r.bottom - r.top, 16);
-      EXPECT_FALSE(strip->IsWindowVisible());
+      EXPECT_EQ(r.right - r.left, c.cx - 16);
     }
   }
 }

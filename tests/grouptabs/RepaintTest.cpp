@@ -4,8 +4,12 @@
 // desktop session alone: other processes' windows over the frame would clip the regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "addin/AddInFixture.h"
@@ -13,6 +17,8 @@
 #include "grouptabs/GroupTab.h"
 #include "host/IdeWindow.h"
 #include "kit/Handles.h"
+#include "resources/MenuIds.h"
+#include "support/Sandbox.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tabstrip/StripTestSupport.h"
 
@@ -77,6 +83,125 @@ class Repaint : public addintest::AddInTest {
   }
   std::vector<host::CIdeWindow*> windows;
 };
+
+// The frame's client area as its window surface holds it, every child's pixels included.
+Canvas FramePicture(HWND frame) {
+  RECT c{};
+  ::GetClientRect(frame, &c);
+  Canvas picture(c.right, c.bottom, RGB(0, 0, 0));
+  // Without DCX_CLIPCHILDREN, which the frame's style would give GetDC.
+  const std::unique_ptr<std::remove_pointer_t<HDC>, std::function<void(HDC)>> dc(
+      ::GetDCEx(frame, nullptr, DCX_CACHE), [frame](HDC d) { ::ReleaseDC(frame, d); });
+  ::BitBlt(picture.dc(), 0, 0, c.right, c.bottom, dc.get(), 0, 0, SRCCOPY);
+  ::GdiFlush();
+  return picture;
+}
+
+void PaintEverything(HWND frame) {
+  ::RedrawWindow(frame, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  testing_support::PumpMessages();
+}
+
+// Windows of the MDI client with something left to repaint: each IDE window and its controls.
+int WindowsToRepaint(HWND mdiClient) {
+  int dirty = 0;
+  for (HWND child = ::GetWindow(mdiClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    dirty += ::GetUpdateRect(child, nullptr, FALSE) != FALSE;
+    for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
+      dirty += ::GetUpdateRect(inner, nullptr, FALSE) != FALSE;
+  }
+  return dirty;
+}
+
+class LookRepaint : public Repaint {
+ protected:
+  void SetUp() override {
+    Repaint::SetUp();
+    host_.Activate(windows[0]);
+    // The caret blinks on a timer of its own; it stays out of the pictures.
+    caretOwner_ = ::GetFocus();
+    ::HideCaret(caretOwner_);
+  }
+  void TearDown() override {
+    ::ShowCaret(caretOwner_);
+    Repaint::TearDown();
+  }
+  void FileCommand(UINT id) { ::SendMessageA(strip("*.CPP")->GetSafeHwnd(), WM_COMMAND, id, 0); }
+  void GroupCommand(UINT id) { ::SendMessageA(groups()->GetSafeHwnd(), WM_COMMAND, id, 0); }
+  // The MDI client moved over by dx at its size, as an IDE's own layout may move it.
+  void MoveMdiClient(int dx) {
+    RECT r{};
+    ::GetWindowRect(host_.MDIClient(), &r);
+    ::MapWindowPoints(nullptr, host_.MainFrame(), reinterpret_cast<POINT*>(&r), 2);
+    const int strip = CMDIClientHook::StripSize();
+    ::MoveWindow(host_.MDIClient(), r.left - strip + dx, r.top, r.right - r.left + strip,
+                 r.bottom - r.top + strip, TRUE);
+  }
+  HWND caretOwner_ = nullptr;
+};
+
+// After a docking or border change the frame shows what painting it afresh shows: nothing
+// that moved is left behind and nothing that should have been drawn again was skipped.
+TEST_F(LookRepaint, TheFrameEndsAsAFullRepaintDrawsIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"file strips to the top", [this] { FileCommand(ID_FILE_DOCK_TOP); }},
+      {"file strips to the bottom", [this] { FileCommand(ID_FILE_DOCK_BOTTOM); }},
+      {"group strip to the right", [this] { GroupCommand(ID_GROUP_DOCK_RIGHT); }},
+      {"group strip to the left", [this] { GroupCommand(ID_GROUP_DOCK_LEFT); }},
+      {"file strip border", [this] { FileCommand(ID_FILE_BORDER); }},
+      {"group strip border", [this] { GroupCommand(ID_GROUP_BORDER); }},
+      // The strips' old places stay in view here: they must be repainted.
+      {"the MDI client moved over at its size", [this] { MoveMdiClient(24); }},
+      {"the MDI client moved back", [this] { MoveMdiClient(-24); }},
+  };
+  const HWND frame = host_.MainFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintEverything(frame);
+    c.change();
+    testing_support::PumpMessages();
+    const Canvas shown = FramePicture(frame);
+    PaintEverything(frame);
+    const Canvas fresh = FramePicture(frame);
+    int stale = 0;
+    RECT where{INT_MAX, INT_MAX, -1, -1};
+    for (int y = 0; y < fresh.height(); ++y)
+      for (int x = 0; x < fresh.width(); ++x) {
+        if (shown.At(x, y) == fresh.At(x, y)) continue;
+        ++stale;
+        where = RECT{std::min<LONG>(where.left, x), std::min<LONG>(where.top, y),
+                     std::max<LONG>(where.right, x), std::max<LONG>(where.bottom, y)};
+      }
+    EXPECT_EQ(stale, 0) << "within " << where.left << "," << where.top << " - " << where.right << ","
+                        << where.bottom;
+  }
+}
+
+// The MDI client's picture moves with it whole: no IDE window has to repaint.
+TEST_F(LookRepaint, ADockingChangeLeavesNoIdeWindowToRepaint) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"file strips to the top", [this] { FileCommand(ID_FILE_DOCK_TOP); }},
+      {"file strips to the bottom", [this] { FileCommand(ID_FILE_DOCK_BOTTOM); }},
+      {"group strip to the right", [this] { GroupCommand(ID_GROUP_DOCK_RIGHT); }},
+      {"group strip to the left", [this] { GroupCommand(ID_GROUP_DOCK_LEFT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintEverything(host_.MainFrame());
+    ASSERT_EQ(WindowsToRepaint(host_.MDIClient()), 0);
+    c.change();
+    EXPECT_EQ(WindowsToRepaint(host_.MDIClient()), 0);
+  }
+}
 
 TEST_F(Repaint, EveryChangedPixelIsRepainted) {
   struct Case {

@@ -132,10 +132,14 @@ class LiveLook : public LookTest {
                                          : tabsettings::kFileTabKey)[c.docking ? "Docking" : "Border"];
     EXPECT_EQ(stored, on ? 1u : 0u) << c.name;
   }
-  // The strips stand on their sides of the MDI client.
+  // The strips shown stand on their sides of the MDI client.
   void ExpectPlaces() {
+    const CFileTab* shown = nullptr;
+    for (const auto& [key, strip] : Groups()->GetGroups())
+      if (strip->IsWindowVisible()) shown = strip;
+    ASSERT_NE(shown, nullptr);
     const RECT mdi = ScreenRect(host_.MDIClient());
-    const RECT file = ScreenRect(Strip("*.CPP")->GetSafeHwnd());
+    const RECT file = ScreenRect(shown->GetSafeHwnd());
     const RECT group = ScreenRect(Groups()->GetSafeHwnd());
     if (Hook().m_bFileAtTop)
       EXPECT_EQ(file.bottom, mdi.top);
@@ -188,6 +192,9 @@ TEST_F(LiveLook, EachSideAndBorderCommandAppliesAtOnceAndKeepsEveryWindowAndTab)
     EXPECT_EQ(host_.Windows().size(), windows + 1);
     EXPECT_EQ(States(), on);
     ExpectLook(c, false);
+    ExpectPlaces();
+    // A strip hidden through the change takes the new place when it shows.
+    Activate(a_);
     ExpectPlaces();
     host_.CloseAllWindows(SCM_NOSAVE);
   }

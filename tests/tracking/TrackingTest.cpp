@@ -184,6 +184,9 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
   ASSERT_TRUE(StartTracking(&link, FALSE));
   for (bool withGroup : {false, true}) {
     host::CIdeWindow* w = withGroup ? Open("main.cpp") : nullptr;
+    // Shown as the add-in shows it on the IDE's activation: a hidden strip that only moves
+    // takes the row when it shows.
+    if (w) link.OnWindowActivate(w->Object().get());
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message()
                    << "top " << c.fileAtTop << " right " << c.groupAtRight << " group " << withGroup);
