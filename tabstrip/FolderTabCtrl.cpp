@@ -487,10 +487,16 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
     }
   }
   ScrollIntoView(index);
+  // The current tab made current again looks the same where it is (a move to the end
+  // repainted the strip already).
+  if (becomes == wasCurrent) {
+    m_curTab = index;
+    return m_curTab;
+  }
   if (m_curTab < count) RedrawTab(m_curTab, TRUE);
   m_curTab = index;
   RedrawTab(m_curTab, TRUE);
-  if (becomes != wasCurrent) m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
+  m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
   return m_curTab;
 }
 

@@ -542,6 +542,28 @@ TEST_F(ScrollTest, ScrollingRepaintsAndMovesTheTabsByTheOffset) {
   EXPECT_EQ(strip.GetScrollOffset(), 48 - second.left);
 }
 
+// The current tab made current again in its place (every activation of a window of the
+// shown group, on the group strip) repaints nothing; another tab repaints both.
+TEST_F(StripTest, TheSameCurrentTabAgainRepaintsNothing) {
+  Make();
+  ::SetParent(strip.GetSafeHwnd(),
+              tabstrip_test::VisibleHost().m_hWnd);  // update regions need a shown window
+  Add({"c.cpp", "a.cpp", "b.cpp"});
+  strip.SetCurTab(1, FALSE);
+  ::UpdateWindow(strip.GetSafeHwnd());
+  RECT dirty{};
+  strip.SetCurTab(1, TRUE);
+  EXPECT_FALSE(::GetUpdateRect(strip.GetSafeHwnd(), &dirty, FALSE));
+  strip.SetCurTab(2, TRUE);
+  ASSERT_TRUE(::GetUpdateRect(strip.GetSafeHwnd(), &dirty, FALSE));
+  for (int i : {1, 2}) {
+    RECT tab{}, both{};
+    strip.GetTabRect(&tab, i);
+    ::UnionRect(&both, &dirty, &tab);
+    EXPECT_TRUE(::EqualRect(&both, &dirty)) << i;
+  }
+}
+
 TEST_F(StripTest, ReplacingTheDefaultColourLeavesTabsWithTheirOwnColours) {
   const COLORREF saved = GetDefaultTabTextColor();
   SetDefaultTabTextColor(RGB(0, 0, 0));
