@@ -1,5 +1,6 @@
 #include "tracking/MDIClientHook.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "addin/IdeLink.h"
@@ -183,12 +184,13 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   const int sideLeft = m_bGroupAtRight ? x + cx - strip : x;
   m_bLaidOut = TRUE;
   m_move = ProposedMove(*pos, strip);
+  FindStripsOnTop();
 
   if (m_pFileTab) {
     if (m_pGroupTab && m_pGroupTab->GetGroupCount() > 0) {
       m_pFileTab->ShowWindow(SW_HIDE);
-      m_pFileTab->SetWindowPos(HWND_TOP, fileLeft, fileTop, cx - strip, strip,
-                               pos->flags & ~(SWP_SHOWWINDOW | SWP_NOZORDER));
+      m_pFileTab->SetWindowPos(nullptr, fileLeft, fileTop, cx - strip, strip,
+                               (pos->flags & ~SWP_SHOWWINDOW) | SWP_NOZORDER);
     } else {
       PlaceShown(*m_pFileTab, RECT{fileLeft, fileTop, fileLeft + cx - strip, fileTop + strip}, shown);
     }
@@ -204,6 +206,7 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
     PlaceShown(*m_pSuperButton, RECT{sideLeft, top, sideLeft + strip, top + strip}, shown | SWP_NOCOPYBITS);
   }
   m_move = {};
+  m_onTop.clear();
   if (!m_bGroupAtRight) pos->x += strip;
   if (m_bFileAtTop) pos->y += strip;
   pos->cx -= strip;
@@ -225,6 +228,17 @@ CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int s
   return move;
 }
 
+// Raising a strip costs about half a millisecond under Wine even when nothing changes, so a
+// shown strip among the topmost few siblings above the MDI client is left where it is. Only
+// a few are looked at: every hidden file strip may lie between them and the MDI client.
+void CMDIClientHook::FindStripsOnTop() {
+  constexpr size_t kLooked = 8;
+  m_onTop.clear();
+  for (HWND w = ::GetWindow(m_hWnd, GW_HWNDFIRST); w && w != m_hWnd && m_onTop.size() < kLooked;
+       w = ::GetWindow(w, GW_HWNDNEXT))
+    m_onTop.push_back(w);
+}
+
 RECT CMDIClientHook::InParent(HWND hwnd) const {
   RECT r{};
   ::GetWindowRect(hwnd, &r);
@@ -243,7 +257,11 @@ void CMDIClientHook::PlaceShown(CWnd& wnd, const RECT& to, UINT flags) {
 // moves and shown again right after; its old place is covered by the MDI client's moved
 // picture.
 UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
-  if (!m_move.carriesPicture || !(::GetWindowLongPtrA(strip, GWL_STYLE) & WS_VISIBLE)) return flags;
+  const bool visible = (::GetWindowLongPtrA(strip, GWL_STYLE) & WS_VISIBLE) != 0;
+  // A strip left hidden is raised once it shows and is laid out again.
+  if (!visible && !(flags & SWP_SHOWWINDOW)) return flags | SWP_NOZORDER;
+  if (std::find(m_onTop.begin(), m_onTop.end(), strip) != m_onTop.end()) flags |= SWP_NOZORDER;
+  if (!visible || !m_move.carriesPicture) return flags;
   RECT over{}, inside{};
   const RECT from = InParent(strip);
   if (!::IntersectRect(&over, &to, &m_move.from)) return flags;

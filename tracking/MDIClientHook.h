@@ -73,6 +73,7 @@ class CMDIClientHook : public CSubclassWnd {
   RECT InParent(HWND hwnd) const;
   void PlaceShown(CWnd& wnd, const RECT& to, UINT flags);
   void ShowStripsSteppedAside();
+  void FindStripsOnTop();
 
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
@@ -82,4 +83,5 @@ class CMDIClientHook : public CSubclassWnd {
   BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install
   MdiMove m_move;                                        // during LayoutStrips
   std::vector<HWND> m_steppedAside;                      // hidden until the MDI client has moved
+  std::vector<HWND> m_onTop;                             // siblings over the MDI client, during LayoutStrips
 };

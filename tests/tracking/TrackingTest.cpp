@@ -223,6 +223,27 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
   }
 }
 
+// The shown strips end over the MDI client in Z order, also once something raised it.
+TEST_F(TrackingTest, ShownStripsLieOverTheMdiClient) {
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  host::CIdeWindow* w = Open("main.cpp");
+  link.OnWindowActivate(w->Object().get());
+  const HWND mdi = host_.MDIClient();
+  auto overMdi = [mdi](HWND strip) {
+    for (HWND below = ::GetWindow(strip, GW_HWNDNEXT); below; below = ::GetWindow(below, GW_HWNDNEXT))
+      if (below == mdi) return true;
+    return false;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round) ::SetWindowPos(mdi, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RelayoutMainFrame();
+    EXPECT_TRUE(overMdi(hook().m_pGroupTab->m_hWnd));
+    EXPECT_TRUE(overMdi(hook().m_pSuperButton->m_hWnd));
+    EXPECT_TRUE(overMdi(hook().m_pGroupTab->GetFileStrip("*.CPP")->m_hWnd));
+  }
+}
+
 // The placeholder lies on the file row with the groups' strips: it must not stay over
 // them until the MDI client happens to move again.
 TEST_F(TrackingTest, PlaceholderGivesWayToTheFirstGroupAndComesBack) {
