@@ -6,9 +6,10 @@
 // strips the same messages go to the MDI client, and a tab click is the host activating
 // the same window. The table shows median and 95th percentile per operation of both runs
 // and their difference; opening and closing all windows show their totals and ratio too.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-q] [N ...]
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-q] [-c] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
-// -q leaves out the disconnection pass (which opens the N windows again).
+// -q leaves out the disconnection pass (which opens the N windows again); -c times only the
+// opening and the closing (the closes one by one and close all) for a quicker look at them.
 #include <windows.h>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ struct Config {
   int groups = 5;
   int fileOrder = TO_ORIGINAL;
   bool disconnection = true;
+  bool closingOnly = false;
   std::vector<std::string> extensions;
 };
 Config g_config;
@@ -469,16 +471,18 @@ void Pass::Disconnection() {
 Run Pass::Execute() {
   Start();
   OpenAll();
-  Activations();
-  Clicks();
-  GroupClicks();
-  CaptionChanges();
-  MouseMoves();
-  Tips();
-  Paints();
-  Wheels();
-  Looks();
-  SavesAs();
+  if (!g_config.closingOnly) {
+    Activations();
+    Clicks();
+    GroupClicks();
+    CaptionChanges();
+    MouseMoves();
+    Tips();
+    Paints();
+    Wheels();
+    Looks();
+    SavesAs();
+  }
   SingleCloses();
   CloseAll();
   if (withAddIn_ && g_config.disconnection) Disconnection();
@@ -557,6 +561,8 @@ int main(int argc, char** argv) {
       g_config.fileOrder = order == "alpha" ? TO_ALPHABETIC : order == "mru" ? TO_MRU_RIGHTMOST : TO_ORIGINAL;
     } else if (arg == "-q") {
       g_config.disconnection = false;
+    } else if (arg == "-c") {
+      g_config.closingOnly = true;
     } else {
       counts.push_back(std::max(1, std::atoi(argv[i])));
     }
