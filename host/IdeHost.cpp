@@ -449,30 +449,16 @@ BOOL CIdeHost::SaveDocumentAs(CIdeDocument* doc, const std::string& path) {
 void CIdeHost::EnableModeless(BOOL enable) {
   if (!enable) {
     if (modelessOff_++ > 0 || !frame_) return;
-    if (HWND tb = Toolbar()) {
-      const int n = static_cast<int>(::SendMessageA(tb, TB_BUTTONCOUNT, 0, 0));
-      for (int i = 0; i < n; ++i) {
-        TBBUTTON b{};
-        ::SendMessageA(tb, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
-        if (b.idCommand) ::SendMessageA(tb, TB_ENABLEBUTTON, b.idCommand, FALSE);
-      }
-      ::EnableWindow(tb, FALSE);
-    }
+    if (HWND tb = Toolbar()) ::EnableWindow(tb, FALSE);
+    frame_->UpdateToolbarButtonsLater();
     // The frame's other modeless windows: its owned, enabled top-level windows.
     OwnedWindows ctx{MainFrame(), &disabledByModeless_};
     ::EnumThreadWindows(::GetCurrentThreadId(), DisableOwned, reinterpret_cast<LPARAM>(&ctx));
     return;
   }
   if (modelessOff_ == 0 || --modelessOff_ > 0 || !frame_) return;
-  if (HWND tb = Toolbar()) {
-    ::EnableWindow(tb, TRUE);
-    const int n = static_cast<int>(::SendMessageA(tb, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-      TBBUTTON b{};
-      ::SendMessageA(tb, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
-      if (b.idCommand) ::SendMessageA(tb, TB_ENABLEBUTTON, b.idCommand, TRUE);
-    }
-  }
+  if (HWND tb = Toolbar()) ::EnableWindow(tb, TRUE);
+  frame_->UpdateToolbarButtonsLater();
   for (HWND w : disabledByModeless_)
     if (::IsWindow(w)) ::EnableWindow(w, TRUE);
   disabledByModeless_.clear();

@@ -105,7 +105,9 @@ class CIdeHost {
   BOOL SaveDocumentAs(CIdeDocument* doc, const std::string& path);
 
   // EnableModeless(FALSE) disables the frame's toolbar and owned modeless windows until the
-  // matching TRUE; calls nest.
+  // matching TRUE; calls nest. The toolbar's buttons show it once the message loop comes
+  // round (as command states are brought up to date when the IDE is idle), so a pair of
+  // calls within one command leaves them, and their pixels, as they were.
   void EnableModeless(BOOL enable);
   BOOL IsModelessEnabled() const { return modelessOff_ == 0; }
 

@@ -15,6 +15,7 @@ namespace host {
 namespace {
 const char kFrameClass[] = "IdeHost_MainFrame";
 constexpr int kWorkspaceWidth = 200;
+constexpr UINT kUpdateToolbarButtons = WM_APP + 0x140;
 constexpr int kGap = 3;
 
 std::string AskFolder(HWND owner);
@@ -84,6 +85,9 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return Default(msg, wp, lp);
     case WM_NOTIFY:
       return OnNotify(reinterpret_cast<NMHDR*>(lp));
+    case kUpdateToolbarButtons:
+      UpdateToolbarButtons();
+      return 0;
     case WM_CLOSE:
       host_.Shutdown(TRUE);  // asks about modified documents; Cancel keeps the frame
       return 0;
@@ -176,6 +180,25 @@ BOOL CMainFrame::AddToolbarButton(UINT id, HBITMAP image) {
   if (!::SendMessageA(toolbar_, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button))) return FALSE;
   Layout();
   return TRUE;
+}
+
+void CMainFrame::UpdateToolbarButtonsLater() {
+  if (toolbarUpdatePending_ || !m_hWnd) return;
+  toolbarUpdatePending_ = ::PostMessageA(m_hWnd, kUpdateToolbarButtons, 0, 0) != FALSE;
+}
+
+// Only a button whose state differs is changed: an unchanged one is not repainted.
+void CMainFrame::UpdateToolbarButtons() {
+  toolbarUpdatePending_ = false;
+  if (!toolbar_) return;
+  const BOOL enabled = host_.IsModelessEnabled();
+  const int n = static_cast<int>(::SendMessageA(toolbar_, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    TBBUTTON b{};
+    ::SendMessageA(toolbar_, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+    if (b.idCommand && !(b.fsState & TBSTATE_ENABLED) != !enabled)
+      ::SendMessageA(toolbar_, TB_ENABLEBUTTON, b.idCommand, enabled);
+  }
 }
 
 void CMainFrame::RemoveToolbarButton(UINT id) {

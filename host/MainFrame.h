@@ -30,6 +30,8 @@ class CMainFrame : public CWnd {
   // An add-in command's button (image: 16 x 16, may be null); FALSE on failure.
   BOOL AddToolbarButton(UINT id, HBITMAP image);
   void RemoveToolbarButton(UINT id);
+  // Posts one request to give every toolbar button the host's modeless state.
+  void UpdateToolbarButtonsLater();
   // The keyboard accelerators and MDI keys; TRUE when msg was translated.
   BOOL TranslateAccelerators(MSG* msg);
   void SetStatusText(const std::string& text);
@@ -42,6 +44,7 @@ class CMainFrame : public CWnd {
 
  private:
   LRESULT OnCreate();
+  void UpdateToolbarButtons();
   void OnCommand(UINT id);
   void OnInitMenuPopup(HMENU menu);
   LRESULT OnNotify(NMHDR* nm);
@@ -52,6 +55,7 @@ class CMainFrame : public CWnd {
   CIdeHost& host_;
   HWND mdiClient_ = nullptr;  // children: destroyed with the frame
   HWND toolbar_ = nullptr;
+  bool toolbarUpdatePending_ = false;
   HWND status_ = nullptr;
   std::unique_ptr<CWorkspaceWnd> workspace_;
   HMENU windowMenu_ = nullptr;  // owned by the frame's menu

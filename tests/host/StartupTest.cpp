@@ -51,6 +51,15 @@ LRESULT CALLBACK WatchMdiPlacement(int code, WPARAM wp, LPARAM lp) {
   return ::CallNextHookEx(nullptr, code, wp, lp);
 }
 
+int g_buttonStateChanges = 0;
+
+LRESULT CALLBACK CountButtonStateChanges(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && (m->message == TB_ENABLEBUTTON || m->message == TB_SETSTATE))
+    ++g_buttonStateChanges;
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
 void Unhook(HHOOK h) {
   ::UnhookWindowsHookEx(h);
 }
@@ -175,15 +184,44 @@ TEST_F(StartupTest, ToolbarButtonInvokesTheCommandUnlessModelessWindowsAreOff) {
       testing_support::PumpUntil([] { return ReadTestCalls().find("TestCommand") != std::string::npos; }));
 
   ASSERT_EQ(host_.Application()->EnableModeless(VARIANT_FALSE), S_OK);
-  EXPECT_FALSE(::SendMessageA(host_.Toolbar(), TB_ISBUTTONENABLED, id, 0));
   ClickButton(id);
   testing_support::PumpMessages(200);
+  EXPECT_FALSE(::SendMessageA(host_.Toolbar(), TB_ISBUTTONENABLED, id, 0));
   EXPECT_EQ(CountOf(ReadTestCalls(), "TestCommand"), 1);
 
   ASSERT_EQ(host_.Application()->EnableModeless(VARIANT_TRUE), S_OK);
+  testing_support::PumpMessages();
   EXPECT_TRUE(::SendMessageA(host_.Toolbar(), TB_ISBUTTONENABLED, id, 0));
   ClickButton(id);
   EXPECT_TRUE(testing_support::PumpUntil([] { return CountOf(ReadTestCalls(), "TestCommand") == 2; }));
+}
+
+// An add-in's activation call comes between EnableModeless FALSE and TRUE: the buttons,
+// brought up to date once the loop comes round, are neither changed nor repainted for it.
+TEST_F(StartupTest, ModelessWindowsOffAndOnWithinOneCallLeaveTheToolbarButtonsAlone) {
+  ASSERT_TRUE(Start());
+  const UINT id = CommandId();
+  testing_support::PumpMessages();
+  g_buttonStateChanges = 0;
+  unique_hhook watch(
+      ::SetWindowsHookExA(WH_CALLWNDPROC, CountButtonStateChanges, nullptr, ::GetCurrentThreadId()));
+  ASSERT_TRUE(watch);
+  ASSERT_EQ(host_.Application()->EnableModeless(VARIANT_FALSE), S_OK);
+  EXPECT_FALSE(::IsWindowEnabled(host_.Toolbar()));
+  ASSERT_EQ(host_.Application()->EnableModeless(VARIANT_TRUE), S_OK);
+  testing_support::PumpMessages();
+  EXPECT_EQ(g_buttonStateChanges, 0);
+  EXPECT_TRUE(::IsWindowEnabled(host_.Toolbar()));
+  EXPECT_TRUE(::SendMessageA(host_.Toolbar(), TB_ISBUTTONENABLED, id, 0));
+
+  // Left off until the loop comes round (a modal box's loop), they are shown disabled.
+  ASSERT_EQ(host_.Application()->EnableModeless(VARIANT_FALSE), S_OK);
+  testing_support::PumpMessages();
+  EXPECT_GT(g_buttonStateChanges, 0);
+  EXPECT_FALSE(::SendMessageA(host_.Toolbar(), TB_ISBUTTONENABLED, id, 0));
+  ASSERT_EQ(host_.Application()->EnableModeless(VARIANT_TRUE), S_OK);
+  testing_support::PumpMessages();
+  EXPECT_TRUE(::SendMessageA(host_.Toolbar(), TB_ISBUTTONENABLED, id, 0));
 }
 
 struct FailureCase {
