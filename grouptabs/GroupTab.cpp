@@ -89,8 +89,7 @@ void CGroupTab::Add(CWindowRecord* record) {
   if (!strip) {
     strip = CreateFileStrip();
     m_groups.emplace(key, strip);
-    InsertTab(key);
-    Invalidate(TRUE);
+    RedrawFrom(InsertTab(key));
   }
   strip->Add(record);
   strip->Invalidate(TRUE);
@@ -103,8 +102,11 @@ void CGroupTab::DeleteGroup(const std::string& key) {
   m_groups.erase(it);
   strip->Terminate();
   strip.reset();
-  DeleteTab(key);
-  Invalidate(TRUE);
+  // Only the group tabs after its own move.
+  int index = 0;
+  while (index < GetTabCount() && GetTabText(index) != key) ++index;
+  DeleteTabAt(index);
+  RedrawFrom(index);
 }
 
 void CGroupTab::Remove(CWindowRecord* record) {

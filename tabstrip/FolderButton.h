@@ -18,7 +18,7 @@ class CFolderButton : public CWnd {
 
   // Creates the owner-drawn child button (WS_CHILD | WS_VISIBLE | BS_OWNERDRAW); the text
   // is its accessible name.
-  BOOL Create(const RECT& rect, HWND parent, UINT id, const char* text = "");
+  BOOL Create(const RECT& rect, HWND parent, UINT id, const char* text = "", BOOL enabled = TRUE);
   // Set before Create: up/down arrows for a vertical strip instead of left/right.
   void SetVertical(BOOL vertical) { m_vertical = vertical; }
   BOOL IsVertical() const { return m_vertical; }

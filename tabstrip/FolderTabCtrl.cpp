@@ -167,12 +167,13 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CFolderTabCtrl::OnCreate(WPARAM wp, LPARAM lp) {
   if (CWnd::WindowProc(WM_CREATE, wp, lp) == -1) return -1;
   if (m_stripStyle & STRIP_SCROLLBUTTONS) {
-    // Made in their places: the WM_SIZE that follows creation then moves nothing. The list
-    // button waits for the first overflow; most strips never need one.
+    // Made in their places and disabled, as a strip without tabs has them: the first layout
+    // then changes neither. The list button waits for the first overflow; most strips never
+    // need one.
     m_backButton.SetVertical(m_vertical);
-    m_backButton.Create(ButtonSquare(0), m_hWnd, kBackButtonId);
+    m_backButton.Create(ButtonSquare(0), m_hWnd, kBackButtonId, "", FALSE);
     m_forwardButton.SetVertical(m_vertical);
-    m_forwardButton.Create(ButtonSquare(1), m_hWnd, kForwardButtonId);
+    m_forwardButton.Create(ButtonSquare(1), m_hWnd, kForwardButtonId, "", FALSE);
     m_listButton.SetVertical(m_vertical);
     m_listButton.SetRepeats(FALSE);
     m_buttonExtent = 2 * stripmetrics::Thickness();
@@ -598,6 +599,19 @@ BOOL CFolderTabCtrl::GetTabRect(RECT* rect, int index) const {
 void CFolderTabCtrl::RedrawTab(int index, BOOL erase) {
   RECT r;
   if (m_hWnd && GetTabRect(&r, index)) InvalidateRect(&r, erase);
+}
+
+void CFolderTabCtrl::RedrawFrom(int index) {
+  if (!m_hWnd) return;
+  RECT area = GetClientRect();
+  RECT before{};
+  if (index > 0 && GetTabRect(&before, index - 1)) {
+    if (m_vertical)
+      area.top = std::max(area.top, before.top);
+    else
+      area.left = std::max(area.left, before.left);
+  }
+  InvalidateRect(&area, TRUE);
 }
 
 void CFolderTabCtrl::SetTabOrder(int mode) {

@@ -73,6 +73,9 @@ class CFolderTabCtrl : public CWnd {
   // The tab's box in client coordinates (scroll offset applied). FALSE when out of range.
   BOOL GetTabRect(RECT* rect, int index) const;
   void RedrawTab(int index, BOOL erase = TRUE);
+  // What a tab put in or taken out at display index moves: the tabs from the one before it
+  // (which its slanted side overlapped) to the strip's far end, with the edge along them.
+  void RedrawFrom(int index);
   void SetTabOrder(int mode);
   CFolderTabItem* GetTabAt(int index) const;
   // The item's display index; the tab count when absent.

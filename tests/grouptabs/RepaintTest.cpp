@@ -1,7 +1,8 @@
-// What the strips leave to repaint after the IDE's activation, a click or a caption change
-// covers every pixel that changes: each shown strip is rendered before and after, and the
-// pixels that differ must lie in the update regions of the strip and its buttons. On the
-// desktop session alone: other processes' windows over the frame would clip the regions.
+// What the strips leave to repaint after the IDE's activation, a click, a caption change or
+// a group coming or going covers every pixel that changes: each shown strip is rendered
+// before and after, and the pixels that differ must lie in the update regions of the strip
+// and its buttons. On the desktop session alone: other processes' windows over the frame
+// would clip the regions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -224,6 +225,14 @@ TEST_F(Repaint, EveryChangedPixelIsRepainted) {
     host_.Activate(windows[0]);
     ExpectRepaintCovers(c.change);
   }
+  // A group that comes or goes moves the group tabs after its own.
+  SCOPED_TRACE("a group comes, then one between others goes");
+  host::CIdeWindow* resources = nullptr;
+  host_.Activate(windows[0]);
+  ExpectRepaintCovers([&] { resources = Open("app.rc"); });
+  Open("notes.txt");
+  host_.Activate(windows[0]);
+  ExpectRepaintCovers([&] { host_.CloseWindow(resources, 2); });
 }
 
 }  // namespace

@@ -242,22 +242,25 @@ TEST_F(TabLabel, TheListButtonIsMadeAtTheFirstOverflowAndKeptAfterwards) {
   EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 3);
 }
 
-// Moves and resizes sent to the thread's windows while the hook is in.
-std::vector<HWND> g_moved;
-LRESULT CALLBACK RecordMoves(int code, WPARAM wp, LPARAM lp) {
+// Moves, resizes and enabling changes sent to the thread's windows while the hook is in.
+std::vector<HWND> g_changed;
+LRESULT CALLBACK RecordChanges(int code, WPARAM wp, LPARAM lp) {
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
   if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGING) {
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
-    if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) g_moved.push_back(call->hwnd);
+    if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+      g_changed.push_back(call->hwnd);
   }
+  if (code == HC_ACTION && call->message == WM_ENABLE) g_changed.push_back(call->hwnd);
   return ::CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// The arrows are made in their squares, so the size a strip is made at moves neither of
-// them again (each move is another round of messages to the button).
-TEST_F(TabLabel, AStripMadeAtItsSizeMakesItsArrowsInPlace) {
-  g_moved.clear();
-  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordMoves, nullptr, ::GetCurrentThreadId());
+// The arrows are made in their squares and in the state of a strip without tabs, so
+// neither the size a strip is made at nor its first layout changes them again (each change
+// is another round of messages to the button).
+TEST_F(TabLabel, AStripMakesItsArrowsInPlaceAndDisabled) {
+  g_changed.clear();
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordChanges, nullptr, ::GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
   const BOOL made = MakeStrip(strip, host, 300, FALSE, FALSE);
   ::UnhookWindowsHookEx(hook);
@@ -265,7 +268,8 @@ TEST_F(TabLabel, AStripMadeAtItsSizeMakesItsArrowsInPlace) {
   for (UINT id : {CFolderTabCtrl::kBackButtonId, CFolderTabCtrl::kForwardButtonId}) {
     CFolderButton* button = strip.GetScrollButton(id);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(std::count(g_moved.begin(), g_moved.end(), button->GetSafeHwnd()), 0) << id;
+    EXPECT_EQ(std::count(g_changed.begin(), g_changed.end(), button->GetSafeHwnd()), 0) << id;
+    EXPECT_FALSE(button->IsWindowEnabled()) << id;
     RECT r = button->GetWindowRect();
     strip.ScreenToClient(&r);
     EXPECT_EQ(r.left, static_cast<int>(id - 1) * 16) << id;
