@@ -120,6 +120,19 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   return TRUE;
 }
 
+BOOL CWnd::CreateSubclassed(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                            HWND parent, UINT_PTR idOrMenu) {
+  if (m_hWnd) return FALSE;
+  HWND hwnd = ::CreateWindowExA(exStyle, className, windowName, style, rect.left, rect.top,
+                                rect.right - rect.left, rect.bottom - rect.top, parent,
+                                reinterpret_cast<HMENU>(idOrMenu), kit::ResourceModule(), nullptr);
+  if (!hwnd) return FALSE;
+  AttachRouting(hwnd);
+  owned_ = true;
+  wholeType_ = &typeid(*this);
+  return TRUE;
+}
+
 BOOL CWnd::SubclassWindow(HWND hwnd) {
   if (m_hWnd || !hwnd || FromHandle(hwnd)) return FALSE;
   AttachRouting(hwnd);

@@ -33,6 +33,11 @@ class CWnd {
   // WM_NCCREATE, WM_CREATE) to this object. The object owns the window.
   BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                 HWND parent, UINT_PTR idOrMenu, LPVOID param = nullptr);
+  // As CreateEx, for a window whose class's own procedure may take the creation messages
+  // alone (a control the object only adds to): routing starts once the window exists. It
+  // spares the creation hook, which under Wine is two server round trips per window.
+  BOOL CreateSubclassed(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                        HWND parent, UINT_PTR idOrMenu);
   // Routes an existing window's messages to this object (not owned: not destroyed with it).
   BOOL SubclassWindow(HWND hwnd);
   HWND UnsubclassWindow();

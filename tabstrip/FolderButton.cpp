@@ -30,7 +30,8 @@ RECT Shrunk(RECT r, int by) {
 
 BOOL CFolderButton::Create(const RECT& rect, HWND parent, UINT id, const char* text, BOOL enabled) {
   const DWORD state = enabled ? 0 : WS_DISABLED;
-  return CreateEx(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | state, rect, parent, id);
+  // The button's creation is all the control's own.
+  return CreateSubclassed(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | state, rect, parent, id);
 }
 
 LRESULT CFolderButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -96,6 +96,29 @@ TEST(Wnd, SystemClassesAreRoutedToo) {
   EXPECT_EQ(w.seen.back(), static_cast<UINT>(WM_TIMER));
 }
 
+// The class's own procedure takes the creation messages; from then on the object routes
+// the window and owns it, as one made by CreateEx.
+TEST(Wnd, AWindowMadeForSubclassingIsRoutedOnceItExists) {
+  HWND h = nullptr;
+  {
+    RecordingWnd w;
+    ASSERT_TRUE(w.CreateSubclassed(0, "BUTTON", "b", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    h = w.m_hWnd;
+    EXPECT_TRUE(w.seen.empty());
+    EXPECT_EQ(CWnd::FromHandle(h), &w);
+    EXPECT_EQ(w.GetWindowText(), "b");
+    w.SetTimer(1, 10);
+    MSG m;
+    const DWORD start = ::GetTickCount();
+    while (w.seen.empty() && ::GetTickCount() - start < 2000) {
+      if (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+    }
+    EXPECT_EQ(w.seen, std::vector<UINT>{WM_TIMER});
+    EXPECT_FALSE(w.CreateSubclassed(0, "BUTTON", "c", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+  }
+  EXPECT_FALSE(::IsWindow(h));
+}
+
 // A window class with a WM_DESTROY handler that destroys its window in its destructor, as
 // every class that makes its window must; and one derived from it that forgets to.
 class DestroyNoting : public CWnd {
