@@ -128,6 +128,19 @@ class LookRepaint : public Repaint {
     ::ShowCaret(caretOwner_);
     Repaint::TearDown();
   }
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+  };
+  // Each strip to the other side and back.
+  std::vector<Change> DockingChanges() {
+    return {
+        {"file strips to the top", [this] { FileCommand(ID_FILE_DOCK_TOP); }},
+        {"file strips to the bottom", [this] { FileCommand(ID_FILE_DOCK_BOTTOM); }},
+        {"group strip to the right", [this] { GroupCommand(ID_GROUP_DOCK_RIGHT); }},
+        {"group strip to the left", [this] { GroupCommand(ID_GROUP_DOCK_LEFT); }},
+    };
+  }
   void FileCommand(UINT id) { ::SendMessageA(strip("*.CPP")->GetSafeHwnd(), WM_COMMAND, id, 0); }
   void GroupCommand(UINT id) { ::SendMessageA(groups()->GetSafeHwnd(), WM_COMMAND, id, 0); }
   // The MDI client moved over by dx at its size, as an IDE's own layout may move it.
@@ -145,23 +158,16 @@ class LookRepaint : public Repaint {
 // After a docking or border change the frame shows what painting it afresh shows: nothing
 // that moved is left behind and nothing that should have been drawn again was skipped.
 TEST_F(LookRepaint, TheFrameEndsAsAFullRepaintDrawsIt) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
-  const Case cases[] = {
-      {"file strips to the top", [this] { FileCommand(ID_FILE_DOCK_TOP); }},
-      {"file strips to the bottom", [this] { FileCommand(ID_FILE_DOCK_BOTTOM); }},
-      {"group strip to the right", [this] { GroupCommand(ID_GROUP_DOCK_RIGHT); }},
-      {"group strip to the left", [this] { GroupCommand(ID_GROUP_DOCK_LEFT); }},
-      {"file strip border", [this] { FileCommand(ID_FILE_BORDER); }},
-      {"group strip border", [this] { GroupCommand(ID_GROUP_BORDER); }},
-      // The strips' old places stay in view here: they must be repainted.
-      {"the MDI client moved over at its size", [this] { MoveMdiClient(24); }},
-      {"the MDI client moved back", [this] { MoveMdiClient(-24); }},
-  };
+  std::vector<Change> cases = DockingChanges();
+  cases.insert(cases.end(), {
+                                {"file strip border", [this] { FileCommand(ID_FILE_BORDER); }},
+                                {"group strip border", [this] { GroupCommand(ID_GROUP_BORDER); }},
+                                // The strips' old places stay in view here: they must be repainted.
+                                {"the MDI client moved over at its size", [this] { MoveMdiClient(24); }},
+                                {"the MDI client moved back", [this] { MoveMdiClient(-24); }},
+                            });
   const HWND frame = host_.MainFrame();
-  for (const Case& c : cases) {
+  for (const Change& c : cases) {
     SCOPED_TRACE(c.what);
     PaintEverything(frame);
     c.change();
@@ -185,17 +191,7 @@ TEST_F(LookRepaint, TheFrameEndsAsAFullRepaintDrawsIt) {
 
 // The MDI client's picture moves with it whole: no IDE window has to repaint.
 TEST_F(LookRepaint, ADockingChangeLeavesNoIdeWindowToRepaint) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
-  const Case cases[] = {
-      {"file strips to the top", [this] { FileCommand(ID_FILE_DOCK_TOP); }},
-      {"file strips to the bottom", [this] { FileCommand(ID_FILE_DOCK_BOTTOM); }},
-      {"group strip to the right", [this] { GroupCommand(ID_GROUP_DOCK_RIGHT); }},
-      {"group strip to the left", [this] { GroupCommand(ID_GROUP_DOCK_LEFT); }},
-  };
-  for (const Case& c : cases) {
+  for (const Change& c : DockingChanges()) {
     SCOPED_TRACE(c.what);
     PaintEverything(host_.MainFrame());
     ASSERT_EQ(WindowsToRepaint(host_.MDIClient()), 0);
