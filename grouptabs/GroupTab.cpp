@@ -29,6 +29,12 @@ const CIdeTabStrip::Kind kGroupStrip = {
     .tipNoneId = ID_GROUP_TIP_NONE,
 };
 
+// The strip's own visibility bit: unlike IsWindowVisible it does not depend on the frame
+// being shown.
+bool IsShown(const CFileTab& strip) {
+  return (::GetWindowLongPtrA(strip.m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 }  // namespace
 
 CGroupTab::CGroupTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kGroupStrip) {}
@@ -103,10 +109,7 @@ void CGroupTab::DeleteGroup(const std::string& key) {
   strip->Terminate();
   strip.reset();
   // Only the group tabs after its own move.
-  int index = 0;
-  while (index < GetTabCount() && GetTabText(index) != key) ++index;
-  DeleteTabAt(index);
-  RedrawFrom(index);
+  if (const int index = DeleteTab(key); index >= 0) RedrawFrom(index);
 }
 
 void CGroupTab::Remove(CWindowRecord* record) {
@@ -118,7 +121,7 @@ void CGroupTab::Remove(CWindowRecord* record) {
   if (CFileTab* strip = GetFileStrip(key)) {
     strip->Remove(record);
     // A hidden strip is painted whole when it is shown again.
-    if (::GetWindowLongPtrA(strip->m_hWnd, GWL_STYLE) & WS_VISIBLE) strip->Invalidate(TRUE);
+    if (IsShown(*strip)) strip->Invalidate(TRUE);
     if (strip->GetTabCount() == 0) DeleteGroup(key);
   }
   m_windowToGroup.erase(record->m_hWnd);
@@ -197,12 +200,10 @@ void CGroupTab::Select(CWindowRecord* record) {
   CFileTab* strip = GetFileStrip(record->m_groupKey);
   if (!strip) return;
   PlaceOnFileRow(strip);
-  // Only the strip shown so far needs hiding; the style bit, unlike IsWindowVisible, does
-  // not depend on the frame being shown.
+  // Only the strip shown so far needs hiding.
   const RECT place = strip->GetWindowRect();
   for (auto& [key, other] : m_groups) {
-    if (other != strip && (::GetWindowLongPtrA(other->m_hWnd, GWL_STYLE) & WS_VISIBLE))
-      HideStrip(other, place);
+    if (other != strip && IsShown(*other)) HideStrip(other, place);
   }
   strip->ShowWindow(SW_SHOW);
   // Both strips repaint only the tabs whose state changed.
@@ -240,7 +241,7 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
   // now, so that it lays its tabs out for each size in turn as a shown one does.
   const bool rowKept = m_pPlaceholder && m_pPlaceholder->GetSafeHwnd();
   for (auto& [key, strip] : m_groups) {
-    if (rowKept && !(::GetWindowLongPtrA(strip->m_hWnd, GWL_STYLE) & WS_VISIBLE)) {
+    if (rowKept && !IsShown(*strip)) {
       const RECT r = strip->GetWindowRect();
       if (r.right - r.left == pos.cx - thickness && r.bottom - r.top == thickness) continue;
     }

@@ -434,13 +434,14 @@ int CFolderTabCtrl::InsertTab(const std::string& text) {
   return index;
 }
 
-void CFolderTabCtrl::DeleteTab(const std::string& text) {
+int CFolderTabCtrl::DeleteTab(const std::string& text) {
   for (int i = 0; i < GetTabCount(); ++i) {
     if (m_display[i]->GetText() == text) {
       DeleteTabAt(i);
-      return;
+      return i;
     }
   }
+  return -1;
 }
 
 void CFolderTabCtrl::DeleteTabAt(int index) {

@@ -52,7 +52,8 @@ class CFolderTabCtrl : public CWnd {
   // Returns the new tab's display index; the current and first visible tabs stay the same
   // tabs (their indexes move on when the new one goes before them).
   int InsertTab(const std::string& text);
-  void DeleteTab(const std::string& text);
+  // Deletes the first tab with the text; returns where it was, -1 when none has it.
+  int DeleteTab(const std::string& text);
   void DeleteTabAt(int index);
   int SetCurTabByText(const std::string& text, BOOL force);
   int SetCurTab(int index, BOOL force);
