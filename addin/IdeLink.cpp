@@ -299,30 +299,25 @@ kit::ComPtr<IGenericWindow> CIdeLink::FindWindowObject(HWND hwnd) {
   return found;
 }
 
+// A window belongs to one document while it lives, and what is known of a window goes with
+// its record: once found, the document is the window's until then, and later lookups (every
+// window of a group for its tip, the tab of each caption change) ask the IDE nothing.
 kit::ComPtr<IGenericDocument> CIdeLink::FindDocumentObject(HWND hwnd) {
   if (!hwnd || !m_pApp) return nullptr;
+  if (const KnownObjects* known = Known(hwnd); known && known->document) return known->document;
   IDispatch* raw = nullptr;
   if (FAILED(m_pApp->get_Documents(&raw))) return nullptr;
   auto documents = Adopt<IDocuments>(raw, IID_IDocuments);
   if (!documents) return nullptr;
   const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
   kit::ComPtr<IGenericDocument> found;
-  if (const KnownObjects* known = Known(hwnd)) {
-    const KnownObjects last = *known;
-    if (last.document && last.window && MatchesWindow(last.window.get(), hwnd, text)) {
-      // The same window still: a window stays with its document while it lives.
-      found = last.document;
-    } else {
-      // The document found last, else the parent of the window's object, tested as the
-      // search tests every document.
-      kit::ComPtr<IGenericDocument> candidate = last.document;
-      IDispatch* parent = nullptr;
-      if (!candidate) {
-        if (auto window = FindWindowObject(hwnd); window && SUCCEEDED(window->get_Parent(&parent)))
-          candidate = Adopt<IGenericDocument>(parent, IID_IGenericDocument);
-      }
-      if (candidate && DocumentHasWindow(candidate.get(), hwnd, text)) found = candidate;
-    }
+  if (Known(hwnd)) {
+    // The parent of the window's object, tested as the search tests every document.
+    IDispatch* parent = nullptr;
+    kit::ComPtr<IGenericDocument> candidate;
+    if (auto window = FindWindowObject(hwnd); window && SUCCEEDED(window->get_Parent(&parent)))
+      candidate = Adopt<IGenericDocument>(parent, IID_IGenericDocument);
+    if (candidate && DocumentHasWindow(candidate.get(), hwnd, text)) found = candidate;
   }
   if (!found) {
     kit::ComPtr<IUnknown> enumUnknown;

@@ -70,10 +70,11 @@ class CIdeLink {
   // Arms the probe and reads the window's caption, so that the view hook of its MDI child
   // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object.
   void WindowProbe(IDispatch* window, int mode);
-  // The IDE's window or document object of a tracked MDI child, or null. The objects last
-  // found for a window with a record are tried first, checked by caption and probe as the
-  // search checks each candidate, so a lookup costs a few IDE calls instead of a pass over
-  // every window; the search runs when the check fails.
+  // The IDE's window or document object of a tracked MDI child, or null. The window object
+  // last found for a window with a record is tried first, checked by caption and probe as
+  // the search checks each candidate, so a lookup costs a few IDE calls instead of a pass
+  // over every window; the search runs when the check fails. A document found for a window
+  // with a record stays its document until the record goes.
   kit::ComPtr<IGenericWindow> FindWindowObject(HWND hwnd);
   kit::ComPtr<IGenericDocument> FindDocumentObject(HWND hwnd);
 

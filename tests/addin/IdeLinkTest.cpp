@@ -1,6 +1,7 @@
 // The IDE operations by window handle, on the host's real windows and documents.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,25 @@ TEST_F(IdeLinkTest, ReadsAndChangesDocuments) {
   link().DocumentSave(a->m_hWnd);
   EXPECT_TRUE(link().DocumentIsSaved(a->m_hWnd));
   EXPECT_EQ(hosttest::ReadFile(path), "saved");
+}
+
+// A document once found for a window is its document until the window goes: asking again
+// (each window of a group at each tip) reads the document and asks the IDE for nothing else.
+TEST_F(IdeLinkTest, AWindowsDocumentIsFoundOnce) {
+  host::CIdeWindow* second = host_.NewWindow(a);
+  ASSERT_NE(second, nullptr);
+  for (host::CIdeWindow* w : {a, second, b})
+    ASSERT_EQ(link().DocumentFullName(w->m_hWnd), w->Document()->Path());
+  host::Faults().ClearRecordedCalls();
+  host::Faults().RecordCalls(true);
+  for (host::CIdeWindow* w : {a, second, b}) {
+    EXPECT_EQ(link().DocumentNameAndSaved(w->m_hWnd).fullName, w->Document()->Path());
+    EXPECT_FALSE(link().DocumentIsReadOnly(w->m_hWnd));
+  }
+  host::Faults().RecordCalls(false);
+  std::map<std::string, int> expected{
+      {"IGenericDocument.FullName", 3}, {"IGenericDocument.Saved", 3}, {"IGenericDocument.ReadOnly", 3}};
+  EXPECT_EQ(host::Faults().RecordedCalls(), expected);
 }
 
 TEST_F(IdeLinkTest, DefaultsWithoutDocument) {

@@ -2,6 +2,7 @@
 // the IDE's own activation, closing and saving drive them, and tab clicks drive the IDE.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +288,62 @@ TEST_F(Tabs, CountsAndTipsUseTheIdesDocuments) {
   for (int i = 0; i < 6; ++i) g->SendMessage(WM_TIMER, CGroupTab::kTipTimerId, 0);
   ASSERT_TRUE(::IsWindowVisible(g->GetTipWindow()));
   EXPECT_EQ(kit::GetWindowTextString(g->GetTipWindow()), "7 Windows, 4 Documents, 2 Not Saved");
+}
+
+// The counts are taken afresh at each tip: what happened to the documents and windows
+// since the tip before (an edit, a save, a Save As into another folder or group, a closed
+// window or document, a new window) shows in the next.
+TEST_F(Tabs, GroupTipCountsFollowTheIdeBetweenTips) {
+  ConnectAddIn();
+  CGroupTab* g = groups();
+  g->SetTipInfo(TIP_GROUP_INFO);
+  auto cppTip = [&] {
+    int index = g->GetTabCount() - 1;
+    while (index >= 0 && g->GetTabText(index) != "*.CPP") --index;
+    RECT r{};
+    if (index < 0 || !g->GetTabRect(&r, index)) return std::string("no *.CPP group");
+    g->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    for (int i = 0; i < 6; ++i) g->SendMessage(WM_TIMER, CGroupTab::kTipTimerId, 0);
+    std::string text =
+        ::IsWindowVisible(g->GetTipWindow()) ? kit::GetWindowTextString(g->GetTipWindow()) : "";
+    g->SendMessage(WM_MOUSELEAVE);
+    return text;
+  };
+  host::CIdeWindow* a1 = Open("a.cpp");
+  host::CIdeWindow* a2 = host_.NewWindow(a1);
+  host::CIdeWindow* b = Open("b.cpp");
+  host::CIdeWindow* c = Open("c.cpp");
+  ASSERT_TRUE(a2 && b && c);
+  const std::string folder = temp_.path() + "\\sub";
+  ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+  host::CIdeDocument* const docA = a1->Document();
+  host::CIdeDocument* const docC = c->Document();
+  host::CIdeWindow* c2 = nullptr;
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    const char* tip;
+  } steps[] = {
+      {"as opened", [] {}, "4 Windows, 3 Documents, 0 Not Saved"},
+      {"an edit in a second window", [&] { TypeInto(a2, "x"); }, "4 Windows, 3 Documents, 1 Not Saved"},
+      {"the document's first window closed", [&] { host_.CloseWindow(a1, 2); },
+       "3 Windows, 3 Documents, 1 Not Saved"},
+      {"saved", [&] { host_.SaveDocument(docA); }, "3 Windows, 3 Documents, 0 Not Saved"},
+      {"saved as into another folder", [&] { host_.SaveDocumentAs(docC, folder + "\\c.cpp"); },
+       "3 Windows, 3 Documents, 0 Not Saved"},
+      {"saved as another's name", [&] { host_.SaveDocumentAs(docC, b->Document()->Path()); },
+       "3 Windows, 2 Documents, 0 Not Saved"},
+      {"a document closed", [&] { host_.CloseDocument(b->Document(), 2); },
+       "2 Windows, 2 Documents, 0 Not Saved"},
+      {"a new window, edited", [&] { c2 = host_.NewWindow(c), TypeInto(c2, "y"); },
+       "3 Windows, 2 Documents, 1 Not Saved"},
+      {"saved as into another group", [&] { host_.SaveDocumentAs(docA, folder + "\\a.h"); },
+       "2 Windows, 1 Documents, 1 Not Saved"},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    EXPECT_EQ(cppTip(), s.tip) << s.step;
+  }
 }
 
 TEST_F(Tabs, CloseAllWindowsClosesTheWholeStripWhichGoesWithTheLast) {
