@@ -200,14 +200,19 @@ void CGroupTab::Select(CWindowRecord* record) {
   CFileTab* strip = GetFileStrip(record->m_groupKey);
   if (!strip) return;
   PlaceOnFileRow(strip);
+  const bool showing = !IsShown(*strip);
   // Only the strip shown so far needs hiding.
   const RECT place = strip->GetWindowRect();
   for (auto& [key, other] : m_groups) {
     if (other != strip && IsShown(*other)) HideStrip(other, place);
   }
-  strip->ShowWindow(SW_SHOW);
+  if (showing) ShowStrip(strip);
   // Both strips repaint only the tabs whose state changed.
   strip->Select(record);
+  // A strip just shown is painted whole here, its buttons with it, once its current tab is
+  // set: one pass instead of a message each from the loop (every pumped message is a round
+  // trip to the server and through the message hook).
+  if (showing) ::RedrawWindow(strip->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   m_hActive = record->m_hWnd;
   ++m_activations;
   SetCurTabByText(record->m_groupKey, TRUE);
@@ -224,9 +229,19 @@ void CGroupTab::HideStrip(CFileTab* other, const RECT& place) {
     return;
   }
   other->SendMessage(WM_SHOWWINDOW, FALSE, 0);
-  other->SetWindowPos(
+  // Nothing was invalidated, so the frame has nothing new to erase at once either.
+  other->SetWindowPos(nullptr, 0, 0, 0, 0,
+                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                          SWP_NOREDRAW | SWP_DEFERERASE);
+}
+
+// As ShowWindow shows a hidden child (WM_SHOWWINDOW, then the show with its invalidation),
+// without the erase it makes at once: Select paints the strip, background and all, in one go.
+void CGroupTab::ShowStrip(CFileTab* strip) {
+  strip->SendMessage(WM_SHOWWINDOW, TRUE, 0);
+  strip->SetWindowPos(
       nullptr, 0, 0, 0, 0,
-      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+      SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
 }
 
 void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {

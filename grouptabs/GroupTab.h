@@ -71,6 +71,8 @@ class CGroupTab : public CIdeTabStrip {
   void PlaceOnFileRow(CFileTab* strip);
   // Hides a file strip on a group change; place: where the strip shown next lies.
   void HideStrip(CFileTab* other, const RECT& place);
+  // Shows a hidden file strip; Select paints it.
+  void ShowStrip(CFileTab* strip);
   // The active window went from group key: asks for its strip's current window once the
   // IDE has had its say. Repeated requests before the message arrives make one.
   void RequestActivation(const std::string& key);

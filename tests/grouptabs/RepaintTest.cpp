@@ -200,6 +200,39 @@ TEST_F(LookRepaint, ADockingChangeLeavesNoIdeWindowToRepaint) {
   }
 }
 
+// A group change paints the file strip it shows before the message loop comes round, as
+// painting the frame afresh paints it.
+TEST_F(LookRepaint, AGroupChangePaintsTheStripItShowsAtOnce) {
+  auto clickGroup = [this](const std::string& key) {
+    for (int i = 0; i < groups()->GetTabCount(); ++i)
+      if (groups()->GetTabText(i) == key) groups()->ClickTab(i);
+  };
+  const Change cases[] = {
+      {"the IDE activates a window of another group", [this] { host_.Activate(windows[4]); }},
+      {"a group tab click", [&] { clickGroup("*.CPP"); }},
+      {"a file of a new group opens", [this] { Open("app.rc"); }},
+  };
+  const HWND frame = host_.MainFrame();
+  for (const Change& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintEverything(frame);
+    const std::vector<CFolderTabCtrl*> before = ShownStrips();
+    c.change();
+    const std::vector<CFolderTabCtrl*> after = ShownStrips();
+    ASSERT_EQ(after.size(), 2u);
+    ASSERT_NE(after[1], before[1]);
+    const Canvas shown = FramePicture(frame);
+    PaintEverything(frame);
+    const Canvas fresh = FramePicture(frame);
+    RECT r = after[1]->GetWindowRect();
+    ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    int stale = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) stale += shown.At(x, y) != fresh.At(x, y);
+    EXPECT_EQ(stale, 0);
+  }
+}
+
 TEST_F(Repaint, EveryChangedPixelIsRepainted) {
   struct Case {
     const char* what;
