@@ -69,11 +69,7 @@ CFileTab* CGroupTab::CreateFileStrip() {
   auto strip = std::make_unique<CFileTab>(m_pHook);
   strip->LoadSettings();
   HWND frame = FrameWindow();
-  RECT r{};
-  if (m_pPlaceholder && m_pPlaceholder->GetSafeHwnd()) {
-    r = m_pPlaceholder->GetWindowRect();
-    ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
-  }
+  const RECT r = m_pHook ? m_pHook->FileRow() : RECT{};
   BOOL bordered = m_pHook && m_pHook->m_bFileBorder;
   BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
   DWORD style = STRIP_SCROLLBUTTONS | (bordered ? STRIP_BORDER : 0);
@@ -251,12 +247,11 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
   int left = atRight ? pos.x : pos.x + thickness;
   int top = atTop ? pos.y : pos.y + pos.cy - thickness;
   UINT flags = pos.flags & ~(SWP_NOZORDER | SWP_SHOWWINDOW);
-  // The placeholder always takes the row: a hidden strip that only moves follows it when
-  // shown, which saves moving fifty windows nobody sees. One whose size changes is sized
-  // now, so that it lays its tabs out for each size in turn as a shown one does.
-  const bool rowKept = m_pPlaceholder && m_pPlaceholder->GetSafeHwnd();
+  // A hidden strip that only moves goes to the row when shown, which saves moving fifty
+  // windows nobody sees. One whose size changes is sized now, so that it lays its tabs out
+  // for each size in turn as a shown one does.
   for (auto& [key, strip] : m_groups) {
-    if (rowKept && !IsShown(*strip)) {
+    if (m_pHook && !IsShown(*strip)) {
       const RECT r = strip->GetWindowRect();
       if (r.right - r.left == pos.cx - thickness && r.bottom - r.top == thickness) continue;
     }
@@ -267,18 +262,13 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
 }
 
 void CGroupTab::PlaceOnFileRow(CFileTab* strip) {
-  if (!m_pPlaceholder || !m_pPlaceholder->GetSafeHwnd() || !strip->GetSafeHwnd()) return;
-  RECT row = m_pPlaceholder->GetWindowRect();
-  const RECT r = strip->GetWindowRect();
+  if (!m_pHook || !strip->GetSafeHwnd()) return;
+  const RECT row = m_pHook->FileRow();
+  RECT r = strip->GetWindowRect();
+  ::MapWindowPoints(nullptr, FrameWindow(), reinterpret_cast<POINT*>(&r), 2);
   if (::EqualRect(&r, &row)) return;
-  ::MapWindowPoints(nullptr, FrameWindow(), reinterpret_cast<POINT*>(&row), 2);
   strip->SetWindowPos(nullptr, row.left, row.top, row.right - row.left, row.bottom - row.top,
                       SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-BOOL CGroupTab::Initialize() {
-  m_pPlaceholder = m_pHook ? m_pHook->m_pFileTab : nullptr;
-  return CIdeTabStrip::Initialize();
 }
 
 BOOL CGroupTab::OnActivateTab(int index) {

@@ -29,9 +29,6 @@ class CGroupTab : public CIdeTabStrip {
   // each one; Remove then finds nothing left to do.
   void RemoveAll();
 
-  // Takes the placeholder file strip from the hook, then the common start.
-  BOOL Initialize() override;
-
   int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
   // Moves the file strips onto the file row of the MDI client's proposed position (a hidden
   // one that keeps its size waits until it is shown); never shows one (only Select does).
@@ -67,7 +64,7 @@ class CGroupTab : public CIdeTabStrip {
   CFileTab* CreateFileStrip();
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
-  // Puts a file strip about to be shown where the placeholder lies, if it is not there.
+  // Puts a file strip about to be shown on the file row, if it is not there.
   void PlaceOnFileRow(CFileTab* strip);
   // Hides a file strip on a group change; place: where the strip shown next lies.
   void HideStrip(CFileTab* other, const RECT& place);
@@ -78,7 +75,6 @@ class CGroupTab : public CIdeTabStrip {
   void RequestActivation(const std::string& key);
   void OnActivateAfterRemoval();
 
-  CFileTab* m_pPlaceholder = nullptr;
   std::map<HWND, std::string, HwndLess> m_windowToGroup;
   std::map<std::string, CFileTab*> m_groups;
 

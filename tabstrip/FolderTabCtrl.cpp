@@ -286,7 +286,9 @@ void CFolderTabCtrl::SetLook(DWORD stripStyle, BOOL flip) {
     BuildVerticalFonts();
     LayoutTabs();
   }
-  if (m_hWnd) Invalidate(TRUE);
+  // A hidden strip is painted whole when it shows: fifty hidden ones told to repaint cost a
+  // server round trip each.
+  if (m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE)) Invalidate(TRUE);
 }
 
 void CFolderTabCtrl::ReplaceDefaultColor(COLORREF color) {

@@ -164,10 +164,30 @@ void CMDIClientHook::FlushDeferred() {
 void CMDIClientHook::SyncPlaceholder() {
   // While uninstalling the placeholder only waits to be destroyed.
   if (!m_bAdding || !m_pFileTab || !m_pGroupTab || !m_pFileTab->m_hWnd) return;
-  if (m_pGroupTab->GetGroupCount() > 0)
+  if (m_pGroupTab->GetGroupCount() > 0) {
     m_pFileTab->ShowWindow(SW_HIDE);
-  else if (m_bLaidOut)
+  } else if (m_bLaidOut) {
+    // Hidden, it stayed where it was when the row only moved.
+    const RECT row = FileRow();
+    if (const RECT r = InParent(m_pFileTab->m_hWnd); !::EqualRect(&r, &row))
+      m_pFileTab->SetWindowPos(nullptr, row.left, row.top, row.right - row.left, row.bottom - row.top,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
     m_pFileTab->ShowWindow(SW_SHOWNA);
+  }
+}
+
+RECT CMDIClientHook::FileRow() const {
+  if (!m_bLaidOut || !m_hWnd) {
+    RECT r{};
+    if (!m_pFileTab || !m_pFileTab->m_hWnd) return r;
+    ::GetWindowRect(m_pFileTab->m_hWnd, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(m_pFileTab->m_hWnd), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  const RECT mdi = InParent(m_hWnd);
+  const int strip = StripSize();
+  const int top = m_bFileAtTop ? mdi.top - strip : mdi.bottom;
+  return RECT{mdi.left, top, mdi.right, top + strip};
 }
 
 int CMDIClientHook::StripSize() {
@@ -189,8 +209,12 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   if (m_pFileTab) {
     if (m_pGroupTab && m_pGroupTab->GetGroupCount() > 0) {
       m_pFileTab->ShowWindow(SW_HIDE);
-      m_pFileTab->SetWindowPos(nullptr, fileLeft, fileTop, cx - strip, strip,
-                               (pos->flags & ~SWP_SHOWWINDOW) | SWP_NOZORDER);
+      // Hidden, it needs only a new size (so that it lays out as a shown strip would): it
+      // takes the row's place when it shows again.
+      const RECT r = m_pFileTab->GetWindowRect();
+      if (r.right - r.left != cx - strip || r.bottom - r.top != strip)
+        m_pFileTab->SetWindowPos(nullptr, fileLeft, fileTop, cx - strip, strip,
+                                 (pos->flags & ~SWP_SHOWWINDOW) | SWP_NOZORDER);
     } else {
       PlaceShown(*m_pFileTab, RECT{fileLeft, fileTop, fileLeft + cx - strip, fileTop + strip}, shown);
     }

@@ -43,6 +43,9 @@ class CMDIClientHook : public CSubclassWnd {
   // The flags that place a strip at to (parent coordinates) during LayoutStrips: a shown one
   // over the MDI client's present place is hidden until the MDI client has moved.
   UINT ShownStripFlags(HWND strip, const RECT& to, UINT flags);
+  // Where the file strips go, in the MDI client's parent's coordinates: along the side of
+  // the MDI client the options choose (the placeholder's place until the first layout).
+  RECT FileRow() const;
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -162,6 +162,9 @@ TEST_F(LookRepaint, TheFrameEndsAsAFullRepaintDrawsIt) {
   cases.insert(cases.end(), {
                                 {"file strip border", [this] { FileCommand(ID_FILE_BORDER); }},
                                 {"group strip border", [this] { GroupCommand(ID_GROUP_BORDER); }},
+                                // Hidden through the changes: drawn with them once shown.
+                                {"the *.H strip shown", [this] { host_.Activate(windows[4]); }},
+                                {"the *.CPP strip shown again", [this] { host_.Activate(windows[0]); }},
                                 // The strips' old places stay in view here: they must be repainted.
                                 {"the MDI client moved over at its size", [this] { MoveMdiClient(24); }},
                                 {"the MDI client moved back", [this] { MoveMdiClient(-24); }},

@@ -163,7 +163,7 @@ TEST_F(LiveLook, EachSideAndBorderCommandAppliesAtOnceAndKeepsEveryWindowAndTab)
     c_ = Open("c.cpp");
     Open("d.cpp");
     Open("e.cpp");
-    Open("x.h");
+    host::CIdeWindow* x = Open("x.h");
     Type(a_);  // a modified document closed would have been asked about
     Activate(a_);
     CFileTab* cpp = Strip("*.CPP");
@@ -183,9 +183,13 @@ TEST_F(LiveLook, EachSideAndBorderCommandAppliesAtOnceAndKeepsEveryWindowAndTab)
       ::GetObjectA(Groups()->GetTabFontHandle(TRUE, FALSE), sizeof(lf), &lf);
       EXPECT_EQ(2700, lf.lfEscapement);
     }
-    // A window opened now joins a strip with the new look.
+    // A window opened now joins a strip with the new look, and a strip hidden through the
+    // change takes the new place when it shows.
     Open("n.rc");
     ExpectLook(c, true);
+    ExpectPlaces();
+    Activate(x);
+    ExpectPlaces();
 
     const std::vector<StripState> on = States();
     Choose(c, c.off, false);

@@ -1,6 +1,7 @@
 // The MDI hook on the host's real MDI client and children.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "addin/IdeLink.h"
@@ -202,8 +203,10 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
                  c.group.bottom);
       ExpectRect(InFrame(hook().m_pSuperButton->m_hWnd), c.corner.left, c.corner.top, c.corner.right,
                  c.corner.bottom);
-      ExpectRect(InFrame(hook().m_pFileTab->m_hWnd), c.fileRow.left, c.fileRow.top, c.fileRow.right,
-                 c.fileRow.bottom);
+      // The placeholder takes the row while it shows; hidden, it waits until it shows again.
+      if (!withGroup)
+        ExpectRect(InFrame(hook().m_pFileTab->m_hWnd), c.fileRow.left, c.fileRow.top, c.fileRow.right,
+                   c.fileRow.bottom);
       EXPECT_TRUE(::IsWindowVisible(hook().m_pGroupTab->m_hWnd));
       EXPECT_TRUE(::IsWindowVisible(hook().m_pSuperButton->m_hWnd));
       // The placeholder shows only while there is no group.
@@ -219,6 +222,8 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
       WINDOWPOS pos{host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER};
       hook().LayoutStrips(&pos);
       EXPECT_TRUE(::IsWindowVisible(hook().m_pFileTab->m_hWnd)) << "the last group went";
+      const RECT& row = cases[std::size(cases) - 1].fileRow;
+      ExpectRect(InFrame(hook().m_pFileTab->m_hWnd), row.left, row.top, row.right, row.bottom);
     }
   }
 }
