@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "addin/IdeLink.h"
@@ -130,7 +131,12 @@ void CGroupTab::Remove(CWindowRecord* record) {
 }
 
 void CGroupTab::RemoveAll() {
-  for (const std::string& key : GroupKeys()) DeleteGroup(key);
+  // The group strip goes right after its groups: its tabs are neither laid out nor
+  // repainted for each group that leaves.
+  for (auto& [key, strip] : std::exchange(m_groups, {})) {
+    strip->Terminate();
+    delete strip;
+  }
   m_windowToGroup.clear();
   m_hActive = nullptr;
   m_request.pending = false;

@@ -26,7 +26,8 @@ class CGroupTab : public CIdeTabStrip {
   void Remove(CWindowRecord* record);
   void Select(CWindowRecord* record);
   // Teardown: every window goes at once, so no strip lays out, repaints or activates for
-  // each one; Remove then finds nothing left to do.
+  // each one; Remove then finds nothing left to do. The group tabs stay for the strip's own
+  // destruction, which must follow.
   void RemoveAll();
 
   int GetGroupCount() const { return static_cast<int>(m_groups.size()); }

@@ -71,6 +71,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
 
 void CMDIClientHook::Uninstall() {
   m_bAdding = FALSE;
+  const std::vector<RECT> uncovered = TakeStripsOutOfView();
   if (m_pGroupTab) m_pGroupTab->RemoveAll();
   // Every tracked window has its hook here: going over them, rather than over the MDI
   // client's windows, asks no window for its text and finds each hook without a search.
@@ -85,9 +86,36 @@ void CMDIClientHook::Uninstall() {
   }
   m_deferred.clear();
   DeleteStrips();
+  RepaintFrame(uncovered);
   // The tabs removed above left their colours there: a reloaded add-in starts without them.
   ClearTabColorMemory();
   m_pLink = nullptr;
+}
+
+// Each shown window would be hidden as it is destroyed, the frame working out what it
+// uncovers every time: dropping their visible bit takes all of them out of view at once, and
+// the places they held are repainted once at the end.
+std::vector<RECT> CMDIClientHook::TakeStripsOutOfView() {
+  std::vector<CWnd*> windows{m_pSuperButton, m_pGroupTab, m_pFileTab};
+  if (m_pGroupTab)
+    for (const auto& [key, strip] : m_pGroupTab->GetGroups()) windows.push_back(strip);
+  std::vector<RECT> places;
+  for (CWnd* wnd : windows) {
+    const HWND hwnd = wnd ? wnd->GetSafeHwnd() : nullptr;
+    if (!hwnd) continue;
+    const LONG_PTR style = ::GetWindowLongPtrA(hwnd, GWL_STYLE);
+    if (!(style & WS_VISIBLE)) continue;
+    places.push_back(InParent(hwnd));
+    ::SetWindowLongPtrA(hwnd, GWL_STYLE, style & ~WS_VISIBLE);
+  }
+  return places;
+}
+
+void CMDIClientHook::RepaintFrame(const std::vector<RECT>& places) {
+  const HWND frame = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  if (!frame) return;
+  for (const RECT& r : places)
+    ::RedrawWindow(frame, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CMDIClientHook::DeleteStrips() {

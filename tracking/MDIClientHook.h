@@ -66,6 +66,10 @@ class CMDIClientHook : public CSubclassWnd {
   static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
   void ScanWindows();
   void DeleteStrips();
+  // Takes every shown strip and the corner button out of view without a repaint; returns
+  // the places they held, in the frame's client coordinates, for RepaintFrame.
+  std::vector<RECT> TakeStripsOutOfView();
+  void RepaintFrame(const std::vector<RECT>& places);
   void SyncPlaceholder();
   // Where the MDI client stands and where it goes, in its parent's coordinates.
   struct MdiMove {

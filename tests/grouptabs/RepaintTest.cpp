@@ -155,6 +155,27 @@ class LookRepaint : public Repaint {
   HWND caretOwner_ = nullptr;
 };
 
+// The frame's pixels that differ from a full repaint of it, and where they lie.
+struct Stale {
+  int count = 0;
+  RECT where{INT_MAX, INT_MAX, -1, -1};
+};
+
+Stale StaleAgainstAFullRepaint(HWND frame) {
+  const Canvas shown = FramePicture(frame);
+  PaintEverything(frame);
+  const Canvas fresh = FramePicture(frame);
+  Stale stale;
+  for (int y = 0; y < fresh.height(); ++y)
+    for (int x = 0; x < fresh.width(); ++x) {
+      if (shown.At(x, y) == fresh.At(x, y)) continue;
+      ++stale.count;
+      stale.where = RECT{std::min<LONG>(stale.where.left, x), std::min<LONG>(stale.where.top, y),
+                         std::max<LONG>(stale.where.right, x), std::max<LONG>(stale.where.bottom, y)};
+    }
+  return stale;
+}
+
 // After a docking or border change the frame shows what painting it afresh shows: nothing
 // that moved is left behind and nothing that should have been drawn again was skipped.
 TEST_F(LookRepaint, TheFrameEndsAsAFullRepaintDrawsIt) {
@@ -175,21 +196,22 @@ TEST_F(LookRepaint, TheFrameEndsAsAFullRepaintDrawsIt) {
     PaintEverything(frame);
     c.change();
     testing_support::PumpMessages();
-    const Canvas shown = FramePicture(frame);
-    PaintEverything(frame);
-    const Canvas fresh = FramePicture(frame);
-    int stale = 0;
-    RECT where{INT_MAX, INT_MAX, -1, -1};
-    for (int y = 0; y < fresh.height(); ++y)
-      for (int x = 0; x < fresh.width(); ++x) {
-        if (shown.At(x, y) == fresh.At(x, y)) continue;
-        ++stale;
-        where = RECT{std::min<LONG>(where.left, x), std::min<LONG>(where.top, y),
-                     std::max<LONG>(where.right, x), std::max<LONG>(where.bottom, y)};
-      }
-    EXPECT_EQ(stale, 0) << "within " << where.left << "," << where.top << " - " << where.right << ","
-                        << where.bottom;
+    const Stale stale = StaleAgainstAFullRepaint(frame);
+    EXPECT_EQ(stale.count, 0) << "within " << stale.where.left << "," << stale.where.top << " - "
+                              << stale.where.right << "," << stale.where.bottom;
   }
+}
+
+// The strips and the corner button go from view at a disconnection with nothing of them
+// left on the frame.
+TEST_F(LookRepaint, ADisconnectionLeavesNothingOfTheStripsOnTheFrame) {
+  const HWND frame = host_.MainFrame();
+  PaintEverything(frame);
+  ASSERT_TRUE(host_.AddIns().Unload(addintest::kName, FALSE));
+  testing_support::PumpMessages();
+  const Stale stale = StaleAgainstAFullRepaint(frame);
+  EXPECT_EQ(stale.count, 0) << "within " << stale.where.left << "," << stale.where.top << " - "
+                            << stale.where.right << "," << stale.where.bottom;
 }
 
 // The MDI client's picture moves with it whole: no IDE window has to repaint.
