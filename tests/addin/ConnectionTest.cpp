@@ -198,18 +198,21 @@ TEST_F(AddInTest, OtherDisconnectionsNeverAsk) {
   }
 }
 
-BOOL CALLBACK CancelVisibleDialog(HWND w, LPARAM) {
+BOOL CALLBACK CancelVisibleDialog(HWND w, LPARAM cancelled) {
   char cls[16] = {};
   ::GetClassNameA(w, cls, sizeof(cls));
   if (std::string(cls) != "#32770" || !::IsWindowVisible(w)) return TRUE;
   ::PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+  *reinterpret_cast<bool*>(cancelled) = true;
   return FALSE;
 }
 
 // Closes this thread's dialog as Escape would (the active window may be another process's).
+// It ticks until the dialog has shown: on a loaded machine the first tick can come before.
 void CALLBACK CancelThreadDialog(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(nullptr, id);
-  ::EnumThreadWindows(::GetCurrentThreadId(), CancelVisibleDialog, 0);
+  bool cancelled = false;
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelVisibleDialog, reinterpret_cast<LPARAM>(&cancelled));
+  if (cancelled) ::KillTimer(nullptr, id);
 }
 
 TEST_F(AddInTest, CommandShowsTheAboutBoxWithModelessWindowsRestored) {
