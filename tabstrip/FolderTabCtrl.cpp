@@ -772,6 +772,11 @@ void CFolderTabCtrl::OnPaint() {
 }
 
 void CFolderTabCtrl::Paint(HDC dc) {
+  RECT clip{};
+  const int area = ::GetClipBox(dc, &clip);
+  // A paint may come with nothing left to draw (a strip that moved was sent one whose area
+  // was empty): every tab would be clipped away, hundreds of them in a long strip.
+  if (area == NULLREGION) return;
   const int offset = GetScrollOffset();
   POINT oldOrigin{};
   ::OffsetViewportOrgEx(dc, m_vertical ? 0 : offset, m_vertical ? offset : 0, &oldOrigin);
@@ -779,8 +784,7 @@ void CFolderTabCtrl::Paint(HDC dc) {
   // strip of hundreds of tabs paints only the few it shows. The area may be two tabs far
   // apart (the current tab moving along the group strip): a tab inside their bounding box
   // is drawn only when it meets the area itself.
-  RECT clip{};
-  const bool clipped = ::GetClipBox(dc, &clip) != ERROR && clip.right > clip.left;
+  const bool clipped = area != ERROR && ::GetClipBox(dc, &clip) != ERROR && clip.right > clip.left;
   auto shows = [&](const CFolderTabItem* item) {
     RECT ignored;
     return !clipped ||
