@@ -76,28 +76,26 @@ void CTabHoverTip::OnTabsMoved() {
   Reset();
 }
 
+// The tip is sized and placed before it is shown, and shown in one move.
 void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {
   if (text.empty() || !MakeTip()) return;
   RECT r{};
   if (!m_strip.GetTabRect(&r, index)) return;
   m_strip.ClientToScreen(&r);
-  m_tip.SetWindowText(text);
-  RECT tip = m_tip.GetWindowRect();
+  std::string shown = text;
+  SIZE size = m_tip.SizeFor(text);
   const int screen = ::GetSystemMetrics(SM_CXSCREEN);
-  if (tip.right - tip.left > screen) {
+  if (size.cx > screen) {
     // Wider than the screen: cut in the middle, as a long tab is, so both ends show.
-    std::string shortened;
     {
       kit::WindowDC dc(m_tip.GetSafeHwnd());
       kit::SelectObjectGuard font(dc.get(), reinterpret_cast<HFONT>(m_strip.SendMessage(WM_GETFONT, 0, 0)));
-      const int frame = (tip.right - tip.left) - middleellipsis::Width(dc.get(), text);
-      shortened = middleellipsis::Fit(dc.get(), text, screen - frame);
+      const int frame = size.cx - middleellipsis::Width(dc.get(), text);
+      shown = middleellipsis::Fit(dc.get(), text, screen - frame);
     }
-    m_tip.SetWindowText(shortened);
-    tip = m_tip.GetWindowRect();
+    size = m_tip.SizeFor(shown);
   }
-  int left = tabtips::ClampLeft(r.left, tip.right - tip.left, screen);
-  int top = below ? r.bottom : r.top - (tip.bottom - tip.top);
-  m_tip.SetWindowPos(HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  m_tip.Show(0);
+  const int left = tabtips::ClampLeft(r.left, size.cx, screen);
+  const int top = below ? r.bottom : r.top - size.cy;
+  m_tip.ShowTextIn(shown, RECT{left, top, left + size.cx, top + size.cy});
 }

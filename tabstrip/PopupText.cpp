@@ -68,19 +68,36 @@ LRESULT CPopupText::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-LRESULT CPopupText::OnSetText(WPARAM wp, LPARAM lp) {
-  RECT r = GetWindowRect();
-  int x = (m_style & PTS_JUSTIFYRIGHT) ? r.right : r.left;
-  const int y = r.top;
-  const char* text = reinterpret_cast<const char*>(lp);
+SIZE CPopupText::SizeFor(const std::string& text) const {
+  RECT r{};
   {
     kit::WindowDC dc(m_hWnd);
     kit::SelectObjectGuard font(dc.get(), ParentFont());
-    ::DrawTextA(dc.get(), text ? text : "", -1, &r, DT_CALCRECT);
+    ::DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT);
   }
-  ::InflateRect(&r, m_xMargin, m_yMargin);
-  if (m_style & PTS_JUSTIFYRIGHT) x -= r.right - r.left;
-  SetWindowPos(nullptr, x, y, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  return SIZE{r.right - r.left + 2 * m_xMargin, r.bottom - r.top + 2 * m_yMargin};
+}
+
+void CPopupText::ShowTextIn(const std::string& text, const RECT& where) {
+  const BOOL wasVisible = IsWindowVisible();
+  m_bSizing = FALSE;
+  SetWindowText(text);
+  m_bSizing = TRUE;
+  KillTimer(kShowTimer);
+  SetWindowPos(HWND_TOP, where.left, where.top, where.right - where.left, where.bottom - where.top,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // A window that comes into view is all invalid; one already shown keeps its old text.
+  if (wasVisible) Invalidate(TRUE);
+  UpdateWindow();
+}
+
+LRESULT CPopupText::OnSetText(WPARAM wp, LPARAM lp) {
+  if (!m_bSizing) return CWnd::WindowProc(WM_SETTEXT, wp, lp);
+  const RECT r = GetWindowRect();
+  const char* text = reinterpret_cast<const char*>(lp);
+  const SIZE size = SizeFor(text ? text : "");
+  const int x = (m_style & PTS_JUSTIFYRIGHT) ? r.right - size.cx : r.left;
+  SetWindowPos(nullptr, x, r.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   return CWnd::WindowProc(WM_SETTEXT, wp, lp);
 }
 

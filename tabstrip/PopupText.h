@@ -3,6 +3,8 @@
 // paints in the tooltip colours, and is shown without activation; it never takes the focus.
 #include <windows.h>
 
+#include <string>
+
 #include "kit/Wnd.h"
 
 class CPopupText : public CWnd {
@@ -22,6 +24,11 @@ class CPopupText : public CWnd {
   }
   // 0 shows at once; otherwise shows at the first tick of timer 1 with that period.
   void Show(UINT delay);
+  // The outer size the tip takes for a text.
+  SIZE SizeFor(const std::string& text) const;
+  // Sets the text and shows the tip at once in `where` (screen coordinates, of SizeFor's
+  // size), in one window move: with many windows open each move or show is dear.
+  void ShowTextIn(const std::string& text, const RECT& where);
   void Hide();
   void SetMargins(int x, int y) {
     m_xMargin = x;
@@ -42,5 +49,6 @@ class CPopupText : public CWnd {
   HFONT ParentFont() const;
 
   UINT m_style = 0;
+  BOOL m_bSizing = TRUE;    // WM_SETTEXT sizes the window to the text
   HWND m_parent = nullptr;  // asked for the font; Windows makes the owner its top-level window
 };

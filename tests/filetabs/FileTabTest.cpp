@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -343,6 +344,32 @@ TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
 
 // Where the tip goes: above a strip docked at the bottom, below one at the top, pulled in
 // at the screen's right edge, never left of 0.
+// With many IDE windows open each move or show of a window is dear: a tip is sized,
+// placed and shown in one.
+std::vector<HWND> g_moved;
+LRESULT CALLBACK RecordMoves(int code, WPARAM wp, LPARAM lp) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGING) g_moved.push_back(message->hwnd);
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(FileTip, ATipShowsInOneWindowMove) {
+  Harness h;
+  Open3(h);
+  HoverTab(*strip, 0);
+  Tick(*strip, 6);
+  ASSERT_TRUE(TipShown(strip->GetTipWindow()));
+  strip->SendMessage(WM_MOUSELEAVE);
+  g_moved.clear();
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordMoves, nullptr, ::GetCurrentThreadId());
+  HoverTab(*strip, 1);
+  Tick(*strip, 6);
+  ::UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(TipShown(strip->GetTipWindow()));
+  EXPECT_EQ(TipText(), "C:\\src\\other.cpp");
+  EXPECT_EQ(std::count(g_moved.begin(), g_moved.end(), strip->GetTipWindow()), 1);
+}
+
 TEST_F(FileTip, PlacementFollowsDockingAndTheScreenEdges) {
   const int screen = ::GetSystemMetrics(SM_CXSCREEN);
   const struct {
