@@ -360,13 +360,20 @@ void Pass::HoverTip(HWND window, int x, int y) const {
 }
 
 // A tip for several tabs of the visible file strip and for every group (the biggest
-// groups are the slow ones); the host alone gets the same messages at its MDI client.
+// groups are the slow ones); the host alone gets the same messages at its MDI client. Only
+// tabs in the strip's view are hovered: the middle of a tab scrolled out of view is on no
+// tab, and no tip would show.
 void Pass::Tips() {
   auto hoverTabs = [&](Op op, CFolderTabCtrl* strip, int tabs) {
-    for (int i = 0; i < tabs; ++i) {
+    RECT client{0, 0, 16, 16};
+    if (strip) ::GetClientRect(strip->m_hWnd, &client);
+    for (int i = 0, hovered = 0; hovered < tabs && (!strip || i < strip->GetTabCount()); ++i) {
       RECT r{0, 0, 16, 16};
-      if (strip) strip->GetTabRect(&r, i);
-      Time(op, [&] { HoverTip(Target(strip), (r.left + r.right) / 2, (r.top + r.bottom) / 2); });
+      if (strip && !strip->GetTabRect(&r, i)) continue;
+      const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      if (!::PtInRect(&client, middle)) continue;
+      ++hovered;
+      Time(op, [&] { HoverTip(Target(strip), middle.x, middle.y); });
     }
   };
   CFileTab* strip = VisibleFileStrip();
