@@ -232,6 +232,13 @@ class Pass {
   CFileTab* VisibleFileStrip() const;
   // Hovers point (x, y) of window and lets the tip timer tick until the tip is due.
   void HoverTip(HWND window, int x, int y) const;
+  // The real pointer, as a user's: over the strip a click, hover or wheel turn goes to (in
+  // the host alone over the place the strip would take), else off the frame, over no
+  // window of the thread. The strips' message hook is there only while it is over them.
+  void PointAt(POINT screen) const;
+  void RestPointer() const;
+  POINT OverFileStrip() const;
+  POINT OverGroupStrip() const;
 
   const int count_;
   const bool withAddIn_;
@@ -262,7 +269,36 @@ void Pass::Start() {
     std::exit(1);
   }
   if (withAddIn_) Connect();
+  RestPointer();
+}
+
+void Pass::PointAt(POINT screen) const {
+  ::SetCursorPos(screen.x, screen.y);
   Pump();
+}
+
+void Pass::RestPointer() const {
+  PointAt(POINT{::GetSystemMetrics(SM_CXSCREEN) - 4, ::GetSystemMetrics(SM_CYSCREEN) - 4});
+}
+
+POINT Pass::OverFileStrip() const {
+  RECT r{};
+  if (CFileTab* strip = VisibleFileStrip()) {
+    ::GetWindowRect(strip->m_hWnd, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  ::GetWindowRect(host_->MDIClient(), &r);
+  return POINT{(r.left + r.right) / 2, r.bottom - 8};
+}
+
+POINT Pass::OverGroupStrip() const {
+  RECT r{};
+  if (groups_) {
+    ::GetWindowRect(groups_->m_hWnd, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  ::GetWindowRect(host_->MDIClient(), &r);
+  return POINT{r.left + 8, (r.top + r.bottom) / 2};
 }
 
 void Pass::Connect() {
@@ -292,6 +328,7 @@ void Pass::Activations() {
 
 void Pass::Clicks() {
   const int clicks = std::min(count_, kTabClicks);
+  PointAt(OverFileStrip());
   for (int i = 0; i < clicks; ++i) {
     host::CIdeWindow* target = windows_[Stride(i + 1)];
     CFileTab* strip = groups_ ? groups_->GetFileStrip(groups_->GetWindowGroup(target->m_hWnd)) : nullptr;
@@ -302,6 +339,7 @@ void Pass::Clicks() {
         host_->Activate(target);
     });
   }
+  RestPointer();
 }
 
 // Each click goes to another group than the current one; the host alone activates a
@@ -309,6 +347,7 @@ void Pass::Clicks() {
 void Pass::GroupClicks() {
   if (g_config.groups < 2) return;
   const int clicks = std::min(count_, kGroupClicks);
+  PointAt(OverGroupStrip());
   for (int i = 0; i < clicks; ++i) {
     Time(GROUP_CLICK, [&] {
       if (groups_) {
@@ -319,6 +358,7 @@ void Pass::GroupClicks() {
       }
     });
   }
+  RestPointer();
 }
 
 void Pass::CaptionChanges() {
@@ -348,8 +388,10 @@ void Pass::MouseMoves() {
   const HWND target = Target(strip);
   RECT client{};
   ::GetClientRect(target, &client);
+  PointAt(OverFileStrip());
   for (int x = 0; x < client.right && x < 1200; x += 2)
     Time(HOVER, [&] { ::SendMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(x, 8)); });
+  RestPointer();
 }
 
 void Pass::HoverTip(HWND window, int x, int y) const {
@@ -377,8 +419,11 @@ void Pass::Tips() {
     }
   };
   CFileTab* strip = VisibleFileStrip();
+  PointAt(OverFileStrip());
   hoverTabs(FILE_TIP, strip, std::min(kTips, strip ? strip->GetTabCount() : count_ / g_config.groups));
+  PointAt(OverGroupStrip());
   hoverTabs(GROUP_TIP, groups_, std::min(kTips, groups_ ? groups_->GetTabCount() : g_config.groups));
+  RestPointer();
 }
 
 void Pass::Paints() {
@@ -411,12 +456,14 @@ void Pass::Wheels() {
   RECT r{};
   ::GetWindowRect(target, &r);
   const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  PointAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   for (int i = 0; i < kPaints; ++i) {
     const HWND focus = ::GetFocus() ? ::GetFocus() : host_->MDIClient();
     Time(WHEEL, [&] {
       ::PostMessageA(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, i % 2 ? WHEEL_DELTA : -WHEEL_DELTA), at);
     });
   }
+  RestPointer();
 }
 
 // Every file strip and the placeholder (or the group strip) take the other side or border

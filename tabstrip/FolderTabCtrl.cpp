@@ -142,7 +142,12 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelDrag();
+      m_inputRouter.OnStripMessage(m_hWnd, msg, wp, lp);
       return 0;
+    case WM_SETCURSOR:
+    case WM_WINDOWPOSCHANGED:
+      m_inputRouter.OnStripMessage(m_hWnd, msg, wp, lp);
+      return CWnd::WindowProc(msg, wp, lp);
     case WM_KEYDOWN:
       if (wp == VK_ESCAPE && m_drag.IsArmed()) {
         CancelDrag();
@@ -711,6 +716,7 @@ void CFolderTabCtrl::OnLButtonDown(int x, int y) {
   if (!item || !CanDragTabs() || !m_hWnd || IndexOfTab(item) >= GetTabCount()) return;
   m_drag.Arm(item, POINT{x, y});
   ::SetCapture(m_hWnd);
+  m_inputRouter.OnCaptureTaken();
 }
 
 void CFolderTabCtrl::OnMButtonUp(int x, int y) {

@@ -8,6 +8,7 @@
 #include "StripTestSupport.h"
 #include "support/Sandbox.h"
 #include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/StripInputRouter.h"
 
 using tabstrip_test::HostWindow;
 using tabstrip_test::MakeStrip;
@@ -222,6 +223,7 @@ TEST_F(TabInput, EscapeLosingTheCaptureOrLeavingTheStripCancelsADrag) {
   PumpMessages(10);
   EXPECT_FALSE(strip.IsDraggingTab());
   EXPECT_NE(::GetCapture(), strip.GetSafeHwnd());
+  EXPECT_FALSE(CStripInputRouter::IsHooked()) << "the pointer is not over the strip";
   Mouse(WM_LBUTTONUP, At(3, 0.8), 0);
   EXPECT_EQ(Texts(), order);
 
