@@ -233,8 +233,10 @@ class Pass {
   // Hovers point (x, y) of window and lets the tip timer tick until the tip is due.
   void HoverTip(HWND window, int x, int y) const;
   // The real pointer, as a user's: over the strip a click, hover or wheel turn goes to (in
-  // the host alone over the place the strip would take), else off the frame, over no
-  // window of the thread. The strips' message hook is there only while it is over them.
+  // the host alone over the place the strip would take), else at the screen's centre, over
+  // the documents away from the strips (where the display starts it: under Wine every window
+  // operation costs more with the pointer over the frame). The strips' message hook is
+  // there only while it is over them.
   void PointAt(POINT screen) const;
   void RestPointer() const;
   POINT OverFileStrip() const;
@@ -278,7 +280,7 @@ void Pass::PointAt(POINT screen) const {
 }
 
 void Pass::RestPointer() const {
-  PointAt(POINT{::GetSystemMetrics(SM_CXSCREEN) - 4, ::GetSystemMetrics(SM_CYSCREEN) - 4});
+  PointAt(POINT{::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2});
 }
 
 POINT Pass::OverFileStrip() const {
