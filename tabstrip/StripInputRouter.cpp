@@ -105,8 +105,9 @@ void CStripInputRouter::OnStripMessage(HWND strip, UINT msg, WPARAM wp, LPARAM l
     if (const HWND under = reinterpret_cast<HWND>(wp); OwnStrip(under)) PointerOver(under);
   } else if (msg == WM_WINDOWPOSCHANGED) {
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+    // Shown, moved, sized or raised: it may be under the pointer now.
     const bool placed =
-        !(pos->flags & SWP_NOMOVE) || !(pos->flags & SWP_NOSIZE) || (pos->flags & SWP_SHOWWINDOW);
+        (~pos->flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER)) || (pos->flags & SWP_SHOWWINDOW);
     // Where the pointer was at the thread's last message: where it rests, without the server
     // call that asking for it costs under Wine; a pointer that moves since brings WM_SETCURSOR.
     const DWORD last = ::GetMessagePos();

@@ -155,6 +155,29 @@ TEST_F(WheelRouting, AStripShownOrMovedUnderARestingPointerTakesTheTurns) {
   EXPECT_EQ(strip.GetFirstVisible(), 2);
   EXPECT_EQ(editor.wheels, 0);
   EXPECT_EQ(::GetFocus(), editor.GetSafeHwnd());
+
+  // A strip made under it, shown from the start, and one raised over the window under it.
+  const POINT free{500, 400};  // on the host, beside the editor
+  PointTo(OnScreen(host.GetSafeHwnd(), free));
+  ASSERT_FALSE(CStripInputRouter::IsHooked());
+  CFolderTabCtrl made;
+  ASSERT_TRUE(made.Create(WS_CHILD | WS_VISIBLE, RECT{free.x - 150, free.y - 8, free.x + 150, free.y + 8},
+                          host.GetSafeHwnd(), 101, STRIP_SCROLLBUTTONS, FALSE, FALSE));
+  for (int i = 0; i < 30; ++i) made.InsertTab("tab" + std::to_string(i) + ".cpp");
+  Turn(WM_MOUSEWHEEL, -WHEEL_DELTA);
+  EXPECT_EQ(made.GetFirstVisible(), 1);
+
+  PointTo(OnScreen(editor.GetSafeHwnd(), POINT{150, 150}));
+  ASSERT_FALSE(CStripInputRouter::IsHooked());
+  rest = POINT{150, 150};
+  ::MapWindowPoints(editor.GetSafeHwnd(), host.GetSafeHwnd(), &rest, 1);
+  made.SetWindowPos(HWND_BOTTOM, 10, rest.y - 8, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);  // under the editor
+  Turn(WM_MOUSEWHEEL, -WHEEL_DELTA);
+  EXPECT_EQ(editor.wheels, 1) << "the editor hides the strip";
+  made.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Turn(WM_MOUSEWHEEL, -WHEEL_DELTA);
+  EXPECT_EQ(made.GetFirstVisible(), 2);
+  EXPECT_EQ(editor.wheels, 1);
 }
 
 }  // namespace
