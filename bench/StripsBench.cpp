@@ -1,11 +1,12 @@
 // The strips on the real path with many IDE windows: idehost's host started in-process, the
 // add-in connected as the IDE connects it, then N files opened, activated, clicked, edited,
 // saved under another extension, hovered, painted, closed one by one and all at once, and
-// the add-in disconnected with N windows open. Each N runs twice, the host alone and with
-// the add-in, and every operation is done in both runs: where the host has nothing of the
-// strips the same messages go to the MDI client, and a tab click is the host activating
-// the same window. The table shows median and 95th percentile per operation of both runs
-// and their difference; opening and closing all windows show their totals and ratio too.
+// the add-in disconnected with N windows open (five times, connecting again in between).
+// Each N runs twice, the host alone and with the add-in, and every operation is done in
+// both runs: where the host has nothing of the strips the same messages go to the MDI
+// client, and a tab click is the host activating the same window. The table shows median
+// and 95th percentile per operation of both runs and their difference; opening and closing
+// all windows show their totals and ratio too.
 // Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-q] [-c] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
 // -q leaves out the disconnection pass (which opens the N windows again); -c times only the
@@ -49,6 +50,7 @@ constexpr int kGroupClicks = 200;
 constexpr int kSavesAs = 100;
 constexpr int kTips = 50;
 constexpr int kSingleCloses = 50;
+constexpr int kDisconnections = 5;
 
 struct Config {
   int groups = 5;
@@ -518,8 +520,17 @@ void Pass::Disconnection() {
     host_->OpenFile(files_.Path(i));
     Pump();
   }
-  Time(DISCONNECT, [&] { host_->AddIns().Unload(kAddInName, FALSE); });
-  groups_ = nullptr;
+  // A single disconnection is mostly the machine's moment: the add-in connects again to the
+  // same windows and goes again, a few times.
+  for (int i = 0; i < kDisconnections; ++i) {
+    if (i > 0) {
+      Connect();
+      Pump();
+    }
+    Time(DISCONNECT, [&] { host_->AddIns().Unload(kAddInName, FALSE); });
+    groups_ = nullptr;
+    Pump();
+  }
   host_->CloseAllWindows(2);
   Pump();
 }
