@@ -235,7 +235,7 @@ class Pass {
   // Hovers point (x, y) of window and lets the tip timer tick until the tip is due.
   void HoverTip(HWND window, int x, int y) const;
   // The real pointer, as a user's: over the strip a click, hover or wheel turn goes to (in
-  // the host alone over the place the strip would take), else at the screen's centre, over
+  // the host alone over its toolbar's empty end), else at the screen's centre, over
   // the documents away from the strips (where the display starts it: under Wine every window
   // operation costs more with the pointer over the frame). The strips' message hook is
   // there only while it is over them.
@@ -243,6 +243,7 @@ class Pass {
   void RestPointer() const;
   POINT OverFileStrip() const;
   POINT OverGroupStrip() const;
+  POINT OffTheDocuments() const;
 
   const int count_;
   const bool withAddIn_;
@@ -285,14 +286,22 @@ void Pass::RestPointer() const {
   PointAt(POINT{::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2});
 }
 
+// The host alone's counterpart of a strip: its toolbar's empty end, as still a part of the
+// frame as a strip is. Over the documents (where the strip's place would be) every window
+// operation of the activation would cost the host more than it costs beside the strips.
+POINT Pass::OffTheDocuments() const {
+  RECT r{};
+  ::GetWindowRect(host_->Toolbar(), &r);
+  return POINT{r.right - 8, (r.top + r.bottom) / 2};
+}
+
 POINT Pass::OverFileStrip() const {
   RECT r{};
   if (CFileTab* strip = VisibleFileStrip()) {
     ::GetWindowRect(strip->m_hWnd, &r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  ::GetWindowRect(host_->MDIClient(), &r);
-  return POINT{(r.left + r.right) / 2, r.bottom - 8};
+  return OffTheDocuments();
 }
 
 POINT Pass::OverGroupStrip() const {
@@ -301,8 +310,7 @@ POINT Pass::OverGroupStrip() const {
     ::GetWindowRect(groups_->m_hWnd, &r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  ::GetWindowRect(host_->MDIClient(), &r);
-  return POINT{r.left + 8, (r.top + r.bottom) / 2};
+  return OffTheDocuments();
 }
 
 void Pass::Connect() {
