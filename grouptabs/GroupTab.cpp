@@ -214,7 +214,7 @@ void CGroupTab::Select(CWindowRecord* record) {
   // A strip just shown is painted whole here, its buttons with it, once its current tab is
   // set: one pass instead of a message each from the loop (every pumped message is a round
   // trip to the server and through the message hook).
-  if (showing) ::RedrawWindow(strip->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (showing) strip->PaintNow();
   m_hActive = record->m_hWnd;
   ++m_activations;
   SetCurTabByText(record->m_groupKey, TRUE);

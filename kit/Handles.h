@@ -63,6 +63,8 @@ using unique_hmodule = UniqueHandle<HMODULE, FreeModuleHandle>;
 class WindowDC {
 public:
   explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+  // GetDCEx with these DCX_ flags and no clip region.
+  WindowDC(HWND hwnd, DWORD flags) : hwnd_(hwnd), dc_(::GetDCEx(hwnd, nullptr, flags)) {}
   ~WindowDC() {
     if (dc_) ::ReleaseDC(hwnd_, dc_);
   }

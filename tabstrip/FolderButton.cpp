@@ -93,6 +93,20 @@ void CFolderButton::StopTimer() {
   m_timerPeriod = 0;
 }
 
+void CFolderButton::DrawAt(HDC dc, const RECT& place) {
+  const LRESULT state = SendMessage(BM_GETSTATE);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_BUTTON;
+  dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = ((state & BST_PUSHED) ? ODS_SELECTED : 0) | ((state & BST_FOCUS) ? ODS_FOCUS : 0) |
+                  (IsWindowEnabled() ? 0 : ODS_DISABLED);
+  dis.hwndItem = m_hWnd;
+  dis.hDC = dc;
+  dis.rcItem = place;
+  DrawItem(dis);
+}
+
 void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {
   HDC dc = dis.hDC;
   RECT r = dis.rcItem;

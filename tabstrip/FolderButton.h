@@ -30,6 +30,9 @@ class CFolderButton : public CWnd {
 
   // The owner-draw handler; the strip hands its WM_DRAWITEM for this button here.
   virtual void DrawItem(const DRAWITEMSTRUCT& dis);
+  // Draws the button as its own paint does, in its present state, into a DC of the strip
+  // at its place there (strip client coordinates).
+  void DrawAt(HDC dc, const RECT& place);
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -622,6 +622,28 @@ void CFolderTabCtrl::RedrawFrom(int index) {
   InvalidateRect(&area, TRUE);
 }
 
+// The buttons are drawn through one DC of the strip that does not clip them out and then
+// marked painted: a button's own paint costs a paint message, a DC of its own and a caret
+// hide and show, each a round trip to the server under Wine. Without that DC they paint
+// themselves.
+void CFolderTabCtrl::PaintNow() {
+  if (!m_hWnd) return;
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+  const kit::WindowDC dc(m_hWnd, DCX_CACHE | DCX_CLIPSIBLINGS);
+  for (CFolderButton* button : {&m_backButton, &m_forwardButton, &m_listButton}) {
+    const HWND b = button->GetSafeHwnd();
+    if (!b || !(::GetWindowLongPtrA(b, GWL_STYLE) & WS_VISIBLE)) continue;
+    if (dc) {
+      RECT r = button->GetWindowRect();
+      ScreenToClient(&r);
+      const kit::SavedDC saved(dc.get());
+      ::IntersectClipRect(dc.get(), r.left, r.top, r.right, r.bottom);
+      button->DrawAt(dc.get(), r);
+    }
+    ::RedrawWindow(b, nullptr, nullptr, dc ? RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE : RDW_UPDATENOW);
+  }
+}
+
 void CFolderTabCtrl::SetTabOrder(int mode) {
   const int old = m_tabOrder;
   m_tabOrder = mode;

@@ -77,6 +77,9 @@ class CFolderTabCtrl : public CWnd {
   // What a tab put in or taken out at display index moves: the tabs from the one before it
   // (which its slanted side overlapped) to the strip's far end, with the edge along them.
   void RedrawFrom(int index);
+  // Paints what is left to repaint of the strip and the whole of each shown button now (a
+  // strip just shown: its buttons are wholly to repaint).
+  void PaintNow();
   void SetTabOrder(int mode);
   CFolderTabItem* GetTabAt(int index) const;
   // The item's display index; the tab count when absent.

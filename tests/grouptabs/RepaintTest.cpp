@@ -225,8 +225,8 @@ TEST_F(LookRepaint, ADockingChangeLeavesNoIdeWindowToRepaint) {
   }
 }
 
-// A group change paints the file strip it shows before the message loop comes round, as
-// painting the frame afresh paints it.
+// A group change paints the file strip it shows, buttons and all, before the message loop
+// comes round, as painting the frame afresh paints it.
 TEST_F(LookRepaint, AGroupChangePaintsTheStripItShowsAtOnce) {
   auto clickGroup = [this](const std::string& key) {
     for (int i = 0; i < groups()->GetTabCount(); ++i)
@@ -242,10 +242,24 @@ TEST_F(LookRepaint, AGroupChangePaintsTheStripItShowsAtOnce) {
     SCOPED_TRACE(c.what);
     PaintEverything(frame);
     const std::vector<CFolderTabCtrl*> before = ShownStrips();
+    // The old strip's pixels would pass for the new one's wherever both look alike (their
+    // buttons): the row is blotted out, so that whatever is not painted anew shows.
+    {
+      RECT row = before[1]->GetWindowRect();
+      ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&row), 2);
+      const kit::WindowDC dc(frame, DCX_CACHE);
+      const kit::unique_hbrush blot(::CreateSolidBrush(RGB(255, 0, 255)));
+      ::FillRect(dc.get(), &row, blot.get());
+    }
     c.change();
     const std::vector<CFolderTabCtrl*> after = ShownStrips();
     ASSERT_EQ(after.size(), 2u);
     ASSERT_NE(after[1], before[1]);
+    // Nothing of it waits for the message loop.
+    const HWND strip = after[1]->GetSafeHwnd();
+    EXPECT_FALSE(::GetUpdateRect(strip, nullptr, FALSE));
+    for (HWND b = ::GetWindow(strip, GW_CHILD); b; b = ::GetWindow(b, GW_HWNDNEXT))
+      EXPECT_FALSE(::GetUpdateRect(b, nullptr, FALSE)) << "button " << ::GetDlgCtrlID(b);
     const Canvas shown = FramePicture(frame);
     PaintEverything(frame);
     const Canvas fresh = FramePicture(frame);
