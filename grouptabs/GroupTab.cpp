@@ -30,12 +30,6 @@ const CIdeTabStrip::Kind kGroupStrip = {
     .tipNoneId = ID_GROUP_TIP_NONE,
 };
 
-// The strip's own visibility bit: unlike IsWindowVisible it does not depend on the frame
-// being shown.
-bool IsShown(const CFileTab& strip) {
-  return (::GetWindowLongPtrA(strip.m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
 }  // namespace
 
 CGroupTab::CGroupTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kGroupStrip) {}
@@ -118,7 +112,7 @@ void CGroupTab::Remove(CWindowRecord* record) {
   if (CFileTab* strip = GetFileStrip(key)) {
     strip->Remove(record);
     // A hidden strip is painted whole when it is shown again.
-    if (IsShown(*strip)) strip->Invalidate(TRUE);
+    if (strip->HasVisibleStyle()) strip->Invalidate(TRUE);
     if (strip->GetTabCount() == 0) DeleteGroup(key);
   }
   m_windowToGroup.erase(record->m_hWnd);
@@ -202,11 +196,11 @@ void CGroupTab::Select(CWindowRecord* record) {
   CFileTab* strip = GetFileStrip(record->m_groupKey);
   if (!strip) return;
   PlaceOnFileRow(strip);
-  const bool showing = !IsShown(*strip);
+  const bool showing = !strip->HasVisibleStyle();
   // Only the strip shown so far needs hiding.
   const RECT place = strip->GetWindowRect();
   for (auto& [key, other] : m_groups) {
-    if (other != strip && IsShown(*other)) HideStrip(other, place);
+    if (other != strip && other->HasVisibleStyle()) HideStrip(other, place);
   }
   if (showing) ShowStrip(strip);
   // Both strips repaint only the tabs whose state changed.
@@ -257,7 +251,7 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
   // windows nobody sees. One whose size changes is sized now, so that it lays its tabs out
   // for each size in turn as a shown one does.
   for (auto& [key, strip] : m_groups) {
-    if (m_pHook && !IsShown(*strip)) {
+    if (m_pHook && !strip->HasVisibleStyle()) {
       const RECT r = strip->GetWindowRect();
       if (r.right - r.left == pos.cx - thickness && r.bottom - r.top == thickness) continue;
     }

@@ -63,6 +63,11 @@ class CWnd {
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }
   BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
   BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+  // Its own WS_VISIBLE bit only: shown as far as the window itself goes, hidden parent or not.
+  bool HasVisibleStyle() const { return HasVisibleStyle(m_hWnd); }
+  static bool HasVisibleStyle(HWND hwnd) {
+    return hwnd && (::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+  }
   BOOL EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
   BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
   BOOL SetWindowPos(HWND after, int x, int y, int cx, int cy, UINT flags) {

@@ -293,7 +293,7 @@ void CFolderTabCtrl::SetLook(DWORD stripStyle, BOOL flip) {
   }
   // A hidden strip is painted whole when it shows: fifty hidden ones told to repaint cost a
   // server round trip each.
-  if (m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE)) Invalidate(TRUE);
+  if (HasVisibleStyle()) Invalidate(TRUE);
 }
 
 void CFolderTabCtrl::ReplaceDefaultColor(COLORREF color) {
@@ -385,7 +385,7 @@ void CFolderTabCtrl::UpdateListButton() {
 
 // Its own style: the strip itself may be hidden.
 BOOL CFolderTabCtrl::ListButtonShown() const {
-  return m_listButton.GetSafeHwnd() && (::GetWindowLongA(m_listButton.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE);
+  return m_listButton.HasVisibleStyle();
 }
 
 CFolderButton* CFolderTabCtrl::GetListButton() {
@@ -632,7 +632,7 @@ void CFolderTabCtrl::PaintNow() {
   const kit::WindowDC dc(m_hWnd, DCX_CACHE | DCX_CLIPSIBLINGS);
   for (CFolderButton* button : {&m_backButton, &m_forwardButton, &m_listButton}) {
     const HWND b = button->GetSafeHwnd();
-    if (!b || !(::GetWindowLongPtrA(b, GWL_STYLE) & WS_VISIBLE)) continue;
+    if (!button->HasVisibleStyle()) continue;
     if (dc) {
       RECT r = button->GetWindowRect();
       ScreenToClient(&r);
@@ -812,7 +812,7 @@ void CFolderTabCtrl::Paint(HDC dc) {
   // strip of hundreds of tabs paints only the few it shows. The area may be two tabs far
   // apart (the current tab moving along the group strip): a tab inside their bounding box
   // is drawn only when it meets the area itself.
-  const bool clipped = area != ERROR && ::GetClipBox(dc, &clip) != ERROR && clip.right > clip.left;
+  const bool clipped = area != ERROR && clip.right > clip.left;
   auto shows = [&](const CFolderTabItem* item) {
     RECT ignored;
     return !clipped ||

@@ -273,10 +273,9 @@ CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int s
   const int top = m_bFileAtTop ? pos.y + strip : pos.y;
   move.to = RECT{left, top, left + pos.cx - strip, top + pos.cy - strip};
   // Only a shown MDI client's move at the same size carries every pixel of it along.
-  move.carriesPicture = (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_VISIBLE) &&
-                        move.to.right - move.to.left == move.from.right - move.from.left &&
-                        move.to.bottom - move.to.top == move.from.bottom - move.from.top &&
-                        !::EqualRect(&move.to, &move.from);
+  move.carriesPicture =
+      CWnd::HasVisibleStyle(m_hWnd) && move.to.right - move.to.left == move.from.right - move.from.left &&
+      move.to.bottom - move.to.top == move.from.bottom - move.from.top && !::EqualRect(&move.to, &move.from);
   return move;
 }
 
@@ -309,7 +308,7 @@ void CMDIClientHook::PlaceShown(CWnd& wnd, const RECT& to, UINT flags) {
 // moves and shown again right after; its old place is covered by the MDI client's moved
 // picture.
 UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
-  const bool visible = (::GetWindowLongPtrA(strip, GWL_STYLE) & WS_VISIBLE) != 0;
+  const bool visible = CWnd::HasVisibleStyle(strip);
   // A strip left hidden is raised once it shows and is laid out again.
   if (!visible && !(flags & SWP_SHOWWINDOW)) return flags | SWP_NOZORDER;
   if (std::find(m_onTop.begin(), m_onTop.end(), strip) != m_onTop.end()) flags |= SWP_NOZORDER;
