@@ -271,7 +271,21 @@ void CFolderTabCtrl::BuildVerticalFonts() {
   m_fontVertBold.reset(MakeFont(face, face.verticalHeight, FW_BOLD, vertical));
 }
 
+void CFolderTabCtrl::TurnTabs() {
+  m_turnPending = false;
+  for (CFolderTabItem* item : m_display) item->SetFlip(m_flip);
+  // The vertical fonts read the other way round on the other side.
+  BuildVerticalFonts();
+  LayoutTabs();
+}
+
+void CFolderTabCtrl::CatchUpSide() const {
+  // Only the readers see the strip as const: the strip itself never is.
+  if (m_turnPending) const_cast<CFolderTabCtrl*>(this)->TurnTabs();
+}
+
 HFONT CFolderTabCtrl::GetTabFontHandle(BOOL vertical, BOOL bold) const {
+  CatchUpSide();
   if (vertical) return bold ? m_fontVertBold.get() : m_fontVert.get();
   return bold ? m_fontHorzBold.get() : m_fontHorz.get();
 }
@@ -286,10 +300,12 @@ void CFolderTabCtrl::SetLook(DWORD stripStyle, BOOL flip) {
   m_stripStyle = (m_stripStyle & STRIP_SCROLLBUTTONS) | (stripStyle & ~STRIP_SCROLLBUTTONS);
   if (!flip != !m_flip) {
     m_flip = flip;
-    for (CFolderTabItem* item : m_display) item->SetFlip(flip);
-    // The vertical fonts read the other way round on the other side.
-    BuildVerticalFonts();
-    LayoutTabs();
+    // Fifty hidden strips of many tabs each would make every tab's shape again for nothing
+    // until one of them shows.
+    if (m_hWnd && !HasVisibleStyle())
+      m_turnPending = true;
+    else
+      TurnTabs();
   }
   // A hidden strip is painted whole when it shows: fifty hidden ones told to repaint cost a
   // server round trip each.
@@ -668,6 +684,7 @@ void CFolderTabCtrl::SetTabOrder(int mode) {
 }
 
 CFolderTabItem* CFolderTabCtrl::GetTabAt(int index) const {
+  CatchUpSide();
   if (index < 0 || index >= GetTabCount()) return nullptr;
   return m_display[index];
 }

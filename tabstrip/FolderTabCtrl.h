@@ -42,7 +42,8 @@ class CFolderTabCtrl : public CWnd {
                       BOOL flip);
 
   // Takes another border (STRIP_BORDER) or side (flip) in place: the tabs, the current and
-  // first visible tab and the colours stay; the scroll buttons are kept as they are.
+  // first visible tab and the colours stay; the scroll buttons are kept as they are. A
+  // hidden strip turns its tabs only when it shows or they are read.
   void SetLook(DWORD stripStyle, BOOL flip);
   // Stores the option (0-3), rebuilds the four fonts and lays out.
   void SetTabFont(int option);
@@ -178,6 +179,10 @@ class CFolderTabCtrl : public CWnd {
   void ActivateTab(int index);
   void BuildFonts();
   void BuildVerticalFonts();
+  // The tabs and vertical fonts take the strip's side.
+  void TurnTabs();
+  // What a hidden strip put off at a change of side, done before anything reads its tabs.
+  void CatchUpSide() const;
   int AlphabeticPlace(const std::string& text) const;
   bool SortsAt(int index, const std::string& text) const;
   int FarEdge(const CFolderTabItem& item) const;
@@ -209,6 +214,8 @@ class CFolderTabCtrl : public CWnd {
   DWORD m_stripStyle = STRIP_SCROLLBUTTONS;
   BOOL m_vertical = FALSE;
   BOOL m_flip = FALSE;
+  // The tabs still face the other side (set only while the strip is hidden).
+  mutable bool m_turnPending = false;
   kit::unique_hfont m_fontHorz, m_fontHorzBold, m_fontVert, m_fontVertBold;
   unsigned m_fontStamp = 0;  // changes with every font rebuild; items re-measure then
   int m_buttonExtent = 0;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "StripTestSupport.h"
 #include "tabstrip/FolderTabCtrl.h"
@@ -199,6 +201,63 @@ TEST_F(StripPaint, APaintOfTwoDistantTabsDrawsThemAsTheWholePaintDoes) {
     for (int y = std::max(0L, r.top); y < std::min<LONG>(r.bottom, whole.height()); ++y)
       for (int x = 0; x < whole.width(); ++x) differing += part.At(x, y) != whole.At(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+// A hidden strip sent to the other side puts off turning its tabs: whatever reads or paints
+// it first sees what a strip made on that side shows.
+TEST_F(StripPaint, AHiddenStripSentToTheOtherSideReadsAndPaintsAsOneMadeThere) {
+  using Reader = std::function<void(const CFolderTabCtrl& sent, const CFolderTabCtrl& made)>;
+  const std::pair<const char*, Reader> readers[] = {
+      {"tabs",
+       [](const CFolderTabCtrl& sent, const CFolderTabCtrl& made) {
+         for (int i = 0; i < made.GetTabCount(); ++i) {
+           EXPECT_TRUE(sent.GetTabAt(i)->IsFlipped()) << i;
+           EXPECT_TRUE(::EqualRgn(sent.GetTabAt(i)->GetRegion(), made.GetTabAt(i)->GetRegion())) << i;
+         }
+       }},
+      {"hit test",
+       [](const CFolderTabCtrl& sent, const CFolderTabCtrl& made) {
+         const RECT c = made.GetClientRect();
+         int differing = 0;
+         for (int y = 0; y < c.bottom; ++y)
+           for (int x = 0; x < c.right; ++x)
+             differing += sent.Accessible().TabHitTest(x, y) != made.TabFromPoint(x, y);
+         EXPECT_EQ(differing, 0);
+       }},
+      {"fonts",
+       [](const CFolderTabCtrl& sent, const CFolderTabCtrl& made) {
+         for (BOOL bold : {FALSE, TRUE}) {
+           LOGFONTA a{}, b{};
+           ::GetObjectA(sent.GetTabFontHandle(TRUE, bold), sizeof(a), &a);
+           ::GetObjectA(made.GetTabFontHandle(TRUE, bold), sizeof(b), &b);
+           EXPECT_EQ(a.lfEscapement, b.lfEscapement) << bold;
+         }
+       }},
+      {"picture",
+       [](const CFolderTabCtrl& sent, const CFolderTabCtrl& made) {
+         const Canvas a = Render(sent), b = Render(made);
+         int differing = 0;
+         for (int y = 0; y < b.height(); ++y)
+           for (int x = 0; x < b.width(); ++x) differing += a.At(x, y) != b.At(x, y);
+         EXPECT_EQ(differing, 0);
+       }},
+  };
+  for (BOOL vertical : {FALSE, TRUE}) {
+    for (const auto& [name, read] : readers) {
+      SCOPED_TRACE(::testing::Message() << name << (vertical ? ", vertical" : ", horizontal"));
+      CFolderTabCtrl sent, made;
+      ASSERT_TRUE(MakeStrip(sent, host, 300, vertical, FALSE));
+      ASSERT_TRUE(MakeStrip(made, host, 300, vertical, TRUE));
+      for (CFolderTabCtrl* s : {&sent, &made}) {
+        for (const char* t : {"one.cpp", "two.cpp", "three.cpp"}) s->InsertTab(t);
+        s->SetCurTab(1, FALSE);
+      }
+      sent.ShowWindow(SW_HIDE);
+      sent.SetLook(sent.GetStripStyle(), TRUE);
+      EXPECT_TRUE(sent.IsFlipped());
+      read(sent, made);
+    }
+  }
 }
 
 // Painting only draws what layout built: the regions stay the same objects.
