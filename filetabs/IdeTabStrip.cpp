@@ -114,9 +114,10 @@ void CIdeTabStrip::ApplyLook(const LookChoice& look) {
 LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MOUSEMOVE: {
-      // A tab drag follows the mouse first; while a tab is dragged no tip shows.
+      // A tab drag follows the mouse first; while a tab is dragged or the list square held
+      // no tip shows.
       const LRESULT result = CFolderTabCtrl::WindowProc(msg, wp, lp);
-      if (IsDraggingTab())
+      if (IsDraggingTab() || IsListButtonHeld())
         ResetHover();
       else
         m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));

@@ -31,6 +31,24 @@ LONG StateOf(IAccessible* acc, long id) {
   return state.ref().lVal;
 }
 
+LONG RoleOf(IAccessible* acc, long id) {
+  kit::Variant role;
+  if (FAILED(acc->get_accRole(ChildId(id), role.put())) || role.ref().vt != VT_I4) return 0;
+  return role.ref().lVal;
+}
+
+// " LEFT TOP WIDTH HEIGHT" of the child in frame's client coordinates.
+std::string Place(IAccessible* acc, long id, HWND frame) {
+  LONG left = 0, top = 0, width = 0, height = 0;
+  acc->accLocation(&left, &top, &width, &height, ChildId(id));
+  POINT origin{left, top};
+  ::ScreenToClient(frame, &origin);
+  char text[64];
+  std::snprintf(text, sizeof(text), " %ld %ld %ld %ld", static_cast<long>(origin.x),
+                static_cast<long>(origin.y), static_cast<long>(width), static_cast<long>(height));
+  return text;
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
   reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   return TRUE;
@@ -57,19 +75,21 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
   if (!acc) return;
   LONG count = 0;
   if (FAILED(acc->get_accChildCount(&count))) return;
-  out += "tab-list " + Quote(NameOf(acc.get(), CHILDID_SELF)) + " " + std::to_string(count) + "\n";
-  for (long id = 1; id <= count; ++id) {
-    LONG left = 0, top = 0, width = 0, height = 0;
-    acc->accLocation(&left, &top, &width, &height, ChildId(id));
-    POINT origin{left, top};
-    ::ScreenToClient(frame, &origin);
+  // The children are the tabs, then the push buttons the strip draws after them.
+  std::vector<long> tabs, buttons;
+  for (long id = 1; id <= count; ++id)
+    (RoleOf(acc.get(), id) == ROLE_SYSTEM_PUSHBUTTON ? buttons : tabs).push_back(id);
+  out += "tab-list " + Quote(NameOf(acc.get(), CHILDID_SELF)) + " " + std::to_string(tabs.size()) + "\n";
+  for (long id : tabs) {
     const LONG state = StateOf(acc.get(), id);
-    char line[128];
-    std::snprintf(line, sizeof(line), " %ld %ld %ld %ld %s %s\n", static_cast<long>(origin.x),
-                  static_cast<long>(origin.y), static_cast<long>(width), static_cast<long>(height),
-                  state & STATE_SYSTEM_SELECTED ? "selected" : "unselected",
-                  state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown");
-    out += "tab " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + line;
+    out += "tab " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + Place(acc.get(), id, frame) +
+           " " + (state & STATE_SYSTEM_SELECTED ? "selected" : "unselected") + " " +
+           (state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown") + "\n";
+  }
+  for (long id : buttons) {
+    const LONG state = StateOf(acc.get(), id);
+    out += "button " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + Place(acc.get(), id, frame) +
+           " " + (state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown") + "\n";
   }
 }
 

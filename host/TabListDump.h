@@ -4,10 +4,12 @@
 // right after its own:
 //   tab-list "NAME" COUNT
 //   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
-// INDEX is the tab's child id (1 for the first tab in display order); the rectangle is in
-// the main frame's client coordinates; a tab scrolled out of view or in a hidden strip is
-// offscreen. `do-default STRIP INDEX` performs a tab's default action through the same
-// object; STRIP is the strip's window class or its accessible name ("Files: *.CPP").
+//   button INDEX "NAME" LEFT TOP WIDTH HEIGHT shown|offscreen
+// INDEX is the child id (1 for the first tab in display order; a push button the strip
+// draws after its tabs, such as its list of every tab, comes after them); the rectangle is
+// in the main frame's client coordinates; a tab scrolled out of view or anything of a
+// hidden strip is offscreen. COUNT is the number of tabs. `do-default STRIP INDEX` performs a tab's default
+// action through the same object; STRIP is the strip's window class or its accessible name ("Files: *.CPP").
 #include <oleacc.h>
 #include <windows.h>
 

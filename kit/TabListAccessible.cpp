@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kSelf = -1;
 constexpr int kInvalid = -2;
+constexpr int kButton = -3;
 
 void SetChild(VARIANT* out, LONG childId) {
   out->vt = VT_I4;
@@ -78,8 +79,14 @@ int CTabListAccessible::IndexOf(const VARIANT& child) const {
   if (child.vt == VT_EMPTY) return kSelf;
   if (child.vt != VT_I4) return kInvalid;
   if (child.lVal == CHILDID_SELF) return kSelf;
-  if (child.lVal < 1 || child.lVal > source_->TabCount()) return kInvalid;
+  const int tabs = source_->TabCount();
+  if (child.lVal == tabs + 1 && source_->ButtonShown()) return kButton;
+  if (child.lVal < 1 || child.lVal > tabs) return kInvalid;
   return child.lVal - 1;
+}
+
+int CTabListAccessible::ChildCount() const {
+  return source_->TabCount() + (source_->ButtonShown() ? 1 : 0);
 }
 
 // The IDispatch side has no type information: clients use the IAccessible methods.
@@ -117,7 +124,7 @@ STDMETHODIMP CTabListAccessible::get_accChildCount(LONG* count) {
   *count = 0;
   if (!source_) return CO_E_OBJNOTCONNECTED;
   return Guard([&] {
-    *count = source_->TabCount();
+    *count = ChildCount();
     return S_OK;
   });
 }
@@ -133,7 +140,7 @@ STDMETHODIMP CTabListAccessible::get_accChild(VARIANT child, IDispatch** disp) {
     *disp = static_cast<IAccessible*>(this);
     return S_OK;
   }
-  return S_FALSE;  // the tabs are simple children, answered by this object
+  return S_FALSE;  // the tabs and the button are simple children, answered by this object
 }
 
 STDMETHODIMP CTabListAccessible::get_accName(VARIANT child, BSTR* name) {
@@ -143,6 +150,7 @@ STDMETHODIMP CTabListAccessible::get_accName(VARIANT child, BSTR* name) {
   return Guard([&] {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
+    if (index == kButton) return Text(name, source_->ButtonName());
     return Text(name, index == kSelf ? source_->TabListName() : source_->TabName(index));
   });
 }
@@ -164,7 +172,9 @@ STDMETHODIMP CTabListAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!source_) return CO_E_OBJNOTCONNECTED;
   const int index = IndexOf(child);
   if (index == kInvalid) return E_INVALIDARG;
-  SetChild(role, index == kSelf ? ROLE_SYSTEM_PAGETABLIST : ROLE_SYSTEM_PAGETAB);
+  SetChild(role, index == kSelf     ? ROLE_SYSTEM_PAGETABLIST
+                 : index == kButton ? ROLE_SYSTEM_PUSHBUTTON
+                                    : ROLE_SYSTEM_PAGETAB);
   return S_OK;
 }
 
@@ -177,7 +187,9 @@ STDMETHODIMP CTabListAccessible::get_accState(VARIANT child, VARIANT* state) {
     if (index == kInvalid) return E_INVALIDARG;
     const BOOL hidden = !::IsWindowVisible(source_->TabListWindow());
     LONG bits = hidden ? STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN : 0;
-    if (index != kSelf) {
+    if (index == kButton) {
+      if (source_->ButtonPressed()) bits |= STATE_SYSTEM_PRESSED;
+    } else if (index != kSelf) {
       bits |= STATE_SYSTEM_SELECTABLE;
       if (source_->TabSelected(index)) bits |= STATE_SYSTEM_SELECTED;
       if (source_->TabOffscreen(index)) bits |= STATE_SYSTEM_OFFSCREEN;
@@ -234,7 +246,7 @@ STDMETHODIMP CTabListAccessible::get_accDefaultAction(VARIANT child, BSTR* actio
   const int index = IndexOf(child);
   if (index == kInvalid) return E_INVALIDARG;
   if (index == kSelf) return DISP_E_MEMBERNOTFOUND;
-  return Text(action, kTabDefaultAction);
+  return Text(action, index == kButton ? kButtonDefaultAction : kTabDefaultAction);
 }
 
 HRESULT CTabListAccessible::DoDefault(int index) {
@@ -253,7 +265,7 @@ STDMETHODIMP CTabListAccessible::accSelect(LONG flags, VARIANT child) {
     if (flags & (SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION | SELFLAG_EXTENDSELECTION))
       return E_INVALIDARG;
     if (!(flags & SELFLAG_TAKESELECTION)) return flags ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
-    if (index == kSelf) return E_INVALIDARG;
+    if (index == kSelf || index == kButton) return E_INVALIDARG;
     return DoDefault(index);
   });
 }
@@ -270,7 +282,7 @@ STDMETHODIMP CTabListAccessible::accLocation(LONG* left, LONG* top, LONG* width,
     RECT r{};
     if (index == kSelf)
       ::GetClientRect(hwnd, &r);
-    else if (!source_->TabRect(index, &r))
+    else if (index == kButton ? !source_->ButtonRect(&r) : !source_->TabRect(index, &r))
       return E_INVALIDARG;
     ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
@@ -288,7 +300,7 @@ STDMETHODIMP CTabListAccessible::accNavigate(LONG dir, VARIANT start, VARIANT* e
   return Guard([&]() -> HRESULT {
     const int index = IndexOf(start);
     if (index == kInvalid) return E_INVALIDARG;
-    const int count = source_->TabCount();
+    const int count = ChildCount();
     switch (dir) {
       case NAVDIR_FIRSTCHILD:
       case NAVDIR_LASTCHILD:
@@ -299,7 +311,8 @@ STDMETHODIMP CTabListAccessible::accNavigate(LONG dir, VARIANT start, VARIANT* e
       case NAVDIR_NEXT:
       case NAVDIR_PREVIOUS: {
         if (index == kSelf) return DISP_E_MEMBERNOTFOUND;  // siblings are the window's business
-        const int to = dir == NAVDIR_NEXT ? index + 1 : index - 1;
+        const int at = index == kButton ? count - 1 : index;
+        const int to = dir == NAVDIR_NEXT ? at + 1 : at - 1;
         if (to < 0 || to >= count) return NoChild(end);
         SetChild(end, to + 1);
         return S_OK;
@@ -326,6 +339,10 @@ STDMETHODIMP CTabListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
     RECT client{};
     ::GetClientRect(hwnd, &client);
     if (!::PtInRect(&client, pt)) return NoChild(child);
+    if (RECT button{}; source_->ButtonShown() && source_->ButtonRect(&button) && ::PtInRect(&button, pt)) {
+      SetChild(child, source_->TabCount() + 1);
+      return S_OK;
+    }
     // A point over a child window (the scroll buttons) belongs to that window's own object.
     HWND over = ::ChildWindowFromPointEx(hwnd, pt, CWP_SKIPINVISIBLE);
     if (over && over != hwnd) {
@@ -349,6 +366,7 @@ STDMETHODIMP CTabListAccessible::accDoDefaultAction(VARIANT child) {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     if (index == kSelf) return DISP_E_MEMBERNOTFOUND;
+    if (index == kButton) return source_->PressButton() ? S_OK : E_FAIL;
     return DoDefault(index);
   });
 }

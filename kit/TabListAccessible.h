@@ -1,10 +1,10 @@
 #pragma once
 // Active Accessibility for a strip of tabs drawn by its own window: the strip's client
 // object is a page tab list whose simple children (child id = display index + 1) are its
-// tabs. The strip answers through ITabListSource; CTabListAccessibleOwner makes the object
-// on the first WM_GETOBJECT, sends the win events, and cuts the object off when the strip
-// goes, so that a client still holding it gets CO_E_OBJNOTCONNECTED instead of a call into
-// freed memory.
+// tabs, followed by the push button the strip may draw after them. The strip answers through ITabListSource;
+// CTabListAccessibleOwner makes the object on the first WM_GETOBJECT, sends the win events, and cuts the
+// object off when the strip goes, so that a client still holding it gets CO_E_OBJNOTCONNECTED instead of a
+// call into freed memory.
 #include <ole2.h>
 #include <oleacc.h>
 #include <windows.h>
@@ -32,13 +32,24 @@ class ITabListSource {
   virtual int TabHitTest(int x, int y) const = 0;
   // Exactly what a left click on the tab does. May re-enter the strip (and destroy it).
   virtual void TabDefaultAction(int index) = 0;
+  // A push button the strip draws after its tabs (the list of every tab), child id
+  // TabCount() + 1 while it shows; a strip has none unless it says so.
+  virtual BOOL ButtonShown() const { return FALSE; }
+  virtual std::string ButtonName() const { return {}; }
+  // In the strip's client coordinates.
+  virtual BOOL ButtonRect(RECT*) const { return FALSE; }
+  virtual BOOL ButtonPressed() const { return FALSE; }
+  // Queues what a click on the button does (it may open a modal menu, which must not run
+  // inside a client's call). FALSE when it cannot.
+  virtual BOOL PressButton() { return FALSE; }
 
  protected:
   ~ITabListSource() = default;
 };
 
-// The name of every tab's default action.
+// The name of every tab's default action, and of the strip's button.
 inline constexpr const char* kTabDefaultAction = "Switch";
+inline constexpr const char* kButtonDefaultAction = "Press";
 
 class CTabListAccessible final : public IAccessible, public IOleWindow {
  public:
@@ -87,8 +98,11 @@ class CTabListAccessible final : public IAccessible, public IOleWindow {
  private:
   explicit CTabListAccessible(ITabListSource* source) : source_(source) {}
   ~CTabListAccessible() = default;
-  // The display index a child id names: -1 for the list itself, -2 when invalid.
+  // The display index a child id names: -1 for the list itself, -2 when invalid, -3 for
+  // the strip's button.
   int IndexOf(const VARIANT& child) const;
+  // Tabs and the button while it shows.
+  int ChildCount() const;
   HRESULT DoDefault(int index);
 
   LONG refs_ = 1;

@@ -55,7 +55,7 @@ LRESULT CFolderButton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CFolderButton::OnLButtonDown(WPARAM wp, LPARAM lp) {
   const LRESULT result = DefWindowProc(WM_LBUTTONDOWN, wp, lp);
-  if (m_repeats) StartTimer(kFirstDelay);
+  StartTimer(kFirstDelay);
   m_repeatCount = 0;
   return result;
 }
@@ -108,28 +108,33 @@ void CFolderButton::DrawAt(HDC dc, const RECT& place) {
 }
 
 void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {
-  HDC dc = dis.hDC;
-  RECT r = dis.rcItem;
+  const ButtonGlyph glyph = dis.CtlID == 2 ? ButtonGlyph::Forward : ButtonGlyph::Back;
+  DrawButtonFace(dis.hDC, dis.rcItem, glyph, m_vertical, (dis.itemState & ODS_SELECTED) != 0,
+                 (dis.itemState & ODS_DISABLED) != 0);
+}
+
+void DrawButtonFace(HDC dc, const RECT& square, ButtonGlyph glyph, BOOL vertical, BOOL pressed,
+                    BOOL disabled) {
+  RECT r = square;
   ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
 
-  const BOOL pressed = (dis.itemState & ODS_SELECTED) != 0;
   const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
   const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
-  kit::unique_hpen arrowPen(::CreatePen(PS_SOLID, 1, (dis.itemState & ODS_DISABLED) ? shadow : RGB(0, 0, 0)));
+  kit::unique_hpen arrowPen(::CreatePen(PS_SOLID, 1, disabled ? shadow : RGB(0, 0, 0)));
 
   Draw3dRect(dc, Shrunk(r, 1), pressed ? shadow : highlight, pressed ? highlight : shadow);
   Draw3dRect(dc, Shrunk(r, 2), highlight, pressed ? ::GetSysColor(COLOR_BTNFACE) : shadow);
   ::FrameRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
   if (pressed) ::OffsetRect(&r, 1, 1);
 
-  HGDIOBJ oldPen = ::SelectObject(dc, arrowPen.get());
+  const kit::SelectObjectGuard pen(dc, arrowPen.get());
   const int width = r.right - r.left, height = r.bottom - r.top;
   // At 96 DPI four rows of 7, 5, 3 and 1 pixels, each one further towards the tip: a filled
   // triangle; more rows at a higher DPI.
   const int rows = stripmetrics::Scale(4);
   const int base = 2 * rows - 1;
-  if (dis.CtlID == 3) {
-    // The list button: a down chevron two pixels thick, the rows' two ends of the triangle.
+  if (glyph == ButtonGlyph::List) {
+    // A down chevron two pixels thick, the rows' two ends of the triangle.
     const int a = (height - rows) / 2, b = (width - base) / 2;
     for (int k = 0; k < rows; ++k) {
       const int y = r.top + a + k;
@@ -140,13 +145,12 @@ void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {
         ::LineTo(dc, r.left + x + 1, y - 1);
       }
     }
-    ::SelectObject(dc, oldPen);
     return;
   }
-  const BOOL forward = dis.CtlID == 2;
+  const BOOL forward = glyph == ButtonGlyph::Forward;
   for (int k = 0; k < rows; ++k) {
     const int length = base - 2 * k;
-    if (m_vertical) {
+    if (vertical) {
       const int a = (height - rows) / 2, b = (width - base) / 2;
       const int y = forward ? r.top + a + k : r.bottom - a - 1 - k;
       ::MoveToEx(dc, r.left + b + k, y, nullptr);
@@ -158,5 +162,4 @@ void CFolderButton::DrawItem(const DRAWITEMSTRUCT& dis) {
       ::LineTo(dc, x, r.top + b + k + length);
     }
   }
-  ::SelectObject(dc, oldPen);
 }

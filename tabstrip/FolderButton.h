@@ -2,11 +2,19 @@
 // The square arrow button of which a folder tab strip has two at its start: id 1 scrolls
 // back (left or up), id 2 forward (right or down). Owner-drawn; steps once per click and
 // repeats while held (timer 1: 300 ms, then every 150 ms), sending WM_COMMAND to the strip.
-// Id 3 is the strip's tab list button, drawn alike with a down chevron; it does not repeat.
 #include <windows.h>
 
 #include "kit/Handles.h"
 #include "kit/Wnd.h"
+
+// What a button square of a strip shows: an arrow, or the down chevron of the tab list.
+enum class ButtonGlyph { Back, Forward, List };
+
+// Draws a button square into dc: the face, the 3D frame (sunk while pressed) and the glyph,
+// grey when disabled; the arrows of a vertical strip point up and down. The arrow buttons'
+// own paint and the strip's drawn list square share it, so they look alike.
+void DrawButtonFace(HDC dc, const RECT& square, ButtonGlyph glyph, BOOL vertical, BOOL pressed,
+                    BOOL disabled);
 
 class CFolderButton : public CWnd {
  public:
@@ -22,8 +30,6 @@ class CFolderButton : public CWnd {
   // Set before Create: up/down arrows for a vertical strip instead of left/right.
   void SetVertical(BOOL vertical) { m_vertical = vertical; }
   BOOL IsVertical() const { return m_vertical; }
-  // Whether holding the button repeats its command (it does unless told otherwise).
-  void SetRepeats(BOOL repeats) { m_repeats = repeats; }
   int GetRepeatCount() const { return m_repeatCount; }
   // Period of the running repeat timer in milliseconds; 0 while none runs.
   UINT GetTimerPeriod() const { return m_timerPeriod; }
@@ -45,7 +51,6 @@ class CFolderButton : public CWnd {
   void StopTimer();
 
   BOOL m_vertical = FALSE;
-  BOOL m_repeats = TRUE;
   int m_repeatCount = 0;
   UINT m_timerPeriod = 0;
 };

@@ -42,3 +42,23 @@ int CFolderTabAccess::TabHitTest(int x, int y) const {
 void CFolderTabAccess::TabDefaultAction(int index) {
   strip_.SwitchToTab(index);
 }
+
+BOOL CFolderTabAccess::ButtonShown() const {
+  return strip_.HasListButton();
+}
+
+std::string CFolderTabAccess::ButtonName() const {
+  return CFolderTabCtrl::kListButtonName;
+}
+
+BOOL CFolderTabAccess::ButtonRect(RECT* rect) const {
+  return strip_.GetListButtonRect(rect);
+}
+
+BOOL CFolderTabAccess::ButtonPressed() const {
+  return strip_.IsListButtonPressed();
+}
+
+BOOL CFolderTabAccess::PressButton() {
+  return strip_.PostTabList();
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The folder tab strip as its accessibility object sees it: each tab a page tab, the
 // current tab selected, tabs scrolled out of view offscreen, and the default action the
-// strip's own left-click path (SwitchToTab).
+// strip's own left-click path (SwitchToTab); the list square after them a push button.
 #include <windows.h>
 
 #include <string>
@@ -23,6 +23,11 @@ class CFolderTabAccess final : public kit::CTabListAccess {
   BOOL TabOffscreen(int index) const override;
   int TabHitTest(int x, int y) const override;
   void TabDefaultAction(int index) override;
+  BOOL ButtonShown() const override;
+  std::string ButtonName() const override;
+  BOOL ButtonRect(RECT* rect) const override;
+  BOOL ButtonPressed() const override;
+  BOOL PressButton() override;
 
  private:
   CFolderTabCtrl& strip_;

@@ -135,13 +135,22 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp), msg == WM_MOUSEHWHEEL);
       return 0;
     case WM_MOUSEMOVE:
-      OnMouseMove(wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      if (m_listHeld)
+        SetListPressed(OnListButton(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
+      else
+        OnMouseMove(wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
     case WM_LBUTTONUP:
-      OnLButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      if (m_listHeld)
+        OnListButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      else
+        OnLButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelDrag();
+      if (reinterpret_cast<HWND>(lp) != m_hWnd) {
+        CancelDrag();
+        EndListPress();
+      }
       m_inputRouter.OnStripMessage(m_hWnd, msg, wp, lp);
       return 0;
     case WM_SETCURSOR:
@@ -157,6 +166,9 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (OnCommand(wp, lp)) return 0;
       return CWnd::WindowProc(msg, wp, lp);
+    case kShowTabListMessage:
+      ShowTabList();
+      return 0;
     case WM_DRAWITEM:
       if (OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
       return CWnd::WindowProc(msg, wp, lp);
@@ -173,14 +185,11 @@ LRESULT CFolderTabCtrl::OnCreate(WPARAM wp, LPARAM lp) {
   if (CWnd::WindowProc(WM_CREATE, wp, lp) == -1) return -1;
   if (m_stripStyle & STRIP_SCROLLBUTTONS) {
     // Made in their places and disabled, as a strip without tabs has them: the first layout
-    // then changes neither. The list button waits for the first overflow; most strips never
-    // need one.
+    // then changes neither.
     m_backButton.SetVertical(m_vertical);
     m_backButton.Create(ButtonSquare(0), m_hWnd, kBackButtonId, "", FALSE);
     m_forwardButton.SetVertical(m_vertical);
     m_forwardButton.Create(ButtonSquare(1), m_hWnd, kForwardButtonId, "", FALSE);
-    m_listButton.SetVertical(m_vertical);
-    m_listButton.SetRepeats(FALSE);
     m_buttonExtent = 2 * stripmetrics::Thickness();
   }
   return 0;
@@ -213,7 +222,6 @@ void CFolderTabCtrl::PlaceButtons() {
   };
   place(m_backButton, 0);
   place(m_forwardButton, 1);
-  place(m_listButton, 2);
 }
 
 BOOL CFolderTabCtrl::OnCommand(WPARAM wp, LPARAM) {
@@ -224,9 +232,6 @@ BOOL CFolderTabCtrl::OnCommand(WPARAM wp, LPARAM) {
       return TRUE;
     case kForwardButtonId:
       ScrollForward();
-      return TRUE;
-    case kListButtonId:
-      ShowTabList();
       return TRUE;
     default:
       return FALSE;
@@ -245,7 +250,6 @@ BOOL CFolderTabCtrl::OnDrawItem(const DRAWITEMSTRUCT* dis) {
 CFolderButton* CFolderTabCtrl::GetScrollButton(UINT id) {
   CFolderButton* button = id == kBackButtonId      ? &m_backButton
                           : id == kForwardButtonId ? &m_forwardButton
-                          : id == kListButtonId    ? &m_listButton
                                                    : nullptr;
   return button && button->GetSafeHwnd() ? button : nullptr;
 }
@@ -380,7 +384,7 @@ void CFolderTabCtrl::UpdateScrollButtons() {
     m_forwardButton.EnableWindow(forward);
 }
 
-// The list button shows while the tabs are longer than the room the scroll buttons leave;
+// The list square shows while the tabs are longer than the room the scroll buttons leave;
 // showing it takes one more square from the tabs.
 void CFolderTabCtrl::UpdateListButton() {
   const int side = stripmetrics::Thickness();
@@ -389,41 +393,74 @@ void CFolderTabCtrl::UpdateListButton() {
     const RECT& last = m_display.back()->GetRect();
     overflow = (m_vertical ? last.bottom : last.right) > ClientFarEdge() - 2 * side;
   }
-  if (overflow && !m_listButton.GetSafeHwnd())
-    m_listButton.Create(ButtonSquare(2), m_hWnd, kListButtonId, "All tabs");
-  if (!m_listButton.GetSafeHwnd()) return;
-  if (!overflow != !ListButtonShown()) m_listButton.ShowWindow(overflow ? SW_SHOWNA : SW_HIDE);
-  const int extent = (overflow ? 3 : 2) * side;
-  if (extent == m_buttonExtent) return;
-  m_buttonExtent = extent;
+  if (!overflow == !m_listShown) return;
+  if (!overflow) EndListPress();
+  m_listShown = overflow;
+  m_buttonExtent = (overflow ? 3 : 2) * side;
   if (m_hWnd) Invalidate(TRUE);
+  m_access.Notify(overflow ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, GetTabCount());
 }
 
-// Its own style: the strip itself may be hidden.
-BOOL CFolderTabCtrl::ListButtonShown() const {
-  return m_listButton.HasVisibleStyle();
+BOOL CFolderTabCtrl::GetListButtonRect(RECT* rect) const {
+  if (!m_listShown || !rect) return FALSE;
+  *rect = ButtonSquare(2);
+  return TRUE;
 }
 
-CFolderButton* CFolderTabCtrl::GetListButton() {
-  return ListButtonShown() ? &m_listButton : nullptr;
+BOOL CFolderTabCtrl::OnListButton(int x, int y) const {
+  RECT square{};
+  return GetListButtonRect(&square) && ::PtInRect(&square, POINT{x, y});
+}
+
+// As a push button: pressed while the left button is held over it, a click when it is
+// released there.
+void CFolderTabCtrl::StartListPress() {
+  m_listHeld = TRUE;
+  SetListPressed(TRUE);
+  ::SetCapture(m_hWnd);
+}
+
+void CFolderTabCtrl::SetListPressed(BOOL pressed) {
+  if (!pressed == !m_listPressed) return;
+  m_listPressed = pressed;
+  RECT square{};
+  if (m_hWnd && GetListButtonRect(&square)) InvalidateRect(&square, FALSE);
+}
+
+void CFolderTabCtrl::OnListButtonUp(int x, int y) {
+  const BOOL click = OnListButton(x, y);
+  EndListPress();
+  if (click) ShowTabList();
+}
+
+void CFolderTabCtrl::EndListPress() {
+  if (!m_listHeld) return;
+  m_listHeld = FALSE;
+  SetListPressed(FALSE);
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
 }
 
 void CFolderTabCtrl::ShowTabList() {
-  if (m_display.empty() || !m_listButton.GetSafeHwnd()) return;
+  RECT square{};
+  if (m_display.empty() || !GetListButtonRect(&square)) return;
   kit::unique_hmenu menu(::CreatePopupMenu());
   if (!menu) return;
   for (int i = 0; i < GetTabCount(); ++i) {
     const UINT flags = MF_STRING | (i == m_curTab ? MF_CHECKED : MF_UNCHECKED);
     ::AppendMenuA(menu.get(), flags, kFirstListItemId + i, MenuText(GetTabDisplayName(i)).c_str());
   }
-  const RECT button = m_listButton.GetWindowRect();
+  ClientToScreen(&square);
   // The items are kept, not their indexes: the tabs may change while the menu is open.
   const std::vector<CFolderTabItem*> items = m_display;
   const std::weak_ptr<int> alive = m_alive;
   const UINT id = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                                     button.left, button.bottom, 0, m_hWnd, nullptr));
+                                                     square.left, square.bottom, 0, m_hWnd, nullptr));
   if (alive.expired() || id < kFirstListItemId || id - kFirstListItemId >= items.size()) return;
   ClickTab(IndexOfTab(items[id - kFirstListItemId]));
+}
+
+BOOL CFolderTabCtrl::PostTabList() {
+  return m_hWnd && m_listShown && ::PostMessageA(m_hWnd, kShowTabListMessage, 0, 0);
 }
 
 BOOL CFolderTabCtrl::CanScrollForward() const {
@@ -646,7 +683,7 @@ void CFolderTabCtrl::PaintNow() {
   if (!m_hWnd) return;
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
   const kit::WindowDC dc(m_hWnd, DCX_CACHE | DCX_CLIPSIBLINGS);
-  for (CFolderButton* button : {&m_backButton, &m_forwardButton, &m_listButton}) {
+  for (CFolderButton* button : {&m_backButton, &m_forwardButton}) {
     const HWND b = button->GetSafeHwnd();
     if (!button->HasVisibleStyle()) continue;
     if (dc) {
@@ -749,6 +786,10 @@ void CFolderTabCtrl::ScrollBack() {
 // A press activates its tab at once, as before dragging existed; where dragging is on, the
 // same press may then carry the tab to another place.
 void CFolderTabCtrl::OnLButtonDown(int x, int y) {
+  if (OnListButton(x, y)) {
+    StartListPress();
+    return;
+  }
   const int index = TabFromPoint(x, y);
   const CFolderTabItem* item = GetTabAt(index);
   ClickTab(index);
@@ -822,6 +863,14 @@ void CFolderTabCtrl::Paint(HDC dc) {
   // A paint may come with nothing left to draw (a strip that moved was sent one whose area
   // was empty): every tab would be clipped away, hundreds of them in a long strip.
   if (area == NULLREGION) return;
+  const RECT* bounds = area != ERROR && clip.right > clip.left ? &clip : nullptr;
+  PaintTabs(dc, bounds);
+  // Over the tabs scrolled out of view beneath it, as the arrow windows lie over theirs.
+  if (RECT list{}; GetListButtonRect(&list))
+    DrawButtonFace(dc, list, ButtonGlyph::List, m_vertical, m_listPressed, FALSE);
+}
+
+void CFolderTabCtrl::PaintTabs(HDC dc, const RECT* clip) {
   const int offset = GetScrollOffset();
   POINT oldOrigin{};
   ::OffsetViewportOrgEx(dc, m_vertical ? 0 : offset, m_vertical ? offset : 0, &oldOrigin);
@@ -829,11 +878,15 @@ void CFolderTabCtrl::Paint(HDC dc) {
   // strip of hundreds of tabs paints only the few it shows. The area may be two tabs far
   // apart (the current tab moving along the group strip): a tab inside their bounding box
   // is drawn only when it meets the area itself.
-  const bool clipped = area != ERROR && clip.right > clip.left;
+  RECT layoutClip{};
+  if (clip) {
+    layoutClip = *clip;
+    ::OffsetRect(&layoutClip, m_vertical ? 0 : -offset, m_vertical ? -offset : 0);
+  }
   auto shows = [&](const CFolderTabItem* item) {
     RECT ignored;
-    return !clipped ||
-           (::IntersectRect(&ignored, &item->GetRect(), &clip) && ::RectVisible(dc, &item->GetRect()));
+    return !clip ||
+           (::IntersectRect(&ignored, &item->GetRect(), &layoutClip) && ::RectVisible(dc, &item->GetRect()));
   };
   HFONT normal = GetTabFontHandle(m_vertical, FALSE);
   for (int i = 0; i < GetTabCount(); ++i)

@@ -1,8 +1,10 @@
 #pragma once
 // A strip of folder-style tabs (trapezoids overlapping by their slanted sides) along one edge
 // of the document area, horizontal or vertical, in one of three orders, scrolled by two arrow
-// buttons at its start. It sends nothing to its parent: derived strips learn of clicks
-// through the three virtual hooks and decide what a click means.
+// buttons at its start; while the tabs overflow, a third square after them (drawn and handled
+// by the strip itself, no window) opens the list of every tab. It sends nothing to its
+// parent: derived strips learn of clicks through the three virtual hooks and decide what a
+// click means.
 //
 // Tabs are laid out (measured, boxes, outlines, regions) only in LayoutTabs; painting and
 // hit testing use what it built. LayoutTabs re-measures a tab only when its text or the font
@@ -28,8 +30,10 @@ class CFolderTabCtrl : public CWnd {
   static constexpr const char* kClassName = "TSY_FolderTab";
   static constexpr UINT kBackButtonId = 1;
   static constexpr UINT kForwardButtonId = 2;
-  // Beside the scroll buttons while the tabs do not all fit: the list of every tab.
-  static constexpr UINT kListButtonId = 3;
+  // The list square's accessible name.
+  static constexpr const char* kListButtonName = "All tabs";
+  // Posted to the strip by the list square's accessible Press: the list opens from the queue.
+  static constexpr UINT kShowTabListMessage = WM_APP + 0x60;
   // The list's item for display index i has id kFirstListItemId + i.
   static constexpr UINT kFirstListItemId = 1;
 
@@ -78,8 +82,8 @@ class CFolderTabCtrl : public CWnd {
   // What a tab put in or taken out at display index moves: the tabs from the one before it
   // (which its slanted side overlapped) to the strip's far end, with the edge along them.
   void RedrawFrom(int index);
-  // Paints what is left to repaint of the strip and the whole of each shown button now (a
-  // strip just shown: its buttons are wholly to repaint).
+  // Paints what is left to repaint of the strip and the whole of each shown arrow button now
+  // (a strip just shown: its buttons are wholly to repaint).
   void PaintNow();
   void SetTabOrder(int mode);
   CFolderTabItem* GetTabAt(int index) const;
@@ -126,18 +130,26 @@ class CFolderTabCtrl : public CWnd {
   BOOL IsVertical() const { return m_vertical; }
   BOOL IsFlipped() const { return m_flip; }
   DWORD GetStripStyle() const { return m_stripStyle; }
-  // Room the buttons take at the start of the strip: 32 with buttons, else 0.
+  // Room the buttons take at the start of the strip: 32 with buttons, 48 with the list square
+  // too, else 0.
   int GetButtonExtent() const { return m_buttonExtent; }
   // What turns layout coordinates into client coordinates along the strip.
   int GetScrollOffset() const;
   // One of the four fonts (horizontal or vertical, normal or bold); null before Create.
   HFONT GetTabFontHandle(BOOL vertical, BOOL bold) const;
-  // The tab list's button while it is shown, else null.
-  CFolderButton* GetListButton();
-  // Opens the list of every tab under the list button; a choice is a click on that tab.
+  // Whether the list square shows (the tabs overflow the room the arrows leave).
+  BOOL HasListButton() const { return m_listShown; }
+  // The list square in client coordinates; FALSE while it does not show.
+  BOOL GetListButtonRect(RECT* rect) const;
+  // Drawn pressed: the left button went down on it and the pointer is over it.
+  BOOL IsListButtonPressed() const { return m_listPressed; }
+  // The left button went down on the list square and is not up yet (no tips meanwhile).
+  BOOL IsListButtonHeld() const { return m_listHeld; }
+  // Opens the list of every tab under the list square; a choice is a click on that tab.
   void ShowTabList();
-  // Button id 1 (back), 2 (forward) or 3 (list, made when the tabs first overflow); null
-  // for other ids, without buttons, or before the list button is made.
+  // Opens the list once the messages before it are done. FALSE without a list square.
+  BOOL PostTabList();
+  // Button id 1 (back) or 2 (forward); null for other ids or without buttons.
   CFolderButton* GetScrollButton(UINT id);
 
   // Derived strips add messages and pass the rest here.
@@ -172,7 +184,8 @@ class CFolderTabCtrl : public CWnd {
   BOOL OnCommand(WPARAM wp, LPARAM lp);
   BOOL OnDrawItem(const DRAWITEMSTRUCT* dis);
 
-  // Draws tabs and inner edge into dc (client coordinates); WM_PAINT and WM_PRINTCLIENT.
+  // Draws tabs, inner edge and list square into dc (client coordinates); WM_PAINT and
+  // WM_PRINTCLIENT.
   void Paint(HDC dc);
 
  private:
@@ -190,7 +203,14 @@ class CFolderTabCtrl : public CWnd {
   void PaintInnerEdge(HDC dc) const;
   int MaxTextWidth() const;
   void UpdateListButton();
-  BOOL ListButtonShown() const;
+  BOOL OnListButton(int x, int y) const;
+  void StartListPress();
+  void SetListPressed(BOOL pressed);
+  void OnListButtonUp(int x, int y);
+  // The press ends (released, cancelled or the square gone); the capture goes with it.
+  void EndListPress();
+  // The tabs and edge; clip is the area to paint in client coordinates, null for all.
+  void PaintTabs(HDC dc, const RECT* clip);
   RECT ButtonSquare(int k) const;
   void PlaceButtons();
   void ResortAlphabetic();
@@ -207,7 +227,9 @@ class CFolderTabCtrl : public CWnd {
   int m_fontOption = TF_DEFAULT;
   CFolderButton m_backButton;
   CFolderButton m_forwardButton;
-  CFolderButton m_listButton;
+  BOOL m_listShown = FALSE;
+  BOOL m_listHeld = FALSE;
+  BOOL m_listPressed = FALSE;
   int m_textLimit = -1;  // the longest text the last layout allowed a tab
   // Expires with the strip: the tab list checks it after its modal menu.
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -20,6 +20,10 @@ const char* EventName(DWORD event) {
       return "name";
     case EVENT_OBJECT_REORDER:
       return "reorder";
+    case EVENT_OBJECT_SHOW:
+      return "show";
+    case EVENT_OBJECT_HIDE:
+      return "hide";
     default:
       return nullptr;
   }

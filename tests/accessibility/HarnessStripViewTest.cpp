@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::Dump;
+using testing_support::DumpButton;
 using testing_support::DumpTab;
 using testing_support::DumpWindow;
 using testing_support::FindTabList;
@@ -34,20 +35,20 @@ std::string ActiveWindow(const Dump& dump) {
   return {};
 }
 
-// The list button among the children of the named strip, or null.
-const DumpWindow* ListButton(const Dump& dump, const std::string& strip) {
+// The named strip's list button (drawn by the strip, a push button of its accessible
+// object after the tabs), or null.
+const DumpButton* ListButton(const Dump& dump, const std::string& strip) {
   const DumpWindow* list = FindTabList(dump, strip);
   if (!list) return nullptr;
-  for (auto w = dump.windows.begin() + (list - dump.windows.data()) + 1;
-       w != dump.windows.end() && w->depth > list->depth; ++w)
-    if (w->cls == "Button" && w->text == "All tabs") return &*w;
+  for (const DumpButton& b : list->buttons)
+    if (b.name == "All tabs") return &b;
   return nullptr;
 }
 
-// The middle of a window, as a click command's arguments (the dump's places are the main
+// The middle of the button, as a click command's arguments (the dump's places are the main
 // frame's client coordinates, as the click's are).
-std::string Centre(const DumpWindow& w) {
-  return std::to_string(w.x + w.cx / 2) + " " + std::to_string(w.y + w.cy / 2);
+std::string Centre(const DumpButton& b) {
+  return std::to_string(b.x + b.cx / 2) + " " + std::to_string(b.y + b.cy / 2);
 }
 
 // The user's DPI for the programs started while it lives; the old value comes back after.
@@ -125,16 +126,23 @@ TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow)
   const Dump few = DumpFile("few.txt");
   ASSERT_NE(FindTabList(few, "Files: *.CPP"), nullptr) << install.Read("few.txt");
   // A strip makes its list button only once its tabs overflow.
-  const DumpWindow* none = ListButton(few, "Files: *.CPP");
-  EXPECT_TRUE(!none || !none->visible) << install.Read("few.txt");
+  EXPECT_EQ(ListButton(few, "Files: *.CPP"), nullptr) << install.Read("few.txt");
 
   const std::string many = OpenMany(12);
   Run("layout", many + "dump layout.txt\n");
   const Dump layout = DumpFile("layout.txt");
-  const DumpWindow* button = ListButton(layout, "Files: *.CPP");
-  ASSERT_TRUE(button && button->visible) << install.Read("layout.txt");
+  const DumpButton* button = ListButton(layout, "Files: *.CPP");
+  ASSERT_TRUE(button && button->shown) << install.Read("layout.txt");
   const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
   ASSERT_NE(files, nullptr);
+  // Drawn by the strip: its only child windows are the two arrows; the button is the
+  // strip's accessible child after its tabs.
+  int children = 0;
+  for (auto w = layout.windows.begin() + (files - layout.windows.data()) + 1;
+       w != layout.windows.end() && w->depth > files->depth; ++w)
+    children += w->depth == files->depth + 1;
+  EXPECT_EQ(children, 2) << install.Read("layout.txt");
+  EXPECT_EQ(button->index, files->tabCount + 1);
   // The third square of the strip, as big as the arrows.
   EXPECT_EQ(button->x, files->x + 2 * files->cy);
   EXPECT_EQ(button->cx, files->cy);
@@ -163,7 +171,7 @@ TEST_F(HarnessStripView, At144DpiTheStripsTabsAndButtonsAreOneAndAHalfTimesTheir
     SCOPED_TRACE(thickness);
     const DumpWindow* groups = FindTabList(*dump, "Groups");
     const DumpWindow* files = FindTabList(*dump, "Files: *.CPP");
-    const DumpWindow* list = ListButton(*dump, "Files: *.CPP");
+    const DumpButton* list = ListButton(*dump, "Files: *.CPP");
     ASSERT_TRUE(groups && files && list && !files->tabs.empty());
     EXPECT_EQ(groups->cx, thickness);
     EXPECT_EQ(files->cy, thickness);
@@ -173,7 +181,7 @@ TEST_F(HarnessStripView, At144DpiTheStripsTabsAndButtonsAreOneAndAHalfTimesTheir
         std::find_if(files->tabs.begin(), files->tabs.end(), [](const DumpTab& t) { return t.shown; });
     ASSERT_NE(shown, files->tabs.end());
     EXPECT_EQ(shown->x, files->x + 3 * thickness);
-    EXPECT_TRUE(list->visible);
+    EXPECT_TRUE(list->shown);
     EXPECT_EQ(list->cx, thickness);
     EXPECT_EQ(list->cy, thickness);
     // The documents' area leaves the strips their room.
@@ -203,8 +211,8 @@ TEST_F(HarnessStripView, TheGroupStripsListSelectsAGroup) {
   Run("layout", script + "dump layout.txt\n");
   const Dump layout = DumpFile("layout.txt");
   const DumpWindow* groups = FindTabList(layout, "Groups");
-  const DumpWindow* button = ListButton(layout, "Groups");
-  ASSERT_TRUE(groups && button && button->visible) << install.Read("layout.txt");
+  const DumpButton* button = ListButton(layout, "Groups");
+  ASSERT_TRUE(groups && button && button->shown) << install.Read("layout.txt");
   EXPECT_EQ(button->y, groups->y + 2 * groups->cx);
   Run("choose", script + "menu-dump list.txt\nchoose 2\nclick " + Centre(*button) + "\ndump chosen.txt\n");
   const std::string list = install.Read("list.txt");

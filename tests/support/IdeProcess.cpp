@@ -181,6 +181,13 @@ Dump ParseDump(const std::string& text) {
       t.selected = state == "selected";
       t.shown = shown == "shown";
       if (ok) dump.windows.back().tabs.push_back(std::move(t));
+    } else if (kind == "button" && !dump.windows.empty() && dump.windows.back().tabList) {
+      DumpButton b;
+      ok = static_cast<bool>(in >> b.index) && ReadQuoted(in, &b.name) &&
+           static_cast<bool>(in >> b.x >> b.y >> b.cx >> b.cy >> shown) &&
+           (shown == "shown" || shown == "offscreen");
+      b.shown = shown == "shown";
+      if (ok) dump.windows.back().buttons.push_back(std::move(b));
     } else if (kind == "ide-window") {
       DumpIdeWindow w;
       ok = static_cast<bool>(in >> w.index) && ReadQuoted(in, &w.caption) &&

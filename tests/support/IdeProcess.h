@@ -64,6 +64,7 @@ class IdeInstall {
 //   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
 //   tab-list "NAME" COUNT
 //   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
+//   button INDEX "NAME" LEFT TOP WIDTH HEIGHT shown|offscreen
 //   ide-window INDEX "CAPTION" TYPE active|inactive
 //   command "NAME" button|no-button
 struct DumpTab {
@@ -71,6 +72,13 @@ struct DumpTab {
   std::string name;
   int x = 0, y = 0, cx = 0, cy = 0;
   bool selected = false, shown = false;
+};
+// A push button a tab strip draws after its tabs (its list of every tab).
+struct DumpButton {
+  int index = 0;
+  std::string name;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  bool shown = false;
 };
 struct DumpWindow {
   int depth = 0;
@@ -82,6 +90,7 @@ struct DumpWindow {
   std::string tabListName;
   int tabCount = 0;
   std::vector<DumpTab> tabs;
+  std::vector<DumpButton> buttons;
 };
 struct DumpIdeWindow {
   int index = 0;

@@ -185,61 +185,169 @@ TEST_F(TabLabel, AReadOnlyTabShowsALockBeforeItsText) {
   EXPECT_EQ(differ, 0);
 }
 
-TEST_F(TabLabel, TheListButtonShowsBesideTheArrowsOnlyWhileTheTabsOverflow) {
-  ASSERT_TRUE(MakeStrip(strip, host, 300, FALSE, FALSE));
-  for (const char* t : {"one.cpp", "two.cpp", "three.cpp"}) strip.InsertTab(t);
-  EXPECT_EQ(strip.GetListButton(), nullptr);
-  EXPECT_EQ(strip.GetButtonExtent(), 32);
-  EXPECT_EQ(Tab(0).left, 32);
-  for (int i = 0; i < 20; ++i) strip.InsertTab("more" + std::to_string(i) + ".cpp");
-  CFolderButton* list = strip.GetListButton();
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(strip.GetButtonExtent(), 48);
-  EXPECT_EQ(Tab(0).left, 48);
-  RECT r = list->GetWindowRect();
-  strip.ScreenToClient(&r);
-  EXPECT_EQ(r.left, 32);
-  EXPECT_EQ(r.right, 48);
-  EXPECT_EQ(r.bottom - r.top, 16);
-  EXPECT_EQ(list->GetWindowText(), "All tabs");
-  // Drawn like the arrows: the same frame, and a chevron of the arrow colour in the middle.
-  const Canvas c = Render(strip);
-  int chevron = 0;
-  for (int x = 36; x < 44; ++x)
-    for (int y = 4; y < 12; ++y) chevron += c.At(x, y) == RGB(0, 0, 0);
-  EXPECT_GE(chevron, 10);
-  EXPECT_EQ(c.At(32, 0), c.At(16, 0));
-  // Back to a few tabs: the button goes and the tabs take its room again.
-  while (strip.GetTabCount() > 3) strip.DeleteTabAt(strip.GetTabCount() - 1);
-  EXPECT_EQ(strip.GetListButton(), nullptr);
-  EXPECT_EQ(Tab(0).left, 32);
-}
-
 int ChildCount(HWND parent) {
   int n = 0;
   for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ++n;
   return n;
 }
 
-// Most strips never overflow: they make no list button, and one that did keeps it.
-TEST_F(TabLabel, TheListButtonIsMadeAtTheFirstOverflowAndKeptAfterwards) {
+RECT ListSquare(const CFolderTabCtrl& strip) {
+  RECT r{};
+  strip.GetListButtonRect(&r);
+  return r;
+}
+
+// The list square is drawn by the strip: its only child windows stay the two arrows.
+TEST_F(TabLabel, TheListButtonShowsBesideTheArrowsOnlyWhileTheTabsOverflow) {
   ASSERT_TRUE(MakeStrip(strip, host, 300, FALSE, FALSE));
   for (const char* t : {"one.cpp", "two.cpp", "three.cpp"}) strip.InsertTab(t);
+  EXPECT_FALSE(strip.HasListButton());
+  EXPECT_EQ(strip.GetButtonExtent(), 32);
+  EXPECT_EQ(Tab(0).left, 32);
+  for (int i = 0; i < 20; ++i) strip.InsertTab("more" + std::to_string(i) + ".cpp");
+  ASSERT_TRUE(strip.HasListButton());
   EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 2);
-  EXPECT_EQ(strip.GetScrollButton(CFolderTabCtrl::kListButtonId), nullptr);
-  auto overflow = [&] {
-    for (int i = 0; i < 20; ++i) strip.InsertTab("more" + std::to_string(i) + ".cpp");
-  };
-  overflow();
-  ASSERT_NE(strip.GetListButton(), nullptr);
-  const HWND made = strip.GetListButton()->GetSafeHwnd();
-  EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 3);
+  EXPECT_EQ(strip.GetButtonExtent(), 48);
+  EXPECT_EQ(Tab(0).left, 48);
+  const RECT r = ListSquare(strip);
+  EXPECT_EQ(r.left, 32);
+  EXPECT_EQ(r.right, 48);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.bottom, 16);
+  // Back to a few tabs: the square goes and the tabs take its room again.
   while (strip.GetTabCount() > 3) strip.DeleteTabAt(strip.GetTabCount() - 1);
-  EXPECT_EQ(strip.GetListButton(), nullptr);
-  overflow();
-  ASSERT_NE(strip.GetListButton(), nullptr);
-  EXPECT_EQ(strip.GetListButton()->GetSafeHwnd(), made);
-  EXPECT_EQ(ChildCount(strip.GetSafeHwnd()), 3);
+  EXPECT_FALSE(strip.HasListButton());
+  EXPECT_EQ(Tab(0).left, 32);
+}
+
+// Drawn like the arrows in every orientation and side, with and without the border: the
+// same frame as the forward arrow's square and a chevron of the arrow colour in the middle;
+// tabs scrolled out of view under it do not show through.
+TEST_F(TabLabel, TheListButtonIsDrawnLikeTheArrowsOnEverySide) {
+  for (const BOOL vertical : {FALSE, TRUE})
+    for (const BOOL flip : {FALSE, TRUE})
+      for (const DWORD style : {DWORD{STRIP_SCROLLBUTTONS}, DWORD{STRIP_SCROLLBUTTONS | STRIP_BORDER}}) {
+        SCOPED_TRACE(std::to_string(vertical) + std::to_string(flip) + std::to_string(style));
+        CFolderTabCtrl s;
+        ASSERT_TRUE(MakeStrip(s, host, 200, vertical, flip, style));
+        for (int i = 0; i < 12; ++i) s.InsertTab("*.X" + std::to_string(i));
+        s.SetCurTab(11, FALSE);
+        ASSERT_TRUE(s.HasListButton());
+        ASSERT_GT(s.GetFirstVisible(), 0);
+        const Canvas c = Render(s);
+        const RECT list = ListSquare(s);
+        EXPECT_EQ(list.left, vertical ? 0 : 32);
+        EXPECT_EQ(list.top, vertical ? 32 : 0);
+        const int dx = vertical ? 0 : 16, dy = vertical ? 16 : 0;
+        int differ = 0, chevron = 0;
+        for (int x = 0; x < 16; ++x)
+          for (int y = 0; y < 16; ++y) {
+            const COLORREF here = c.At(list.left + x, list.top + y);
+            const bool frame = x < 3 || y < 3 || x > 12 || y > 12;
+            if (frame) differ += here != c.At(list.left - dx + x, list.top - dy + y);
+            if (!frame) chevron += here == RGB(0, 0, 0);
+            if (!frame && here != RGB(0, 0, 0)) differ += here != ::GetSysColor(COLOR_BTNFACE);
+          }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(chevron, 14);
+        // The tab before the current one, scrolled into view near the far end, is painted: its
+        // text across the middle third of it.
+        RECT tab{};
+        ASSERT_TRUE(s.GetTabRect(&tab, 10));
+        const int from = vertical ? tab.top : tab.left,
+                  length = vertical ? tab.bottom - tab.top : tab.right - tab.left;
+        int text = 0;
+        for (int along = from + length / 3; along < from + 2 * length / 3; ++along)
+          for (int across = 3; across < 13; ++across)
+            text +=
+                c.At(vertical ? across : along, vertical ? along : across) != ::GetSysColor(COLOR_BTNFACE);
+        EXPECT_GT(text, 5);
+      }
+}
+
+bool g_menuSeen = false;
+RECT g_menuPlace{};
+
+// Closes the first popup menu it finds shown, unanswered, and notes where it showed.
+void CALLBACK CloseTheMenu(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND menu = ::FindWindowA("#32768", nullptr);
+  if (!menu || !::IsWindowVisible(menu)) return;
+  g_menuSeen = true;
+  ::GetWindowRect(menu, &g_menuPlace);
+  ::EndMenu();
+}
+
+// Whether what act does opens a popup menu (closed again unanswered).
+template <typename Act>
+bool OpensAMenu(Act act) {
+  g_menuSeen = false;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, CloseTheMenu);
+  act();
+  ::KillTimer(nullptr, timer);
+  return g_menuSeen;
+}
+
+// As a push button: sunk while the left button is held over it, up again off it, and a
+// click only when the button is released over it; a drag never starts there.
+TEST_F(TabLabel, TheListButtonIsPressedWhileHeldAndOpensTheListWhenReleasedOverIt) {
+  ASSERT_TRUE(MakeStrip(strip, host, 300, FALSE, FALSE));
+  strip.EnableTabDrag(TRUE);
+  for (int i = 0; i < 20; ++i) strip.InsertTab("more" + std::to_string(i) + ".cpp");
+  ASSERT_TRUE(strip.HasListButton());
+  const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+  auto send = [&](UINT msg, int x, WPARAM keys = MK_LBUTTON) {
+    strip.SendMessage(msg, keys, MAKELPARAM(x, 8));
+  };
+  // The frame's inner top-left corner: lit when up, in shadow when sunk.
+  auto sunk = [&] { return Render(strip).At(33, 1); };
+  ASSERT_EQ(sunk(), highlight);
+  const Canvas up = Render(strip);
+
+  send(WM_LBUTTONDOWN, 40);
+  EXPECT_TRUE(strip.IsListButtonPressed());
+  EXPECT_EQ(sunk(), shadow);
+  send(WM_MOUSEMOVE, 120);
+  EXPECT_FALSE(strip.IsListButtonPressed());
+  EXPECT_EQ(sunk(), highlight);
+  EXPECT_FALSE(strip.IsDraggingTab());
+  EXPECT_FALSE(OpensAMenu([&] { send(WM_LBUTTONUP, 120, 0); }));
+  EXPECT_EQ(strip.GetCurTab(), 0);
+
+  send(WM_LBUTTONDOWN, 40);
+  send(WM_MOUSEMOVE, 120);
+  send(WM_MOUSEMOVE, 44);
+  EXPECT_EQ(sunk(), shadow);
+  EXPECT_TRUE(OpensAMenu([&] { send(WM_LBUTTONUP, 44, 0); }));
+  EXPECT_FALSE(strip.IsListButtonPressed());
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // Under the square, as the list opened under the button window.
+  RECT square = ListSquare(strip);
+  strip.ClientToScreen(&square);
+  EXPECT_EQ(g_menuPlace.left, square.left);
+  EXPECT_EQ(g_menuPlace.top, square.bottom);
+  // Drawn up again, as before the press.
+  const Canvas after = Render(strip);
+  int differ = 0;
+  for (int x = 32; x < 48; ++x)
+    for (int y = 0; y < 16; ++y) differ += after.At(x, y) != up.At(x, y);
+  EXPECT_EQ(differ, 0);
+  // The other buttons do nothing there.
+  send(WM_RBUTTONDOWN, 40, MK_RBUTTON);
+  send(WM_MBUTTONDOWN, 40, MK_MBUTTON);
+  send(WM_MBUTTONUP, 40, 0);
+  EXPECT_EQ(strip.GetCurTab(), 0);
+}
+
+// The group strip's side: the square is the third one down the strip.
+TEST_F(TabLabel, AVerticalStripsListButtonLiesBelowItsArrows) {
+  ASSERT_TRUE(MakeStrip(strip, host, 200, TRUE, FALSE));
+  for (int i = 0; i < 12; ++i) strip.InsertTab("*.X" + std::to_string(i));
+  ASSERT_TRUE(strip.HasListButton());
+  const RECT r = ListSquare(strip);
+  EXPECT_EQ(r.top, 32);
+  EXPECT_EQ(r.bottom, 48);
+  EXPECT_EQ(r.right - r.left, 16);
+  EXPECT_EQ(Tab(0).top, 48);
 }
 
 // Moves, resizes and enabling changes sent to the thread's windows while the hook is in.
@@ -276,20 +384,6 @@ TEST_F(TabLabel, AStripMakesItsArrowsInPlaceAndDisabled) {
     EXPECT_EQ(r.right - r.left, 16) << id;
     EXPECT_EQ(r.bottom - r.top, 16) << id;
   }
-}
-
-// The group strip's side: the button is the third square down the strip.
-TEST_F(TabLabel, AVerticalStripsListButtonLiesBelowItsArrows) {
-  ASSERT_TRUE(MakeStrip(strip, host, 200, TRUE, FALSE));
-  for (int i = 0; i < 12; ++i) strip.InsertTab("*.X" + std::to_string(i));
-  CFolderButton* list = strip.GetListButton();
-  ASSERT_NE(list, nullptr);
-  RECT r = list->GetWindowRect();
-  strip.ScreenToClient(&r);
-  EXPECT_EQ(r.top, 32);
-  EXPECT_EQ(r.bottom, 48);
-  EXPECT_EQ(r.right - r.left, 16);
-  EXPECT_EQ(Tab(0).top, 48);
 }
 
 }  // namespace
