@@ -74,10 +74,10 @@ void CFileTab::ForEachFileStrip(F apply) {
   for (const auto& [key, strip] : m_pGroupTab->GetGroups()) apply(*strip);
 }
 
-void CFileTab::RunClosingSteps() {
+void CFileTab::RunClosingSteps(bool repaint) {
   SaveSettings();
   if (m_pGroupTab) m_pGroupTab->SaveSettings();
-  Invalidate(TRUE);
+  if (repaint) Invalidate(TRUE);
 }
 
 // Closing a window re-enters Remove and may delete this strip: everything the commands
@@ -87,6 +87,7 @@ void CFileTab::OnFileCommand(UINT id) {
   const HWND window = GetTabWindow(m_nMenuTab);
   const int action = m_nSaveChanges;
   const std::weak_ptr<int> alive = m_alive;
+  bool repaint = true;
 
   switch (id) {
     case ID_TAB_SELECT:
@@ -179,12 +180,14 @@ void CFileTab::OnFileCommand(UINT id) {
     case ID_FILE_NO_BORDER:
     case ID_FILE_BORDER:
       ChangeLook(id);
+      // A strip shown again after a docking change has painted already.
+      repaint = false;
       break;
     default:
       break;  // ids of the Group popup and the rest of the range
   }
   if (alive.expired()) return;
-  RunClosingSteps();
+  RunClosingSteps(repaint);
 }
 
 void CFileTab::CloseOrMinimizeOthers(HWND keep, BOOL close) {

@@ -126,8 +126,9 @@ class CFileTab : public CIdeTabStrip {
   // Applies an option to every group's file strip (this one when there is no group strip).
   template <typename F>
   void ForEachFileStrip(F apply);
-  // Saves both strip kinds' options and repaints.
-  void RunClosingSteps();
+  // Saves both strip kinds' options and, unless the command repainted what it changed,
+  // repaints.
+  void RunClosingSteps(bool repaint);
 
   std::unique_ptr<CFileShellMenu> m_pShellMenu;
   // ---- end of the File menu block ----

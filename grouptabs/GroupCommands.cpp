@@ -34,6 +34,7 @@ void CGroupTab::OnGroupCommand(UINT id) {
   CFileTab* strip = hasTab ? GetFileStrip(key) : nullptr;
   const int action = m_nSaveChanges;
   const std::weak_ptr<int> alive = m_alive;
+  bool repaint = true;
   // Each of the other groups' strips in turn, while this strip lives.
   auto forOthers = [&](const std::string& except, auto apply) {
     for (const std::string& other : GroupKeys(except)) {
@@ -107,13 +108,16 @@ void CGroupTab::OnGroupCommand(UINT id) {
     case ID_GROUP_NO_BORDER:
     case ID_GROUP_BORDER:
       ChangeLook(id);
+      // The change repainted what it changed; a strip shown again after a docking change
+      // has painted already.
+      repaint = false;
       break;
     default:
       break;  // ids of the File popup and the rest of the range
   }
   if (alive.expired()) return;
   SaveSettings();
-  Invalidate(TRUE);
+  if (repaint) Invalidate(TRUE);
 }
 
 void CGroupTab::ChooseTabTextColor() {

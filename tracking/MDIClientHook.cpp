@@ -326,9 +326,12 @@ UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
 
 void CMDIClientHook::ShowStripsSteppedAside() {
   for (HWND hwnd : std::exchange(m_steppedAside, {})) {
-    if (::IsWindow(hwnd))
-      ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!::IsWindow(hwnd)) continue;
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Shown again, a strip is wholly to repaint: it draws its buttons with it now, where
+    // each would paint on its own from the message loop, a round trip or three each.
+    if (auto* strip = dynamic_cast<CFolderTabCtrl*>(CWnd::FromHandle(hwnd))) strip->PaintNow();
   }
 }
 
