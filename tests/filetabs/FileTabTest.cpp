@@ -297,6 +297,28 @@ TEST_F(FileTip, NoTipWhileATabIsDragged) {
   EXPECT_FALSE(strip->IsDraggingTab());
 }
 
+// Holding the list square down and moving onto a tab shows no tip there until the button is
+// up again, as when the square was a button window that kept the mouse to itself.
+TEST_F(FileTip, NoTipWhileTheListSquareIsHeld) {
+  Harness h;
+  Open3(h);
+  for (int i = 0; i < 30; ++i) h.Open("C:\\src\\more" + std::to_string(i) + ".cpp");
+  h.Activate(records[0]);
+  ASSERT_TRUE(strip->HasListButton());
+  RECT square{};
+  ASSERT_TRUE(strip->GetListButtonRect(&square));
+  strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(square.left + 4, square.top + 4));
+  const POINT p = strip_harness::TabCentre(*strip, strip->GetFirstVisible());
+  strip->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  Tick(*strip, 8);
+  EXPECT_FALSE(TipShown(strip->GetTipWindow()));
+  strip->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  EXPECT_FALSE(strip->IsListButtonHeld());
+  HoverTab(*strip, strip->GetFirstVisible());
+  Tick(*strip, 6);
+  EXPECT_TRUE(TipShown(strip->GetTipWindow()));
+}
+
 // A shown tip belongs to its tab: it goes when that tab goes, moves along the strip or is
 // hidden with its strip, and stays while its tab stays where it is.
 TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
