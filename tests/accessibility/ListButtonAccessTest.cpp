@@ -19,8 +19,8 @@ bool g_menuSeen = false;
 
 // Closes the first popup menu it finds shown, unanswered.
 void CALLBACK CloseTheMenu(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND menu = ::FindWindowA("#32768", nullptr);
-  if (!menu || !::IsWindowVisible(menu)) return;
+  const HWND menu = testing_support::ThreadMenuWindow();
+  if (!menu) return;
   g_menuSeen = true;
   ::EndMenu();
 }

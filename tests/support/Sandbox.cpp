@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "kit/Strings.h"
+
 namespace testing_support {
 
 RegistrySandbox::RegistrySandbox() {
@@ -147,6 +149,22 @@ bool HasPushButton(HWND hwnd) {
   bool buttons = false;
   ::EnumChildWindows(hwnd, FindPushButton, reinterpret_cast<LPARAM>(&buttons));
   return buttons;
+}
+
+namespace {
+
+BOOL CALLBACK FindShownMenu(HWND hwnd, LPARAM lp) {
+  if (!::IsWindowVisible(hwnd) || kit::GetClassNameString(hwnd) != "#32768") return TRUE;
+  *reinterpret_cast<HWND*>(lp) = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND ThreadMenuWindow() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 // A hidden dialog counts only while it has buttons and its owner is disabled: a modal one

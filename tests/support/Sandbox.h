@@ -58,6 +58,9 @@ bool IsDialogAwaitingAnswer(HWND hwnd);
 bool IsPushButton(HWND hwnd);
 // A window with such a button among its children: a question, not the splash.
 bool HasPushButton(HWND hwnd);
+// The popup menu this thread shows, or null. Tests run side by side on one desktop: another
+// program's menu must not pass for this one's.
+HWND ThreadMenuWindow();
 
 // Calls tick from a thread timer and at every message a modal loop of the thread (dialog,
 // message box, menu) takes. A timer message is made only while the queue is empty, so a

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StripTestSupport.h"
+#include "support/Sandbox.h"
 #include "tabstrip/FolderTabCtrl.h"
 #include "tabstrip/NameSuffixes.h"
 
@@ -270,8 +271,8 @@ RECT g_menuPlace{};
 
 // Closes the first popup menu it finds shown, unanswered, and notes where it showed.
 void CALLBACK CloseTheMenu(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND menu = ::FindWindowA("#32768", nullptr);
-  if (!menu || !::IsWindowVisible(menu)) return;
+  const HWND menu = testing_support::ThreadMenuWindow();
+  if (!menu) return;
   g_menuSeen = true;
   ::GetWindowRect(menu, &g_menuPlace);
   ::EndMenu();
