@@ -339,7 +339,7 @@ STDMETHODIMP CTabListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
     RECT client{};
     ::GetClientRect(hwnd, &client);
     if (!::PtInRect(&client, pt)) return NoChild(child);
-    if (RECT button{}; source_->ButtonShown() && source_->ButtonRect(&button) && ::PtInRect(&button, pt)) {
+    if (RECT button{}; source_->ButtonRect(&button) && ::PtInRect(&button, pt)) {
       SetChild(child, source_->TabCount() + 1);
       return S_OK;
     }

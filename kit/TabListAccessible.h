@@ -36,7 +36,7 @@ class ITabListSource {
   // TabCount() + 1 while it shows; a strip has none unless it says so.
   virtual BOOL ButtonShown() const { return FALSE; }
   virtual std::string ButtonName() const { return {}; }
-  // In the strip's client coordinates.
+  // In the strip's client coordinates; FALSE while the button does not show.
   virtual BOOL ButtonRect(RECT*) const { return FALSE; }
   virtual BOOL ButtonPressed() const { return FALSE; }
   // Queues what a click on the button does (it may open a modal menu, which must not run

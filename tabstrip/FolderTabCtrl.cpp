@@ -136,7 +136,7 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MOUSEMOVE:
       if (m_listHeld)
-        SetListPressed(OnListButton(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
+        SetListPressed(IsOverListButton(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
       else
         OnMouseMove(wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
@@ -407,7 +407,7 @@ BOOL CFolderTabCtrl::GetListButtonRect(RECT* rect) const {
   return TRUE;
 }
 
-BOOL CFolderTabCtrl::OnListButton(int x, int y) const {
+BOOL CFolderTabCtrl::IsOverListButton(int x, int y) const {
   RECT square{};
   return GetListButtonRect(&square) && ::PtInRect(&square, POINT{x, y});
 }
@@ -428,7 +428,7 @@ void CFolderTabCtrl::SetListPressed(BOOL pressed) {
 }
 
 void CFolderTabCtrl::OnListButtonUp(int x, int y) {
-  const BOOL click = OnListButton(x, y);
+  const BOOL click = IsOverListButton(x, y);
   EndListPress();
   if (click) ShowTabList();
 }
@@ -786,7 +786,7 @@ void CFolderTabCtrl::ScrollBack() {
 // A press activates its tab at once, as before dragging existed; where dragging is on, the
 // same press may then carry the tab to another place.
 void CFolderTabCtrl::OnLButtonDown(int x, int y) {
-  if (OnListButton(x, y)) {
+  if (IsOverListButton(x, y)) {
     StartListPress();
     return;
   }

@@ -203,7 +203,7 @@ class CFolderTabCtrl : public CWnd {
   void PaintInnerEdge(HDC dc) const;
   int MaxTextWidth() const;
   void UpdateListButton();
-  BOOL OnListButton(int x, int y) const;
+  BOOL IsOverListButton(int x, int y) const;
   void StartListPress();
   void SetListPressed(BOOL pressed);
   void OnListButtonUp(int x, int y);
