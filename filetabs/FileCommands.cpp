@@ -14,7 +14,6 @@
 #include "kit/Strings.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
-#include "tracking/Tracking.h"
 
 namespace {
 
@@ -250,7 +249,7 @@ void CFileTab::ChangeLook(UINT id) {
     placeholder->ApplyLook(look);
   // The file row moves to the other side of the MDI client; a border is only drawn, inside
   // each strip's place.
-  if (look.docking) RelayoutMainFrame();
+  if (look.docking) hook->LayOutAgain();
 }
 
 BOOL CFileTab::CopyToClipboard(const std::string& text) {

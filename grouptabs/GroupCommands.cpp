@@ -8,7 +8,6 @@
 #include "grouptabs/GroupTab.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
-#include "tracking/Tracking.h"
 
 BOOL CGroupTab::OnTabCommand(UINT id) {
   if (id < ID_TAB_FIRST || id > ID_TAB_LAST) return FALSE;
@@ -135,5 +134,5 @@ void CGroupTab::ChangeLook(UINT id) {
   ApplyLook(look);
   // The strip and the file row move to the other side of the MDI client; a border is only
   // drawn, inside the strip's place.
-  if (look.docking) RelayoutMainFrame();
+  if (look.docking) m_pHook->LayOutAgain();
 }

@@ -12,6 +12,7 @@
 #include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
 #include "tracking/MDIViewHook.h"
+#include "tracking/Tracking.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   m_hFirstWindow = nullptr;
   m_bAdding = TRUE;
   m_bLaidOut = FALSE;
+  m_bAreaKnown = FALSE;
   m_bFirstPass = TRUE;
   ScanWindows();
   m_bFirstPass = FALSE;
@@ -231,6 +233,7 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   const int fileTop = m_bFileAtTop ? y : y + cy - strip;
   const int sideLeft = m_bGroupAtRight ? x + cx - strip : x;
   m_bLaidOut = TRUE;
+  RememberFrameArea(*pos);
   m_move = ProposedMove(*pos, strip);
   FindStripsOnTop();
 
@@ -263,6 +266,27 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   if (m_bFileAtTop) pos->y += strip;
   pos->cx -= strip;
   pos->cy -= strip;
+}
+
+// Only a place given whole is kept; a move or a size alone leaves the rest unknown.
+void CMDIClientHook::RememberFrameArea(const WINDOWPOS& pos) {
+  const UINT kept = pos.flags & (SWP_NOMOVE | SWP_NOSIZE);
+  if (kept == (SWP_NOMOVE | SWP_NOSIZE)) return;
+  m_bAreaKnown = kept == 0;
+  m_frameArea = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+}
+
+// The frame's own layout places every bar it has again (and repaints some); a docking
+// change moves only the MDI client within the same place, which this hook then shares out.
+void CMDIClientHook::LayOutAgain() {
+  const HWND frame = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  if (!m_bAreaKnown || !frame || ::IsIconic(frame)) {
+    RelayoutMainFrame();
+    return;
+  }
+  const RECT& a = m_frameArea;
+  ::SetWindowPos(m_hWnd, nullptr, a.left, a.top, a.right - a.left, a.bottom - a.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int strip) const {

@@ -46,6 +46,10 @@ class CMDIClientHook : public CSubclassWnd {
   // Where the file strips go, in the MDI client's parent's coordinates: along the side of
   // the MDI client the options choose (the placeholder's place until the first layout).
   RECT FileRow() const;
+  // After a docking change: the MDI client and the strips take the place the frame last
+  // gave them, without the frame laying out its other windows (which stay where they are);
+  // the frame lays out again when that place is not known.
+  void LayOutAgain();
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -77,6 +81,7 @@ class CMDIClientHook : public CSubclassWnd {
     bool carriesPicture = false;  // a move at the same size
   };
   MdiMove ProposedMove(const WINDOWPOS& pos, int strip) const;
+  void RememberFrameArea(const WINDOWPOS& pos);
   RECT InParent(HWND hwnd) const;
   void PlaceShown(CWnd& wnd, const RECT& to, UINT flags);
   void ShowStripsSteppedAside();
@@ -88,6 +93,8 @@ class CMDIClientHook : public CSubclassWnd {
   BOOL m_bAdding = FALSE;                                // installed (not uninstalling)
   BOOL m_bFirstPass = FALSE;                             // the start-up scan looks for its first window
   BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install
+  BOOL m_bAreaKnown = FALSE;                             // m_frameArea holds the frame's last layout
+  RECT m_frameArea{};                                    // the MDI client's place before the strips' part
   MdiMove m_move;                                        // during LayoutStrips
   std::vector<HWND> m_steppedAside;                      // hidden until the MDI client has moved
   std::vector<HWND> m_onTop;                             // siblings over the MDI client, during LayoutStrips

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/SuperButton.h"
 #include "filetabs/TabSettings.h"
 #include "menus/MenuFixture.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
 
 namespace menus_test {
 namespace {
@@ -149,6 +151,17 @@ class LiveLook : public LookTest {
       EXPECT_EQ(group.left, mdi.right);
     else
       EXPECT_EQ(group.right, mdi.left);
+    // The place they share is the frame's: its own layout now moves none of them.
+    const std::vector<HWND> laidOut{host_.MDIClient(), shown->GetSafeHwnd(), Groups()->GetSafeHwnd(),
+                                    Hook().m_pSuperButton->GetSafeHwnd()};
+    std::vector<RECT> before;
+    for (HWND w : laidOut) before.push_back(ScreenRect(w));
+    RelayoutMainFrame();
+    PumpMessages();
+    for (size_t i = 0; i < laidOut.size(); ++i) {
+      const RECT after = ScreenRect(laidOut[i]);
+      EXPECT_TRUE(::EqualRect(&before[i], &after)) << "window " << i;
+    }
   }
 
   host::CIdeWindow* a_ = nullptr;
