@@ -66,11 +66,12 @@ void CIdeTabStrip::TransferSettings(bool load) {
   };
   std::span<const tabsettings::Option> stored(options);
   if (!m_kind.storesTextColor) stored = stored.subspan(1);
+  tabsettings::KnownValues* known = m_pHook ? &m_pHook->m_knownSettings : nullptr;
   if (!load) {
-    tabsettings::Save(m_kind.settingsKey, stored);
+    tabsettings::Save(m_kind.settingsKey, stored, known);
     return;
   }
-  tabsettings::Load(m_kind.settingsKey, stored);
+  tabsettings::Load(m_kind.settingsKey, stored, known);
   if (m_kind.storesTextColor) SetDefaultTabTextColor(color);
   SetTabOrder(order);
   SetTabFontOption(font);

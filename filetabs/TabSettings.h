@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <span>
+#include <string>
 
 // What closing a strip's windows does with unsaved documents; the numbers are the IDE's
 // save-changes codes and go to Window.Close unchanged.
@@ -47,13 +49,28 @@ Option Ranged(const char* name, T& field, std::int32_t low, std::int32_t high, s
   return Option{name, &field, true, low, high, fallback};
 }
 
+// What a connection last read from or wrote to the strips' values, so that a save writes
+// only what changed: every registry write is a server round trip, and each menu command
+// saves both strips' options.
+class KnownValues {
+ public:
+  bool Holds(const char* keyPath, const char* name, DWORD value) const;
+  void Set(const char* keyPath, const char* name, DWORD value);
+  void Forget(const char* keyPath, const char* name);
+
+ private:
+  static std::string Path(const char* keyPath, const char* name);
+  std::map<std::string, DWORD> m_values;
+};
+
 // Opens (creating it when absent) HKCU\keyPath and reads each option in order. Data of
 // exactly 4 bytes is taken whatever its registry type; a missing, unreadable, short or
 // long value leaves its field as it was. Range checks run after every read, taken or not.
-// A key that cannot be opened changes nothing.
-void Load(const char* keyPath, std::span<const Option> options);
-// Writes every option as a 4-byte REG_DWORD, in order; a key that cannot be opened writes
-// nothing. Write results are not examined.
-void Save(const char* keyPath, std::span<const Option> options);
+// A key that cannot be opened changes nothing. known learns each REG_DWORD taken as stored.
+void Load(const char* keyPath, std::span<const Option> options, KnownValues* known = nullptr);
+// Writes every option as a 4-byte REG_DWORD, in order, but those known to hold that number
+// already; a key that cannot be opened writes nothing. A write that failed is tried again
+// at the next save.
+void Save(const char* keyPath, std::span<const Option> options, KnownValues* known = nullptr);
 
 }  // namespace tabsettings

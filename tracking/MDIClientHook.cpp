@@ -44,6 +44,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   // Each strip's options fill this hook's flags before its window is made; an option that
   // is not stored takes its default, not what an earlier connection of the process chose.
   m_bFileAtTop = m_bFileBorder = m_bGroupAtRight = m_bGroupBorder = FALSE;
+  m_knownSettings = {};
   m_pFileTab = new CFileTab(this);
   m_pFileTab->LoadSettings();
   m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - strip, strip}, frame, 0, StripStyle(m_bFileBorder), FALSE,

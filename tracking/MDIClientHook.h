@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "filetabs/TabSettings.h"
 #include "kit/SubclassWnd.h"
 
 class CFileTab;
@@ -62,8 +63,9 @@ class CMDIClientHook : public CSubclassWnd {
   BOOL m_bFileBorder = FALSE;
   BOOL m_bGroupAtRight = FALSE;
   BOOL m_bGroupBorder = FALSE;
-  CSuperButton* m_pSuperButton = nullptr;  // the button where the strips meet
-  CIdeLink* m_pLink = nullptr;             // null while not installed
+  CSuperButton* m_pSuperButton = nullptr;    // the button where the strips meet
+  CIdeLink* m_pLink = nullptr;               // null while not installed
+  tabsettings::KnownValues m_knownSettings;  // what the strips' options hold in the registry
 
  private:
   friend class CMDIViewHook;

@@ -231,6 +231,35 @@ TEST_F(Settings, FourBytesOfAnyTypeAreTakenAndOtherLengthsLeaveTheFieldAlone) {
   }
 }
 
+// A save writes only what the key is not known to hold already: values read as REG_DWORD
+// or written since. Whatever was not stored as such, or could not be written, is written
+// at the next save.
+TEST_F(Settings, SaveWritesWhatTheKeyIsNotKnownToHold) {
+  const DWORD binary = 2;
+  PutRaw(tabsettings::kFileTabKey, "Tab Order", REG_BINARY, &binary, sizeof(binary));
+  PutDword(tabsettings::kFileTabKey, "Tab Font", TF_ARIAL);
+  PutDword(tabsettings::kFileTabKey, "Tip Info", 9);  // out of range: loads as the default
+  file.LoadSettings();
+  // Marked so that a write shows: a save that writes a value replaces the mark.
+  for (const char* name : {"Tab Order", "Tab Font", "Tip Info", "Save Changes"})
+    if (Read(tabsettings::kFileTabKey, name).type == REG_DWORD) PutDword(tabsettings::kFileTabKey, name, 77);
+  file.SaveSettings();
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Tab Order").type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Tab Order").value, 2u);
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Tab Font").value, 77u);  // known: not written
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Tip Info").value, static_cast<DWORD>(TIP_FULL_PATH));
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Save Changes").value, static_cast<DWORD>(SCM_PROMPT));
+
+  // A change is written; a write refused is tried again once the key takes writes.
+  file.SetTabFontOption(TF_COURIER_NEW);
+  ASSERT_TRUE(testing_support::SetKeyAccess(tabsettings::kFileTabKey, KEY_READ));
+  file.SaveSettings();
+  ASSERT_TRUE(testing_support::SetKeyAccess(tabsettings::kFileTabKey, KEY_ALL_ACCESS));
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Tab Font").value, 77u);
+  file.SaveSettings();
+  EXPECT_EQ(Read(tabsettings::kFileTabKey, "Tab Font").value, static_cast<DWORD>(TF_COURIER_NEW));
+}
+
 TEST_F(Settings, GroupKeyLoadsTheDefaultTextColourAndItsOwnFlags) {
   PutDword(tabsettings::kGroupTabKey, "Tab Text Color", RGB(200, 0, 10));
   PutDword(tabsettings::kGroupTabKey, "Docking", 1);

@@ -16,6 +16,7 @@
 #include "kit/Handles.h"
 #include "resources/MenuIds.h"
 #include "stress/StressSession.h"
+#include "support/Sandbox.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tabstrip/TabOptions.h"
 #include "tracking/MDIClientHook.h"
@@ -23,6 +24,8 @@
 
 namespace stress {
 namespace {
+
+using testing_support::SetKeyAccess;
 
 struct Value {
   const char* name;
@@ -194,24 +197,6 @@ TEST(BadSettings, MissingKeys) {
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), 0));
   }
   RemoveTree(folder);
-}
-
-// Gives everyone exactly `access` to the key (KEY_READ: not writable; 0: not even readable).
-bool SetKeyAccess(const char* keyPath, DWORD access) {
-  kit::unique_hkey key;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, WRITE_DAC | READ_CONTROL, key.put()) != ERROR_SUCCESS)
-    return false;
-  BYTE sidBuffer[SECURITY_MAX_SID_SIZE];
-  DWORD sidSize = sizeof(sidBuffer);
-  if (!::CreateWellKnownSid(WinWorldSid, nullptr, sidBuffer, &sidSize)) return false;
-  BYTE aclBuffer[256];
-  auto* acl = reinterpret_cast<PACL>(aclBuffer);
-  if (!::InitializeAcl(acl, sizeof(aclBuffer), ACL_REVISION)) return false;
-  if (access && !::AddAccessAllowedAce(acl, ACL_REVISION, access, sidBuffer)) return false;
-  SECURITY_DESCRIPTOR sd;
-  ::InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-  ::SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
-  return ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
 }
 
 DWORD StoredNumber(const char* keyPath, const char* name) {

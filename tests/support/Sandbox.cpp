@@ -34,6 +34,23 @@ RegistrySandbox::~RegistrySandbox() {
   ::SHDeleteKeyA(HKEY_CURRENT_USER, root_.c_str());
 }
 
+bool SetKeyAccess(const char* keyPath, DWORD access) {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, WRITE_DAC | READ_CONTROL, key.put()) != ERROR_SUCCESS)
+    return false;
+  BYTE sidBuffer[SECURITY_MAX_SID_SIZE];
+  DWORD sidSize = sizeof(sidBuffer);
+  if (!::CreateWellKnownSid(WinWorldSid, nullptr, sidBuffer, &sidSize)) return false;
+  BYTE aclBuffer[256];
+  auto* acl = reinterpret_cast<PACL>(aclBuffer);
+  if (!::InitializeAcl(acl, sizeof(aclBuffer), ACL_REVISION)) return false;
+  if (access && !::AddAccessAllowedAce(acl, ACL_REVISION, access, sidBuffer)) return false;
+  SECURITY_DESCRIPTOR sd;
+  ::InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+  ::SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+  return ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+}
+
 void PumpMessages(DWORD settleMs) {
   DWORD start = ::GetTickCount();
   do {

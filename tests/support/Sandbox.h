@@ -23,6 +23,10 @@ class RegistrySandbox {
   kit::unique_hkey hkcu_, hkcr_;
 };
 
+// Gives everyone exactly `access` to HKCU\keyPath (KEY_READ: not writable; 0: not even
+// readable).
+bool SetKeyAccess(const char* keyPath, DWORD access);
+
 // Dispatches every queued message of this thread (with a short settle for posted ones).
 void PumpMessages(DWORD settleMs = 0);
 // Pumps until pred() holds or timeoutMs passes; returns pred(). The limit only ends a
