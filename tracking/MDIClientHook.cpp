@@ -65,6 +65,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   m_bAdding = TRUE;
   m_bLaidOut = FALSE;
   m_bAreaKnown = FALSE;
+  m_bOnTopKnown = FALSE;
   m_bFirstPass = TRUE;
   ScanWindows();
   m_bFirstPass = FALSE;
@@ -262,7 +263,6 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
     PlaceShown(*m_pSuperButton, RECT{sideLeft, top, sideLeft + strip, top + strip}, shown | SWP_NOCOPYBITS);
   }
   m_move = {};
-  m_onTop.clear();
   if (!m_bGroupAtRight) pos->x += strip;
   if (m_bFileAtTop) pos->y += strip;
   pos->cx -= strip;
@@ -307,12 +307,17 @@ CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int s
 // Raising a strip costs about half a millisecond under Wine even when nothing changes, so a
 // shown strip among the topmost few siblings above the MDI client is left where it is. Only
 // a few are looked at: every hidden file strip may lie between them and the MDI client.
+// Each look is a server request, so what was found is kept: only the MDI client's own Z
+// order change puts it over a strip. Other siblings moving keep the two in order, strips are
+// raised only by this layout, and a strip made since was made over every sibling.
 void CMDIClientHook::FindStripsOnTop() {
+  if (m_bOnTopKnown) return;
   constexpr size_t kLooked = 8;
   m_onTop.clear();
   for (HWND w = ::GetWindow(m_hWnd, GW_HWNDFIRST); w && w != m_hWnd && m_onTop.size() < kLooked;
        w = ::GetWindow(w, GW_HWNDNEXT))
     m_onTop.push_back(w);
+  m_bOnTopKnown = TRUE;
 }
 
 RECT CMDIClientHook::InParent(HWND hwnd) const {
@@ -336,7 +341,10 @@ UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
   const bool visible = CWnd::HasVisibleStyle(strip);
   // A strip left hidden is raised once it shows and is laid out again.
   if (!visible && !(flags & SWP_SHOWWINDOW)) return flags | SWP_NOZORDER;
-  if (std::find(m_onTop.begin(), m_onTop.end(), strip) != m_onTop.end()) flags |= SWP_NOZORDER;
+  if (std::find(m_onTop.begin(), m_onTop.end(), strip) != m_onTop.end())
+    flags |= SWP_NOZORDER;
+  else
+    m_onTop.push_back(strip);  // raised by the caller
   if (!visible || !m_move.carriesPicture) return flags;
   RECT over{}, inside{};
   const RECT from = InParent(strip);
@@ -366,6 +374,7 @@ LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = CSubclassWnd::WindowProc(msg, wp, lp);
   switch (msg) {
     case WM_WINDOWPOSCHANGED:
+      if (!(reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_NOZORDER)) m_bOnTopKnown = FALSE;
       ShowStripsSteppedAside();
       break;
     case WM_DESTROY:

@@ -99,5 +99,6 @@ class CMDIClientHook : public CSubclassWnd {
   RECT m_frameArea{};                                    // the MDI client's place before the strips' part
   MdiMove m_move;                                        // during LayoutStrips
   std::vector<HWND> m_steppedAside;                      // hidden until the MDI client has moved
-  std::vector<HWND> m_onTop;                             // siblings over the MDI client, during LayoutStrips
+  std::vector<HWND> m_onTop;                             // siblings known to lie over the MDI client
+  BOOL m_bOnTopKnown = FALSE;                            // m_onTop holds since the MDI client's last Z change
 };
