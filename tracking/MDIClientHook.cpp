@@ -100,19 +100,22 @@ void CMDIClientHook::Uninstall() {
 // uncovers every time: dropping their visible bit takes all of them out of view at once, and
 // the places they held are repainted once at the end.
 std::vector<RECT> CMDIClientHook::TakeStripsOutOfView() {
+  std::vector<RECT> places;
+  for (HWND hwnd : ShownStrips()) {
+    places.push_back(InParent(hwnd));
+    ::SetWindowLongPtrA(hwnd, GWL_STYLE, ::GetWindowLongPtrA(hwnd, GWL_STYLE) & ~WS_VISIBLE);
+  }
+  return places;
+}
+
+std::vector<HWND> CMDIClientHook::ShownStrips() const {
   std::vector<CWnd*> windows{m_pSuperButton, m_pGroupTab, m_pFileTab};
   if (m_pGroupTab)
     for (const auto& [key, strip] : m_pGroupTab->GetGroups()) windows.push_back(strip);
-  std::vector<RECT> places;
-  for (CWnd* wnd : windows) {
-    const HWND hwnd = wnd ? wnd->GetSafeHwnd() : nullptr;
-    if (!hwnd) continue;
-    const LONG_PTR style = ::GetWindowLongPtrA(hwnd, GWL_STYLE);
-    if (!(style & WS_VISIBLE)) continue;
-    places.push_back(InParent(hwnd));
-    ::SetWindowLongPtrA(hwnd, GWL_STYLE, style & ~WS_VISIBLE);
-  }
-  return places;
+  std::vector<HWND> shown;
+  for (CWnd* wnd : windows)
+    if (wnd && wnd->GetSafeHwnd() && wnd->HasVisibleStyle()) shown.push_back(wnd->m_hWnd);
+  return shown;
 }
 
 void CMDIClientHook::RepaintFrame(const std::vector<RECT>& places) {
@@ -288,6 +291,15 @@ void CMDIClientHook::LayOutAgain() {
   const RECT& a = m_frameArea;
   ::SetWindowPos(m_hWnd, nullptr, a.left, a.top, a.right - a.left, a.bottom - a.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+  PaintUncovered(frame);
+}
+
+// What the moves uncovered of the frame and the strips is drawn now rather than from the
+// message loop, a round trip less for each window to paint. The IDE's windows are left to
+// the loop: their picture moved with the MDI client.
+void CMDIClientHook::PaintUncovered(HWND frame) {
+  ::RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
+  for (HWND hwnd : ShownStrips()) ::RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int strip) const {

@@ -76,6 +76,9 @@ class CMDIClientHook : public CSubclassWnd {
   // the places they held, in the frame's client coordinates, for RepaintFrame.
   std::vector<RECT> TakeStripsOutOfView();
   void RepaintFrame(const std::vector<RECT>& places);
+  // The corner button and the strips in view, by their style (the frame may be hidden).
+  std::vector<HWND> ShownStrips() const;
+  void PaintUncovered(HWND frame);
   void SyncPlaceholder();
   // Where the MDI client stands and where it goes, in its parent's coordinates.
   struct MdiMove {

@@ -225,6 +225,30 @@ TEST_F(LookRepaint, ADockingChangeLeavesNoIdeWindowToRepaint) {
   }
 }
 
+// A docking change draws what it uncovered of the frame and of the strips, and the strips
+// where they went, before the message loop comes round.
+TEST_F(LookRepaint, ADockingChangeDrawsTheFrameAtOnce) {
+  const HWND frame = host_.MainFrame();
+  const HWND mdi = host_.MDIClient();
+  for (const Change& c : DockingChanges()) {
+    SCOPED_TRACE(c.what);
+    PaintEverything(frame);
+    c.change();
+    EXPECT_FALSE(::GetUpdateRect(frame, nullptr, FALSE)) << "the frame";
+    for (HWND child = ::GetWindow(frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (child == mdi) continue;
+      char name[64] = "";
+      ::GetClassNameA(child, name, sizeof(name));
+      EXPECT_FALSE(::GetUpdateRect(child, nullptr, FALSE)) << name;
+      for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
+        EXPECT_FALSE(::GetUpdateRect(inner, nullptr, FALSE)) << "in " << name;
+    }
+    const Stale stale = StaleAgainstAFullRepaint(frame);
+    EXPECT_EQ(stale.count, 0) << "within " << stale.where.left << "," << stale.where.top << " - "
+                              << stale.where.right << "," << stale.where.bottom;
+  }
+}
+
 // A group change paints the file strip it shows, buttons and all, before the message loop
 // comes round, as painting the frame afresh paints it.
 TEST_F(LookRepaint, AGroupChangePaintsTheStripItShowsAtOnce) {
