@@ -104,10 +104,12 @@ void PaintEverything(HWND frame) {
   testing_support::PumpMessages();
 }
 
-// Windows of the MDI client with something left to repaint: each IDE window and its controls.
-int WindowsToRepaint(HWND mdiClient) {
+// Windows of parent with something left to repaint, its children and theirs (the MDI
+// client's: each IDE window and its controls), leaving out the child skipped and its own.
+int WindowsToRepaint(HWND parent, HWND skipped = nullptr) {
   int dirty = 0;
-  for (HWND child = ::GetWindow(mdiClient, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (child == skipped) continue;
     dirty += ::GetUpdateRect(child, nullptr, FALSE) != FALSE;
     for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
       dirty += ::GetUpdateRect(inner, nullptr, FALSE) != FALSE;
@@ -235,14 +237,7 @@ TEST_F(LookRepaint, ADockingChangeDrawsTheFrameAtOnce) {
     PaintEverything(frame);
     c.change();
     EXPECT_FALSE(::GetUpdateRect(frame, nullptr, FALSE)) << "the frame";
-    for (HWND child = ::GetWindow(frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-      if (child == mdi) continue;
-      char name[64] = "";
-      ::GetClassNameA(child, name, sizeof(name));
-      EXPECT_FALSE(::GetUpdateRect(child, nullptr, FALSE)) << name;
-      for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
-        EXPECT_FALSE(::GetUpdateRect(inner, nullptr, FALSE)) << "in " << name;
-    }
+    EXPECT_EQ(WindowsToRepaint(frame, mdi), 0) << "the strips, the bars and their buttons";
     const Stale stale = StaleAgainstAFullRepaint(frame);
     EXPECT_EQ(stale.count, 0) << "within " << stale.where.left << "," << stale.where.top << " - "
                               << stale.where.right << "," << stale.where.bottom;
