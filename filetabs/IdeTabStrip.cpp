@@ -128,7 +128,7 @@ LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       m_hover.OnMouseLeave();
       return 0;
     case WM_TIMER:
-      m_hover.OnTimer(wp, [this](int index) { ShowTip(index); });
+      m_hover.OnTimer(wp, m_nTipInfo != TIP_NONE, [this](int index) { ShowTip(index); });
       return 0;
     case WM_SHOWWINDOW:
       // A hidden strip's tabs are gone from view, and so is their tip.

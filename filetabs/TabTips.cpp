@@ -24,8 +24,8 @@ void CTabHoverTip::StopTimer() {
   m_nTimer = 0;
 }
 
-// Made when the first tip shows: most strips never show one, and a popup window is
-// several times dearer to make than a child.
+// Made when the mouse first rests on a tab: most strips never show a tip, and a popup
+// window is several times dearer to make than a child.
 BOOL CTabHoverTip::MakeTip() {
   if (m_tip.GetSafeHwnd()) return TRUE;
   if (!m_bStarted || !m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0)) return FALSE;

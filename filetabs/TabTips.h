@@ -44,7 +44,7 @@ class CTabHoverTip {
   explicit CTabHoverTip(CFolderTabCtrl& strip) : m_strip(strip) {}
 
   // After the strip's window is made (the tip timer runs from the mouse's coming onto the
-  // strip to its leaving; the tip window comes with the first tip).
+  // strip to its leaving; the tip window comes when the mouse first rests on a tab).
   void Start();
   // Before the strip's window goes: stops the timer and destroys the tip window.
   void Stop();
@@ -58,12 +58,15 @@ class CTabHoverTip {
   // The strip's tabs went, came or moved: a tip whose tab is not where it was goes.
   void OnTabsMoved();
   // WM_TIMER: counts a tick of hovering and calls show(tab) on the tick the tip is due.
+  // Where the strip shows tips, the tip window is made on a tick of resting before that,
+  // so that the tick that shows a strip's first tip does not make a top-level window too.
   template <typename Show>
-  void OnTimer(UINT_PTR id, Show&& show) {
+  void OnTimer(UINT_PTR id, BOOL showsTips, Show&& show) {
     if (id != kTimerId || !m_bStarted) return;
     if (m_nHoverTab < 0 || !m_bMouseTracked) {
       Hide();
     } else if (m_nHoverTicks < tabtips::kDelayTicks) {
+      if (showsTips) MakeTip();
       ++m_nHoverTicks;
     } else if (m_nHoverTicks == tabtips::kDelayTicks) {
       show(m_nHoverTab);
@@ -75,7 +78,7 @@ class CTabHoverTip {
   // the text is empty, the tab is gone, or the tip window cannot be made or is stopped.
   void ShowAt(int index, const std::string& text, BOOL below);
 
-  // Null until the first tip showed.
+  // Null until the mouse first rested on a tab of a strip that shows tips.
   HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }
   int GetHoverTab() const { return m_nHoverTab; }
 

@@ -180,11 +180,16 @@ class FileTip : public FileTab {
 TEST_F(FileTip, ShowsOnTheSixthTickThenTheNeighbourAtTheNextAndHidesOnLeaving) {
   Harness h;
   Open3(h);
-  // The tip window comes with the first tip: asked for each time.
+  // The tip window is made on the first tick of resting on a tab, hidden, so the tick that
+  // shows the tip only shows it: asked for each time.
   auto tip = [&] { return strip->GetTipWindow(); };
   HoverTab(*strip, 0);
-  Tick(*strip, 5);
-  EXPECT_EQ(tip(), nullptr);  // no popup is made before the first tip
+  EXPECT_EQ(tip(), nullptr);
+  Tick(*strip);
+  ASSERT_NE(tip(), nullptr);
+  EXPECT_FALSE(TipShown(tip()));
+  Tick(*strip, 4);
+  EXPECT_FALSE(TipShown(tip()));
   Tick(*strip);
   ASSERT_TRUE(TipShown(tip()));
   EXPECT_EQ(TipText(), "C:\\src\\main.cpp *");  // the window's caption, modified mark included
@@ -227,12 +232,12 @@ TEST_F(FileTip, ShowsOnTheSixthTickThenTheNeighbourAtTheNextAndHidesOnLeaving) {
 TEST_F(FileTip, NoTabTipShowsNothingAndAClickHidesTheTip) {
   Harness h;
   Open3(h);
-  // The tip window comes with the first tip: asked for each time.
+  // The tip window comes while the mouse rests on a tab: asked for each time.
   auto tip = [&] { return strip->GetTipWindow(); };
   strip->SetTipInfo(TIP_NONE);
   HoverTab(*strip, 1);
   Tick(*strip, 8);
-  EXPECT_FALSE(TipShown(tip()));
+  EXPECT_EQ(tip(), nullptr);  // a strip that shows no tips makes no tip window
 
   strip->SetTipInfo(TIP_WINDOW_NAME);
   strip->SendMessage(WM_MOUSELEAVE);
@@ -354,7 +359,7 @@ TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
     s->SetTipInfo(c.groupStrip ? TIP_FILE_EXT : TIP_WINDOW_NAME);
     HoverTab(*s, c.hovered);
     Tick(*s, 6);
-    HWND tip = s->GetTipWindow();  // made with the first tip
+    HWND tip = s->GetTipWindow();  // made while the mouse rested
     ASSERT_TRUE(TipShown(tip));
     c.change(h, r);
     EXPECT_EQ(TipShown(tip) != FALSE, c.stays);

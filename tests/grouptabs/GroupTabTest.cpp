@@ -184,7 +184,7 @@ TEST_F(GroupTab, TipsShowTheKeyOrTheCountsAfterTheHover) {
   h.Open("x.h");
   h.Activate(a);
   CGroupTab& g = *h.groups;
-  // The tip window comes with the first tip: asked for each time.
+  // The tip window comes while the mouse rests on a tab: asked for each time.
   auto tip = [&] { return g.GetTipWindow(); };
   auto tipText = [&] { return CWnd::FromHandle(tip())->GetWindowText(); };
 
