@@ -1,16 +1,19 @@
-// The strips on the real path with many IDE windows: idehost's host started in-process, the
-// add-in connected as the IDE connects it, then N files opened, activated, clicked, edited,
-// saved under another extension, hovered, painted, closed one by one and all at once, and
-// the add-in disconnected with N windows open (five times, connecting again in between).
-// Each N runs twice, the host alone and with the add-in, and every operation is done in
-// both runs: where the host has nothing of the strips the same messages go to the MDI
-// client, and a tab click is the host activating the same window. The table shows median
-// and 95th percentile per operation of both runs and their difference; opening and closing
-// all windows show their totals and ratio too.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-q] [-c] [N ...]
+// The strips on the real path with many IDE windows: idehost's host started in-process, N
+// files opened, activated, clicked, edited, saved under another extension, hovered,
+// painted, closed one by one and all at once, once with the host alone and once with the
+// add-in connected as the IDE connects it. Where the host has nothing of the strips the same
+// messages go to the MDI client, and a tab click is the host activating the same window.
+// The machine's speed drifts by a fifth within minutes under Wine, so the two sides are not
+// two runs one after the other: one host does every operation in stretches, with the add-in
+// connected for one stretch and disconnected for the next, in the order A B B A A B B A, so
+// a drift falls on both sides alike. Opening and closing all N windows go A B B A as well.
+// Each disconnection with the N windows open is a sample; so is each connection.
+// The table shows median and 95th percentile per operation of both sides and their
+// difference; opening and closing all windows show their totals and ratio too.
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
-// -q leaves out the disconnection pass (which opens the N windows again); -c times only the
-// opening and the closing (the closes one by one and close all) for a quicker look at them.
+// -c times only the opening and the closing (the closes one by one and close all) and the
+// disconnection, for a quicker look at them.
 #include <windows.h>
 
 #include <algorithm>
@@ -49,13 +52,15 @@ constexpr int kTabClicks = 200;
 constexpr int kGroupClicks = 200;
 constexpr int kSavesAs = 100;
 constexpr int kTips = 50;
+constexpr int kTipRounds = 2;
 constexpr int kSingleCloses = 50;
 constexpr int kDisconnections = 5;
+// Stretches per side and operation; A B B A A B B A for four.
+constexpr int kStretches = 4;
 
 struct Config {
   int groups = 5;
   int fileOrder = TO_ORIGINAL;
-  bool disconnection = true;
   bool closingOnly = false;
   std::vector<std::string> extensions;
 };
@@ -169,6 +174,7 @@ enum Op {
   LOOK,
   CLOSE_ONE,
   DISCONNECT,
+  CONNECT,
   OPS
 };
 
@@ -186,49 +192,70 @@ const char* const kOpNames[OPS] = {
     "wheel notch over the file strip",
     "docking or border change",
     "close the active window",
-    "disconnection",
+    "disconnection (N windows open)",
+    "connection (N open, not 1st time)",
 };
 
-// One pass's timings: every operation's single times, and the two bulk totals.
+// One side's timings: every operation's single times, and the bulk totals.
 struct Run {
   std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(OPS);
-  double openAll = -1;
-  double closeAll = -1;
+  std::vector<double> openAll;
+  std::vector<double> closeAll;
 };
 
 class Pass {
  public:
-  Pass(int count, bool withAddIn, TempFiles& files) : count_(count), withAddIn_(withAddIn), files_(files) {}
+  Pass(int count, TempFiles& files, Run& alone, Run& strips)
+      : count_(count), files_(files), alone_(alone), strips_(strips) {}
 
-  Run Execute();
+  void Execute();
 
  private:
+  bool Connected() const { return addIn_.get() != nullptr; }
+  Run& Current() const { return Connected() ? strips_ : alone_; }
   template <typename F>
   void Time(Op op, F body) {
     const double start = Now();
     body();
     Pump();
-    run_.samples[op].push_back(Now() - start);
+    Current().samples[op].push_back(Now() - start);
   }
+  // Does `perSide` steps of an operation on each side, in stretches: stretch(from, to)
+  // does steps [from, to) on the side connected when it is called.
+  template <typename F>
+  void Alternate(int perSide, F stretch) {
+    const bool first = Connected();
+    for (int k = 0; k < 2 * kStretches; ++k) {
+      // X Y Y X X Y Y X: the k-th stretch is each side's (k / 2)-th.
+      Use(((k + 1) / 2) % 2 == 0 ? first : !first);
+      const int j = k / 2;
+      stretch(j * perSide / kStretches, (j + 1) * perSide / kStretches);
+    }
+  }
+  // Connects or disconnects the add-in, timing it when the N windows are open.
+  void Use(bool withAddIn);
+  bool AllOpen() const { return static_cast<int>(host_->Windows().size()) >= count_; }
   // A stride through the windows, so most activations change group as well as tab.
   int Stride(int i) const { return static_cast<int>((static_cast<long long>(i) * 7919) % count_); }
 
   void Start();
   void Connect();
-  void OpenAll();
-  void Activations();
-  void Clicks();
-  void GroupClicks();
-  void CaptionChanges();
-  void SavesAs();
+  void Disconnect();
+  void OpenAll(bool timed);
+  void BulkOpenAndClose();
+  void Activations(int from, int to);
+  void Clicks(int from, int to);
+  void GroupClicks(int from, int to);
+  void CaptionChanges(int from, int to);
+  void SavesAs(int from, int to, int saves);
   void MouseMoves();
   void Tips();
-  void Paints();
-  void Wheels();
-  void Looks();
-  void SingleCloses();
+  void Paints(int from, int to);
+  void Wheels(int from, int to);
+  void Looks(int from, int to);
+  void SingleCloses(int from, int to, int closes);
   void CloseAll();
-  void Disconnection();
+  void Disconnections();
   // The strip a message goes to, or the MDI client in the host-alone run.
   HWND Target(CFolderTabCtrl* strip) const { return strip ? strip->m_hWnd : host_->MDIClient(); }
   CFileTab* VisibleFileStrip() const;
@@ -246,24 +273,23 @@ class Pass {
   POINT OffTheDocuments() const;
 
   const int count_;
-  const bool withAddIn_;
   TempFiles& files_;
-  Run run_;
+  Run& alone_;
+  Run& strips_;
   std::unique_ptr<host::CIdeHost> host_;
   kit::ComPtr<IDSAddIn> addIn_;
   CGroupTab* groups_ = nullptr;
+  bool connectedBefore_ = false;
   std::vector<host::CIdeWindow*> windows_;
 };
 
 void Pass::Start() {
   ClearTabColorMemory();
-  if (withAddIn_) {
-    kit::unique_hkey key;
-    const DWORD order = static_cast<DWORD>(g_config.fileOrder);
-    if (::RegCreateKeyA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, key.put()) == ERROR_SUCCESS)
-      ::RegSetValueExA(key.get(), "Tab Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order),
-                       sizeof(order));
-  }
+  kit::unique_hkey key;
+  const DWORD order = static_cast<DWORD>(g_config.fileOrder);
+  if (::RegCreateKeyA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, key.put()) == ERROR_SUCCESS)
+    ::RegSetValueExA(key.get(), "Tab Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order),
+                     sizeof(order));
   host_ = std::make_unique<host::CIdeHost>();
   host::HostOptions options;
   options.loadPackages = false;
@@ -273,7 +299,6 @@ void Pass::Start() {
     std::fprintf(stderr, "the host does not start\n");
     std::exit(1);
   }
-  if (withAddIn_) Connect();
   RestPointer();
 }
 
@@ -313,35 +338,88 @@ POINT Pass::OverGroupStrip() const {
   return OffTheDocuments();
 }
 
+// The first connection is the add-in's first time; the later ones are the IDE loading it
+// again, as at each later start: the first time also nudges the frame to lay out, which
+// with N windows open is two real frame resizes, seconds of the host's own repainting.
+// The frame lays out once instead, as a docking change makes it, and the IDE tells of its
+// active window, as it does when the user next activates one.
 void Pass::Connect() {
   addIn_ = kit::ComPtr<IDSAddIn>(static_cast<IDSAddIn*>(new CTSYAddIn()));
-  if (!host_->AddIns().Connect(addIn_.get(), kAddInName, TRUE)) {
+  const BOOL firstTime = !connectedBefore_;
+  connectedBefore_ = true;
+  if (!host_->AddIns().Connect(addIn_.get(), kAddInName, firstTime)) {
     std::fprintf(stderr, "the add-in does not connect\n");
     std::exit(1);
   }
   if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
   groups_ = TheMDIClientHook().m_pGroupTab;
+  if (firstTime) return;
+  RelayoutMainFrame();
+  if (host::CIdeWindow* active = host_->ActiveWindow()) host_->FireWindowActivate(active);
 }
 
-void Pass::OpenAll() {
+// Not the last time, as when the IDE shuts down: the last time would close every window.
+// The MDI client is then left beside the strips' empty places until the frame lays out
+// again, which the host alone's side gets at once, untimed.
+void Pass::Disconnect() {
+  host_->AddIns().Unload(kAddInName, FALSE);
+  groups_ = nullptr;
+}
+
+void Pass::Use(bool withAddIn) {
+  if (withAddIn == Connected()) return;
+  const bool timed = AllOpen();
+  const double start = Now();
+  if (withAddIn) {
+    Connect();
+    Pump();
+    if (timed) strips_.samples[CONNECT].push_back(Now() - start);
+  } else {
+    Disconnect();
+    Pump();
+    if (timed) strips_.samples[DISCONNECT].push_back(Now() - start);
+    addIn_.reset();
+    RelayoutMainFrame();
+    Pump();
+  }
+  RestPointer();
+}
+
+void Pass::OpenAll(bool timed) {
   windows_.clear();
   const double start = Now();
-  for (int i = 0; i < count_; ++i) Time(OPEN, [&] { windows_.push_back(host_->OpenFile(files_.Path(i))); });
-  run_.openAll = Now() - start;
+  for (int i = 0; i < count_; ++i) {
+    if (timed) {
+      Time(OPEN, [&] { windows_.push_back(host_->OpenFile(files_.Path(i))); });
+    } else {
+      windows_.push_back(host_->OpenFile(files_.Path(i)));
+      Pump();
+    }
+  }
+  if (timed) Current().openAll.push_back(Now() - start);
   if (std::find(windows_.begin(), windows_.end(), nullptr) != windows_.end()) {
     std::fprintf(stderr, "a file does not open\n");
     std::exit(1);
   }
 }
 
-void Pass::Activations() {
-  for (int i = 0; i < count_; ++i) Time(ACTIVATE, [&] { host_->Activate(windows_[Stride(i)]); });
+// A B B A: all N windows opened and closed again on each side in turn.
+void Pass::BulkOpenAndClose() {
+  for (int k = 0; k < 4; ++k) {
+    Use(k == 1 || k == 2);
+    OpenAll(true);
+    CloseAll();
+  }
+  Use(false);
 }
 
-void Pass::Clicks() {
-  const int clicks = std::min(count_, kTabClicks);
+void Pass::Activations(int from, int to) {
+  for (int i = from; i < to; ++i) Time(ACTIVATE, [&] { host_->Activate(windows_[Stride(i)]); });
+}
+
+void Pass::Clicks(int from, int to) {
   PointAt(OverFileStrip());
-  for (int i = 0; i < clicks; ++i) {
+  for (int i = from; i < to; ++i) {
     host::CIdeWindow* target = windows_[Stride(i + 1)];
     CFileTab* strip = groups_ ? groups_->GetFileStrip(groups_->GetWindowGroup(target->m_hWnd)) : nullptr;
     Time(CLICK, [&] {
@@ -356,11 +434,9 @@ void Pass::Clicks() {
 
 // Each click goes to another group than the current one; the host alone activates a
 // window of the stride instead, as the click ends in the IDE's activation.
-void Pass::GroupClicks() {
-  if (g_config.groups < 2) return;
-  const int clicks = std::min(count_, kGroupClicks);
+void Pass::GroupClicks(int from, int to) {
   PointAt(OverGroupStrip());
-  for (int i = 0; i < clicks; ++i) {
+  for (int i = from; i < to; ++i) {
     Time(GROUP_CLICK, [&] {
       if (groups_) {
         const int n = groups_->GetTabCount();
@@ -373,15 +449,18 @@ void Pass::GroupClicks() {
   RestPointer();
 }
 
-void Pass::CaptionChanges() {
-  for (host::CIdeWindow* w : windows_)
-    Time(CAPTION, [&] { ::SendMessageA(static_cast<host::CTextWindow*>(w)->Edit(), WM_CHAR, 'x', 1); });
+void Pass::CaptionChanges(int from, int to) {
+  for (int i = from; i < to; ++i) {
+    const HWND edit = static_cast<host::CTextWindow*>(windows_[i])->Edit();
+    Time(CAPTION, [&] { ::SendMessageA(edit, WM_CHAR, 'x', 1); });
+  }
 }
 
-void Pass::SavesAs() {
-  const int saves = std::min(count_, kSavesAs);
-  for (int i = 0; i < saves; ++i) {
-    const int index = i * count_ / saves;
+// Each side saves its own documents, every other one of `saves` * 2 spread over the N:
+// a document saved again would go into the group it is already in.
+void Pass::SavesAs(int from, int to, int saves) {
+  for (int i = from; i < to; ++i) {
+    const int index = (2 * i + (Connected() ? 1 : 0)) * count_ / (2 * saves);
     host::CIdeDocument* doc = windows_[index]->Document();
     const std::string path = files_.OtherGroupPath(index);
     Time(SAVE_AS, [&] { host_->SaveDocumentAs(doc, path); });
@@ -438,10 +517,10 @@ void Pass::Tips() {
   RestPointer();
 }
 
-void Pass::Paints() {
+void Pass::Paints(int from, int to) {
   CFileTab* strip = VisibleFileStrip();
   const HWND client = host_->MDIClient();
-  for (int i = 0; i < kPaints; ++i) {
+  for (int i = from; i < to; ++i) {
     Time(PAINT, [&] {
       if (!groups_ || !strip) {
         // The host alone repaints the part of the MDI client the strips would cover.
@@ -462,14 +541,14 @@ void Pass::Paints() {
 
 // Wheel turns reach the focus window and the strips' message hook hands them on: posted
 // to the focus window with a point over the file strip, one notch on, then one back.
-void Pass::Wheels() {
+void Pass::Wheels(int from, int to) {
   CFileTab* strip = VisibleFileStrip();
   const HWND target = Target(strip);
   RECT r{};
   ::GetWindowRect(target, &r);
   const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   PointAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  for (int i = 0; i < kPaints; ++i) {
+  for (int i = from; i < to; ++i) {
     const HWND focus = ::GetFocus() ? ::GetFocus() : host_->MDIClient();
     Time(WHEEL, [&] {
       ::PostMessageA(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, i % 2 ? WHEEL_DELTA : -WHEEL_DELTA), at);
@@ -480,10 +559,10 @@ void Pass::Wheels() {
 
 // Every file strip and the placeholder (or the group strip) take the other side or border
 // in place, and the frame lays out again; the host alone lays its frame out.
-void Pass::Looks() {
+void Pass::Looks(int from, int to) {
   const UINT fileIds[] = {ID_FILE_DOCK_TOP, ID_FILE_DOCK_BOTTOM, ID_FILE_BORDER, ID_FILE_NO_BORDER};
   const UINT groupIds[] = {ID_GROUP_DOCK_RIGHT, ID_GROUP_DOCK_LEFT, ID_GROUP_BORDER, ID_GROUP_NO_BORDER};
-  for (int i = 0; i < 2 * kLooks; ++i) {
+  for (int i = from; i < to; ++i) {
     CFileTab* strip = VisibleFileStrip();
     Time(LOOK, [&] {
       if (!groups_ || !strip) {
@@ -500,15 +579,14 @@ void Pass::Looks() {
 
 // Closing the active window, as the IDE's close command does; the windows closed are
 // opened again (untimed) so closing all still closes N.
-void Pass::SingleCloses() {
-  const int closes = std::min(count_ / 10, kSingleCloses);
-  for (int i = 0; i < closes; ++i) {
+void Pass::SingleCloses(int from, int to, int closes) {
+  for (int i = from; i < to; ++i) {
     const int index = i * count_ / closes;
     host_->Activate(windows_[index]);
     Pump();
     Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
   }
-  for (int i = 0; i < closes; ++i) {
+  for (int i = from; i < to; ++i) {
     const int index = i * count_ / closes;
     windows_[index] = host_->OpenFile(files_.Path(index));
     Pump();
@@ -519,53 +597,48 @@ void Pass::CloseAll() {
   const double start = Now();
   host_->CloseAllWindows(2);
   Pump();
-  run_.closeAll = Now() - start;
+  Current().closeAll.push_back(Now() - start);
   if (!host_->Windows().empty()) std::fprintf(stderr, "windows left open after closing all\n");
 }
 
-void Pass::Disconnection() {
-  for (int i = 0; i < count_; ++i) {
-    host_->OpenFile(files_.Path(i));
-    Pump();
-  }
-  // A single disconnection is mostly the machine's moment: the add-in connects again to the
-  // same windows and goes again, a few times.
+// A few more disconnections with the N windows open, whatever the operations made.
+void Pass::Disconnections() {
   for (int i = 0; i < kDisconnections; ++i) {
-    if (i > 0) {
-      Connect();
-      Pump();
-    }
-    Time(DISCONNECT, [&] { host_->AddIns().Unload(kAddInName, FALSE); });
-    groups_ = nullptr;
-    Pump();
+    Use(true);
+    Use(false);
   }
-  host_->CloseAllWindows(2);
-  Pump();
 }
 
-Run Pass::Execute() {
+void Pass::Execute() {
   Start();
-  OpenAll();
+  BulkOpenAndClose();
+  OpenAll(false);
   if (!g_config.closingOnly) {
-    Activations();
-    Clicks();
-    GroupClicks();
-    CaptionChanges();
-    MouseMoves();
-    Tips();
-    Paints();
-    Wheels();
-    Looks();
-    SavesAs();
+    Alternate(count_, [&](int from, int to) { Activations(from, to); });
+    Alternate(std::min(count_, kTabClicks), [&](int from, int to) { Clicks(from, to); });
+    if (g_config.groups > 1)
+      Alternate(std::min(count_, kGroupClicks), [&](int from, int to) { GroupClicks(from, to); });
+    Alternate(count_, [&](int from, int to) { CaptionChanges(from, to); });
+    Alternate(kStretches, [&](int from, int to) {
+      for (int i = from; i < to; ++i) MouseMoves();
+    });
+    Alternate(kStretches * kTipRounds, [&](int from, int to) {
+      for (int i = from; i < to; ++i) Tips();
+    });
+    Alternate(kPaints, [&](int from, int to) { Paints(from, to); });
+    Alternate(kPaints, [&](int from, int to) { Wheels(from, to); });
+    Alternate(2 * kLooks, [&](int from, int to) { Looks(from, to); });
+    const int saves = std::min(count_ / 2, kSavesAs);
+    Alternate(saves, [&](int from, int to) { SavesAs(from, to, saves); });
   }
-  SingleCloses();
-  CloseAll();
-  if (withAddIn_ && g_config.disconnection) Disconnection();
+  const int closes = std::min(count_ / 10, kSingleCloses);
+  if (closes > 0) Alternate(closes, [&](int from, int to) { SingleCloses(from, to, closes); });
+  Disconnections();
+  host_->CloseAllWindows(2);
+  Pump();
   host_->Shutdown(FALSE);
   host_.reset();
-  addIn_.reset();
   Pump();
-  return std::move(run_);
 }
 
 // The value below which the given share of the samples lies (nearest rank).
@@ -584,8 +657,8 @@ struct Merged {
   void Add(const Run& run) {
     for (int op = 0; op < OPS; ++op)
       samples[op].insert(samples[op].end(), run.samples[op].begin(), run.samples[op].end());
-    openAll.push_back(run.openAll);
-    closeAll.push_back(run.closeAll);
+    openAll.insert(openAll.end(), run.openAll.begin(), run.openAll.end());
+    closeAll.insert(closeAll.end(), run.closeAll.begin(), run.closeAll.end());
   }
 };
 
@@ -634,12 +707,14 @@ int main(int argc, char** argv) {
     } else if (arg == "-o" && i + 1 < argc) {
       const std::string order = argv[++i];
       g_config.fileOrder = order == "alpha" ? TO_ALPHABETIC : order == "mru" ? TO_MRU_RIGHTMOST : TO_ORIGINAL;
-    } else if (arg == "-q") {
-      g_config.disconnection = false;
     } else if (arg == "-c") {
       g_config.closingOnly = true;
+    } else if (std::atoi(arg.c_str()) > 0) {
+      counts.push_back(std::atoi(arg.c_str()));
     } else {
-      counts.push_back(std::max(1, std::atoi(argv[i])));
+      std::fprintf(stderr,
+                   "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [N ...]\n");
+      return 2;
     }
   }
   if (counts.empty()) counts = {100, 300, 1000};
@@ -650,13 +725,17 @@ int main(int argc, char** argv) {
   ::OleInitialize(nullptr);
   RegistrySandbox sandbox;
   TempFiles files;
-  std::printf("%lu cores. host: idehost alone; +strips: with the add-in connected; added: the difference\n",
-              system.dwNumberOfProcessors);
+  std::printf(
+      "%lu cores. host: idehost alone; +strips: with the add-in connected, in turns on one host; "
+      "added: the difference\n",
+      system.dwNumberOfProcessors);
   for (int count : counts) {
     Merged alone, strips;
     for (int r = 0; r < repeats; ++r) {
-      alone.Add(Pass(count, false, files).Execute());
-      strips.Add(Pass(count, true, files).Execute());
+      Run aloneRun, stripsRun;
+      Pass(count, files, aloneRun, stripsRun).Execute();
+      alone.Add(aloneRun);
+      strips.Add(stripsRun);
     }
     PrintTable(count, alone, strips);
   }
