@@ -237,6 +237,7 @@ class Pass {
   bool AllOpen() const { return static_cast<int>(host_->Windows().size()) >= count_; }
   // A stride through the windows, so most activations change group as well as tab.
   int Stride(int i) const { return static_cast<int>((static_cast<long long>(i) * 7919) % count_); }
+  int OwnStep(int i) const;
 
   void Start();
   void Connect();
@@ -413,14 +414,21 @@ void Pass::BulkOpenAndClose() {
   Use(false);
 }
 
+// The sides take turns over the same steps, so each side goes to windows of its own: a
+// window the other side just went to would be its group's current tab already, and a
+// click on it, or the strips' part of activating it, would do nothing.
+int Pass::OwnStep(int i) const {
+  return 2 * i + (Connected() ? 1 : 0);
+}
+
 void Pass::Activations(int from, int to) {
-  for (int i = from; i < to; ++i) Time(ACTIVATE, [&] { host_->Activate(windows_[Stride(i)]); });
+  for (int i = from; i < to; ++i) Time(ACTIVATE, [&] { host_->Activate(windows_[Stride(OwnStep(i))]); });
 }
 
 void Pass::Clicks(int from, int to) {
   PointAt(OverFileStrip());
   for (int i = from; i < to; ++i) {
-    host::CIdeWindow* target = windows_[Stride(i + 1)];
+    host::CIdeWindow* target = windows_[Stride(OwnStep(i) + 2)];
     CFileTab* strip = groups_ ? groups_->GetFileStrip(groups_->GetWindowGroup(target->m_hWnd)) : nullptr;
     Time(CLICK, [&] {
       if (strip)
@@ -449,9 +457,10 @@ void Pass::GroupClicks(int from, int to) {
   RestPointer();
 }
 
+// A document already edited keeps its caption: each side edits its own half.
 void Pass::CaptionChanges(int from, int to) {
   for (int i = from; i < to; ++i) {
-    const HWND edit = static_cast<host::CTextWindow*>(windows_[i])->Edit();
+    const HWND edit = static_cast<host::CTextWindow*>(windows_[OwnStep(i)])->Edit();
     Time(CAPTION, [&] { ::SendMessageA(edit, WM_CHAR, 'x', 1); });
   }
 }
@@ -460,7 +469,7 @@ void Pass::CaptionChanges(int from, int to) {
 // a document saved again would go into the group it is already in.
 void Pass::SavesAs(int from, int to, int saves) {
   for (int i = from; i < to; ++i) {
-    const int index = (2 * i + (Connected() ? 1 : 0)) * count_ / (2 * saves);
+    const int index = OwnStep(i) * count_ / (2 * saves);
     host::CIdeDocument* doc = windows_[index]->Document();
     const std::string path = files_.OtherGroupPath(index);
     Time(SAVE_AS, [&] { host_->SaveDocumentAs(doc, path); });
@@ -618,7 +627,7 @@ void Pass::Execute() {
     Alternate(std::min(count_, kTabClicks), [&](int from, int to) { Clicks(from, to); });
     if (g_config.groups > 1)
       Alternate(std::min(count_, kGroupClicks), [&](int from, int to) { GroupClicks(from, to); });
-    Alternate(count_, [&](int from, int to) { CaptionChanges(from, to); });
+    Alternate(count_ / 2, [&](int from, int to) { CaptionChanges(from, to); });
     Alternate(kStretches, [&](int from, int to) {
       for (int i = from; i < to; ++i) MouseMoves();
     });
