@@ -390,10 +390,11 @@ void Pass::OpenAll(bool timed) {
   windows_.clear();
   const double start = Now();
   for (int i = 0; i < count_; ++i) {
+    const auto open = [&] { windows_.push_back(host_->OpenFile(files_.Path(i))); };
     if (timed) {
-      Time(OPEN, [&] { windows_.push_back(host_->OpenFile(files_.Path(i))); });
+      Time(OPEN, open);
     } else {
-      windows_.push_back(host_->OpenFile(files_.Path(i)));
+      open();
       Pump();
     }
   }
@@ -411,7 +412,6 @@ void Pass::BulkOpenAndClose() {
     OpenAll(true);
     CloseAll();
   }
-  Use(false);
 }
 
 // The sides take turns over the same steps, so each side goes to windows of its own: a
