@@ -338,6 +338,25 @@ kit::ComPtr<IGenericDocument> CIdeLink::FindDocumentObject(HWND hwnd) {
   return found;
 }
 
+void CIdeLink::CollectWindowObjects() {
+  if (!m_pApp) return;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Windows(&raw))) return;
+  auto windows = Adopt<IWindows>(raw, IID_IWindows);
+  if (!windows) return;
+  for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
+    m_collecting = WindowAt(windows.get(), i);
+    if (m_collecting) WindowProbe(m_collecting.get(), PROBE_COLLECT);
+  }
+  m_collecting = nullptr;
+}
+
+// Only a candidate: each lookup still checks it by caption and probe.
+void CIdeLink::CollectProbed(HWND hwnd) {
+  KnownObjects* known = m_collecting ? Known(hwnd) : nullptr;
+  if (known && !known->window) known->window = m_collecting;
+}
+
 void CIdeLink::OnWindowActivate(IDispatch* window) {
   WindowProbe(window, PROBE_ACTIVATE);
 }

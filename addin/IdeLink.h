@@ -24,7 +24,7 @@ enum IdeSaveChanges { IDE_SAVE_YES = 1, IDE_SAVE_NO = 2, IDE_SAVE_PROMPT = 3 };
 class CIdeLink {
  public:
   // What a view hook does when it answers the IDE's caption query.
-  enum ProbeMode { PROBE_NONE = 0, PROBE_IDENTIFY = 1, PROBE_ACTIVATE = 2 };
+  enum ProbeMode { PROBE_NONE = 0, PROBE_IDENTIFY = 1, PROBE_ACTIVATE = 2, PROBE_COLLECT = 3 };
 
   CIdeLink();
   virtual ~CIdeLink();
@@ -77,6 +77,12 @@ class CIdeLink {
   // with a record stays its document until the record goes.
   kit::ComPtr<IGenericWindow> FindWindowObject(HWND hwnd);
   kit::ComPtr<IGenericDocument> FindDocumentObject(HWND hwnd);
+  // One pass over the IDE's windows, probing each: the view hook that answers gives its
+  // window, if it has a record, that object as the first candidate of its lookups. Made when
+  // many windows are tracked at once, so that each lookup does not walk the IDE's windows.
+  void CollectWindowObjects();
+  // Called by the view hook of hwnd when it answers a collecting probe.
+  void CollectProbed(HWND hwnd);
 
   // The IDE's application and debugger events, in the IDE's order.
   virtual void OnBeforeBuildStart() {}
@@ -104,6 +110,7 @@ class CIdeLink {
   HWND m_hProbe = nullptr;  // the window being looked for; null when no lookup runs
   BOOL m_bFound = FALSE;    // set by the probe handle's view hook
   int m_probeMode = PROBE_NONE;
+  kit::ComPtr<IGenericWindow> m_collecting;  // the object a collecting probe reads, else null
 
  private:
   using RecordList = std::list<std::unique_ptr<CWindowRecord>>;

@@ -70,6 +70,7 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   ScanWindows();
   m_bFirstPass = FALSE;
   ScanWindows();
+  AddScanned();
   return TRUE;
 }
 
@@ -150,22 +151,45 @@ BOOL CALLBACK CMDIClientHook::ScanProc(HWND hwnd, LPARAM lp) {
     // first child that passed is the topmost tracked one, whatever lies above it
     // untracked (an untitled window); the second pass takes every other window.
     if (::GetParent(hwnd) != self->m_hWnd) return TRUE;
-    self->AddWindow(hwnd);
+    self->m_scanned.push_back(hwnd);
     self->m_hFirstWindow = hwnd;
     return FALSE;
   }
-  if (hwnd != self->m_hFirstWindow) self->AddWindow(hwnd);
+  if (hwnd != self->m_hFirstWindow) self->m_scanned.push_back(hwnd);
   return TRUE;
+}
+
+// Each tab asks for its window's document, which means finding the IDE's object of the
+// window; alone, each search walks the IDE's windows, met in another order than the scan's,
+// half of them on average. With every window tracked first, one pass over the IDE's windows
+// tells each view hook its object, and the tabs' lookups start from it.
+void CMDIClientHook::AddScanned() {
+  const std::vector<HWND> scanned = std::exchange(m_scanned, {});
+  if (!m_pLink) return;
+  FlushDeferred();
+  for (HWND hwnd : scanned) TrackWindow(hwnd);
+  m_pLink->CollectWindowObjects();
+  // Looked up again: a window the IDE's calls destroyed took its record with it.
+  for (HWND hwnd : scanned)
+    if (CWindowRecord* record = m_pLink->FindRecord(hwnd)) MakeTab(record);
 }
 
 void CMDIClientHook::AddWindow(HWND hwnd) {
   if (!m_pLink) return;
   FlushDeferred();
+  MakeTab(TrackWindow(hwnd));
+}
+
+CWindowRecord* CMDIClientHook::TrackWindow(HWND hwnd) {
   auto hook = std::make_unique<CMDIViewHook>(this);
   hook->Track(hwnd);
   m_viewHooks.push_back(std::move(hook));
   CWindowRecord* record = m_pLink->AddRecord(hwnd);
   record->SetCaption(kit::GetWindowTextString(hwnd));
+  return record;
+}
+
+void CMDIClientHook::MakeTab(CWindowRecord* record) {
   if (m_pGroupTab) m_pGroupTab->Add(record);
   SyncPlaceholder();
 }

@@ -16,6 +16,7 @@ class CSuperButton;
 class CIdeLink;
 class CMDIViewHook;
 class CWnd;
+class CWindowRecord;
 
 class CMDIClientHook : public CSubclassWnd {
  public:
@@ -71,6 +72,11 @@ class CMDIClientHook : public CSubclassWnd {
   friend class CMDIViewHook;
   static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
   void ScanWindows();
+  // Tracks the windows the scans found and then makes their tabs, in the scans' order.
+  void AddScanned();
+  // A window's view hook and record; its tab is made apart.
+  CWindowRecord* TrackWindow(HWND hwnd);
+  void MakeTab(CWindowRecord* record);
   void DeleteStrips();
   // Takes every shown strip and the corner button out of view without a repaint; returns
   // the places they held, in the frame's client coordinates, for RepaintFrame.
@@ -95,6 +101,7 @@ class CMDIClientHook : public CSubclassWnd {
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
   HWND m_hFirstWindow = nullptr;                         // the window the start-up scan added first
+  std::vector<HWND> m_scanned;                           // what the start-up scans found, in order
   BOOL m_bAdding = FALSE;                                // installed (not uninstalling)
   BOOL m_bFirstPass = FALSE;                             // the start-up scan looks for its first window
   BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install

@@ -36,6 +36,10 @@ void CMDIViewHook::OnGetText() {
       if (m_hTracked && m_hTracked == link->m_hProbe) link->m_bFound = TRUE;
       link->m_probeMode = CIdeLink::PROBE_NONE;
       break;
+    case CIdeLink::PROBE_COLLECT:
+      link->m_probeMode = CIdeLink::PROBE_NONE;
+      link->CollectProbed(m_hTracked);
+      break;
     case CIdeLink::PROBE_ACTIVATE:
       // Disarmed first: selecting the tab reads captions again.
       link->m_probeMode = CIdeLink::PROBE_NONE;

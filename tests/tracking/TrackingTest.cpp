@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "addin/IdeLink.h"
 #include "dialogs/SuperButton.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
+#include "host/FaultInjector.h"
 #include "host/HostFixture.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
@@ -354,6 +357,91 @@ TEST_F(TrackingTest, RepeatedLookupsGiveWhatTheSearchGives) {
   EXPECT_TRUE(same(link.FindWindowObject(view2->m_hWnd), view2->Object()));
   EXPECT_EQ(link.m_hProbe, nullptr);
   EXPECT_EQ(link.m_bFound, FALSE);
+}
+
+// Connecting with many windows open finds each window's IDE object through one pass over
+// the IDE's windows, not a search over them per window: the calls grow with the windows, not
+// with their square. Equal captions (one name in two folders) still get their own documents
+// and read-only marks, and a window the IDE does not list and one without a document still
+// get their tabs, in the scan's order, topmost first.
+TEST_F(TrackingTest, StartupLooksUpEveryWindowWithCallsInProportion) {
+  ASSERT_TRUE(::CreateDirectoryA((temp_.path() + "\\sub").c_str(), nullptr));
+  constexpr int kNames = 40;
+  const char* const extensions[] = {"cpp", "h", "txt"};
+  std::vector<host::CIdeWindow*> windows;
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = "n" + std::to_string(i) + "." + extensions[i % 3];
+    for (const std::string& folder : {std::string(), std::string("sub\\")}) {
+      host::CIdeWindow* w = Open(folder + name);
+      ASSERT_TRUE(w);
+      // One of each pair is read-only, the first in one pair and the second in the next.
+      if ((i % 2 == 0) == folder.empty()) {
+        ASSERT_TRUE(w->Document()->SetReadOnly(TRUE));
+      }
+      windows.push_back(w);
+    }
+  }
+  windows.push_back(host_.OpenView("App.rc - IDD_ABOUTBOX (Dialog)"));
+  // Activated in a scrambled order: the scan meets the windows in another order than the IDE's.
+  for (size_t k = 0; k < windows.size(); ++k) host_.Activate(windows[(k * 37) % windows.size()]);
+  const HWND bare = BareChild("C:\\notes\\bare.txt");
+  ASSERT_TRUE(bare);
+  ASSERT_TRUE(host_.Activate(windows[5]));  // the IDE's own, not the bare window made active
+  std::vector<HWND> zOrder;
+  for (HWND w = ::GetTopWindow(host_.MDIClient()); w; w = ::GetWindow(w, GW_HWNDNEXT)) zOrder.push_back(w);
+  ASSERT_EQ(zOrder.size(), windows.size() + 1);
+
+  host::Faults().ClearRecordedCalls();
+  host::Faults().RecordCalls(true);
+  ASSERT_TRUE(StartTracking(&link, FALSE));
+  host::Faults().RecordCalls(false);
+  const auto& counted = host::Faults().RecordedCalls();
+  auto count = [&](const char* call) {
+    const auto it = counted.find(call);
+    return it == counted.end() ? 0 : it->second;
+  };
+  // A few of each per window, and a pass over the IDE's windows or documents for each lookup
+  // of the window it does not list and of the one without a document (about 8n and 11n here);
+  // a search per window makes about half the windows' square of each (47n).
+  const int n = static_cast<int>(zOrder.size());
+  EXPECT_LE(count("IWindows.Item"), 12 * n);
+  EXPECT_LE(count("IGenericWindow.Caption"), 16 * n);
+  EXPECT_EQ(link.m_probeMode, CIdeLink::PROBE_NONE);
+  EXPECT_FALSE(link.m_collecting);
+
+  EXPECT_EQ(RecordOrder(), zOrder);
+  CGroupTab* groups = hook().m_pGroupTab;
+  ASSERT_TRUE(groups);
+  std::map<std::string, std::vector<HWND>> byGroup;
+  for (HWND w : zOrder) byGroup[groups->GetWindowGroup(w)].push_back(w);
+  EXPECT_EQ(byGroup.size(), 4u);  // *.CPP, *.H, *.TXT and the view's
+  for (const auto& [key, expected] : byGroup) {
+    CFileTab* strip = groups->GetFileStrip(key);
+    ASSERT_TRUE(strip) << key;
+    std::vector<HWND> tabs;
+    for (int i = 0; i < strip->GetTabCount(); ++i) tabs.push_back(strip->GetTabWindow(i));
+    EXPECT_EQ(tabs, expected) << key;
+  }
+  for (host::CIdeWindow* w : windows) {
+    CFileTab* strip = groups->GetFileStrip(groups->GetWindowGroup(w->m_hWnd));
+    ASSERT_TRUE(strip);
+    int index = 0;
+    while (index < strip->GetTabCount() && strip->GetTabWindow(index) != w->m_hWnd) ++index;
+    const BOOL readOnly = w->Document() && w->Document()->IsReadOnly();
+    EXPECT_EQ(strip->GetTabReadOnly(index), readOnly) << w->GetWindowText();
+    EXPECT_EQ(link.DocumentFullName(w->m_hWnd), w->Document() ? w->Document()->Path() : "")
+        << w->GetWindowText();
+  }
+  EXPECT_EQ(link.DocumentFullName(bare), "");
+  EXPECT_FALSE(link.FindWindowObject(bare));
+  // The IDE's active window becomes current, its group with it.
+  link.ApplicationSyncActiveWindow();
+  const HWND active = windows[5]->m_hWnd;
+  ASSERT_EQ(host_.ActiveWindow(), windows[5]);
+  const std::string key = groups->GetWindowGroup(active);
+  EXPECT_EQ(groups->GetFileStrip(key)->GetCurrentWindow(), active);
+  EXPECT_EQ(groups->GetTabText(groups->GetCurTab()), key);
+  ::SendMessageA(host_.MDIClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(bare), 0);
 }
 
 // A handle may have more than one record: the first added is found and removed first.
