@@ -58,6 +58,25 @@ constexpr int kDisconnections = 5;
 // Stretches per side and operation; A B B A A B B A for four.
 constexpr int kStretches = 4;
 
+// Where an MDI child lies: the child above it and its rectangle in the MDI client.
+struct StackPlace {
+  HWND above = nullptr;
+  RECT rect{};
+};
+
+StackPlace PlaceOf(HWND child) {
+  StackPlace place{::GetWindow(child, GW_HWNDPREV), {}};
+  ::GetWindowRect(child, &place.rect);
+  ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&place.rect), 2);
+  return place;
+}
+
+void PutBack(HWND child, const StackPlace& place) {
+  const RECT& r = place.rect;
+  ::SetWindowPos(child, place.above ? place.above : HWND_TOP, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top, SWP_NOACTIVATE);
+}
+
 struct Config {
   int groups = 5;
   int fileOrder = TO_ORIGINAL;
@@ -586,18 +605,25 @@ void Pass::Looks(int from, int to) {
   }
 }
 
-// Closing the active window, as the IDE's close command does; the windows closed are
-// opened again (untimed) so closing all still closes N.
+// Closing the active window, as the IDE's close command does. What a close costs is mostly
+// the windows under it that the host repaints (~20 ms each), so both sides close the same
+// windows in the same stack: the window closed is opened again (untimed) in its old place
+// and depth, and the window active before it is active again. Opened again where the MDI
+// client puts it, it would lie elsewhere on each side (beside the strips the MDI client is
+// smaller) and the two sides' closes would uncover different windows.
 void Pass::SingleCloses(int from, int to, int closes) {
   for (int i = from; i < to; ++i) {
     const int index = i * count_ / closes;
+    host::CIdeWindow* before = host_->ActiveWindow();
+    if (before == windows_[index]) before = nullptr;
+    const StackPlace place = PlaceOf(windows_[index]->m_hWnd);
     host_->Activate(windows_[index]);
     Pump();
     Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
-  }
-  for (int i = from; i < to; ++i) {
-    const int index = i * count_ / closes;
     windows_[index] = host_->OpenFile(files_.Path(index));
+    Pump();
+    PutBack(windows_[index]->m_hWnd, place);
+    if (before) host_->Activate(before);
     Pump();
   }
 }
