@@ -71,10 +71,13 @@ StackPlace PlaceOf(HWND child) {
   return place;
 }
 
+// Without redrawing: every window above its old depth that the child, opened on top, now
+// no longer covers would repaint, hundreds of them. Only the child draws itself again.
 void PutBack(HWND child, const StackPlace& place) {
   const RECT& r = place.rect;
   ::SetWindowPos(child, place.above ? place.above : HWND_TOP, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top, SWP_NOACTIVATE);
+                 r.bottom - r.top, SWP_NOACTIVATE | SWP_NOREDRAW);
+  ::RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 struct Config {
