@@ -650,6 +650,10 @@ void Pass::Disconnections() {
 void Pass::Execute() {
   Start();
   BulkOpenAndClose();
+  // Opened beside the strips, in the smaller MDI client, the windows fit in both sides' MDI
+  // clients. Opened by the host alone they would reach past the edges of the MDI client
+  // beside the strips and give it scroll bars, which only the strips' side would then redraw.
+  Use(true);
   OpenAll(false);
   if (!g_config.closingOnly) {
     Alternate(count_, [&](int from, int to) { Activations(from, to); });
@@ -720,6 +724,16 @@ void PrintTable(int count, const Merged& alone, const Merged& strips) {
     std::printf("%-32s %5zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", kOpNames[op], s.size(), hostMed, hostP95,
                 med, p95, med - hostMed, p95 - hostP95);
   }
+  // Both sides close the same windows in the same stack in the same order: close by close,
+  // the difference leaves out how many windows each close uncovers (about 20 ms each).
+  const auto& aloneCloses = alone.samples[CLOSE_ONE];
+  const auto& stripsCloses = strips.samples[CLOSE_ONE];
+  std::vector<double> closeDiffs;
+  for (size_t i = 0; i < std::min(aloneCloses.size(), stripsCloses.size()); ++i)
+    closeDiffs.push_back(stripsCloses[i] - aloneCloses[i]);
+  if (!closeDiffs.empty())
+    std::printf("%-32s %5zu %9s %9s %9s %9s %9.3f %9.3f\n", "  the same close on each side",
+                closeDiffs.size(), "", "", "", "", Percentile(closeDiffs, 0.5), Percentile(closeDiffs, 0.95));
   auto bulk = [count](const char* what, const std::vector<double>& host,
                       const std::vector<double>& withStrips) {
     const double h = Percentile(host, 0.5), s = Percentile(withStrips, 0.5);
