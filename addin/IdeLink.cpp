@@ -25,9 +25,11 @@ kit::ComPtr<T> Adopt(IDispatch* object, REFIID iid) {
   return Query<T>(owned.get(), iid);
 }
 
-kit::ComPtr<IWindows> WindowsOf(IGenericDocument* document) {
+// The windows of a document, or every window of the IDE.
+template <typename Owner>
+kit::ComPtr<IWindows> WindowsOf(Owner* owner) {
   IDispatch* windows = nullptr;
-  if (FAILED(document->get_Windows(&windows))) return nullptr;
+  if (!owner || FAILED(owner->get_Windows(&windows))) return nullptr;
   return Adopt<IWindows>(windows, IID_IWindows);
 }
 
@@ -206,10 +208,7 @@ void CIdeLink::DocumentsSaveAll() {
 }
 
 void CIdeLink::WindowsCloseAll() {
-  if (!m_pApp) return;
-  IDispatch* raw = nullptr;
-  if (FAILED(m_pApp->get_Windows(&raw))) return;
-  if (auto windows = Adopt<IWindows>(raw, IID_IWindows)) {
+  if (auto windows = WindowsOf(m_pApp.get())) {
     kit::Variant ask(static_cast<long>(IDE_SAVE_PROMPT));
     windows->CloseAll(*ask.get());
   }
@@ -222,10 +221,7 @@ void CIdeLink::ApplicationSetCurrentDirectory(const std::string& path) {
 }
 
 void CIdeLink::ApplicationSyncActiveWindow() {
-  if (!m_pApp) return;
-  IDispatch* raw = nullptr;
-  if (FAILED(m_pApp->get_Windows(&raw))) return;
-  auto windows = Adopt<IWindows>(raw, IID_IWindows);
+  auto windows = WindowsOf(m_pApp.get());
   if (!windows) return;
   for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
     auto window = WindowAt(windows.get(), i);
@@ -274,10 +270,7 @@ bool CIdeLink::DocumentHasWindow(IGenericDocument* document, HWND hwnd, const st
 // A window object stands for one MDI child, so the one the probe confirms is the one the
 // search would find; it is the IDE that is asked each time, never the memory alone.
 kit::ComPtr<IGenericWindow> CIdeLink::FindWindowObject(HWND hwnd) {
-  if (!hwnd || !m_pApp) return nullptr;
-  IDispatch* raw = nullptr;
-  if (FAILED(m_pApp->get_Windows(&raw))) return nullptr;
-  auto windows = Adopt<IWindows>(raw, IID_IWindows);
+  auto windows = hwnd ? WindowsOf(m_pApp.get()) : nullptr;
   if (!windows) return nullptr;
   const std::wstring text = kit::Widen(kit::GetWindowTextString(hwnd));
   kit::ComPtr<IGenericWindow> found;
@@ -339,10 +332,7 @@ kit::ComPtr<IGenericDocument> CIdeLink::FindDocumentObject(HWND hwnd) {
 }
 
 void CIdeLink::CollectWindowObjects() {
-  if (!m_pApp) return;
-  IDispatch* raw = nullptr;
-  if (FAILED(m_pApp->get_Windows(&raw))) return;
-  auto windows = Adopt<IWindows>(raw, IID_IWindows);
+  auto windows = WindowsOf(m_pApp.get());
   if (!windows) return;
   for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
     m_collecting = WindowAt(windows.get(), i);
