@@ -157,6 +157,12 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGED:
       m_inputRouter.OnStripMessage(m_hWnd, msg, wp, lp);
       return CWnd::WindowProc(msg, wp, lp);
+    case WM_SHOWWINDOW:
+      if (wp) CreateScrollButtons();
+      return CWnd::WindowProc(msg, wp, lp);
+    case WM_WINDOWPOSCHANGING:
+      if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) CreateScrollButtons();
+      return CWnd::WindowProc(msg, wp, lp);
     case WM_KEYDOWN:
       if (wp == VK_ESCAPE && m_drag.IsArmed()) {
         CancelDrag();
@@ -184,15 +190,23 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CFolderTabCtrl::OnCreate(WPARAM wp, LPARAM lp) {
   if (CWnd::WindowProc(WM_CREATE, wp, lp) == -1) return -1;
   if (m_stripStyle & STRIP_SCROLLBUTTONS) {
-    // Made in their places and disabled, as a strip without tabs has them: the first layout
-    // then changes neither.
-    m_backButton.SetVertical(m_vertical);
-    m_backButton.Create(ButtonSquare(0), m_hWnd, kBackButtonId, "", FALSE);
-    m_forwardButton.SetVertical(m_vertical);
-    m_forwardButton.Create(ButtonSquare(1), m_hWnd, kForwardButtonId, "", FALSE);
     m_buttonExtent = 2 * stripmetrics::Thickness();
+    if (reinterpret_cast<const CREATESTRUCTA*>(lp)->style & WS_VISIBLE) CreateScrollButtons();
   }
   return 0;
+}
+
+// A hidden strip makes its arrows when it is first shown: of fifty groups' strips most are
+// never seen, and each window costs its creation and destruction (server round trips under
+// Wine). They are made in their places and in the state of the tabs, so that neither the
+// next layout nor the show changes them again.
+void CFolderTabCtrl::CreateScrollButtons() {
+  if (!(m_stripStyle & STRIP_SCROLLBUTTONS) || !m_hWnd || m_backButton.GetSafeHwnd()) return;
+  const bool tabs = !m_display.empty();
+  m_backButton.SetVertical(m_vertical);
+  m_backButton.Create(ButtonSquare(0), m_hWnd, kBackButtonId, "", tabs && m_firstVisible > 0);
+  m_forwardButton.SetVertical(m_vertical);
+  m_forwardButton.Create(ButtonSquare(1), m_hWnd, kForwardButtonId, "", tabs && CanScrollForward());
 }
 
 void CFolderTabCtrl::OnSize(int, int) {
@@ -371,17 +385,17 @@ int CFolderTabCtrl::ClientFarEdge() const {
 }
 
 void CFolderTabCtrl::UpdateScrollButtons() {
-  if (!m_backButton.GetSafeHwnd()) return;
+  if (!m_hWnd || !(m_stripStyle & STRIP_SCROLLBUTTONS)) return;
   UpdateListButton();
+  if (!m_backButton.GetSafeHwnd() || !m_forwardButton.GetSafeHwnd()) return;
   BOOL back = FALSE, forward = FALSE;
-  if (m_forwardButton.GetSafeHwnd() && !m_display.empty()) {
+  if (!m_display.empty()) {
     back = m_firstVisible > 0;
     forward = CanScrollForward();
   }
   // Only a change of state costs a repaint of the button.
   if (!m_backButton.IsWindowEnabled() != !back) m_backButton.EnableWindow(back);
-  if (m_forwardButton.GetSafeHwnd() && !m_forwardButton.IsWindowEnabled() != !forward)
-    m_forwardButton.EnableWindow(forward);
+  if (!m_forwardButton.IsWindowEnabled() != !forward) m_forwardButton.EnableWindow(forward);
 }
 
 // The list square shows while the tabs are longer than the room the scroll buttons leave;

@@ -170,6 +170,7 @@ class CFolderTabCtrl : public CWnd {
   virtual void OnTabMiddleClick(int index);
 
   LRESULT OnCreate(WPARAM wp, LPARAM lp);
+  void CreateScrollButtons();
   void OnSize(int cx, int cy);
   void OnPaint();
   void OnLButtonDown(int x, int y);

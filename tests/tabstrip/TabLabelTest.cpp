@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -364,9 +365,25 @@ LRESULT CALLBACK RecordChanges(int code, WPARAM wp, LPARAM lp) {
   return ::CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// The arrows are made in their squares and in the state of a strip without tabs, so
-// neither the size a strip is made at nor its first layout changes them again (each change
-// is another round of messages to the button).
+void ExpectArrowsInPlace(CFolderTabCtrl& strip, BOOL backEnabled, BOOL forwardEnabled) {
+  for (UINT id : {CFolderTabCtrl::kBackButtonId, CFolderTabCtrl::kForwardButtonId}) {
+    CFolderButton* button = strip.GetScrollButton(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(std::count(g_changed.begin(), g_changed.end(), button->GetSafeHwnd()), 0) << id;
+    EXPECT_EQ(!button->IsWindowEnabled(),
+              !(id == CFolderTabCtrl::kBackButtonId ? backEnabled : forwardEnabled))
+        << id;
+    RECT r = button->GetWindowRect();
+    strip.ScreenToClient(&r);
+    EXPECT_EQ(r.left, static_cast<int>(id - 1) * 16) << id;
+    EXPECT_EQ(r.right - r.left, 16) << id;
+    EXPECT_EQ(r.bottom - r.top, 16) << id;
+  }
+}
+
+// The arrows are made in their squares and in the state of the strip's tabs, so neither the
+// size a strip is made at nor its first layout changes them again (each change is another
+// round of messages to the button).
 TEST_F(TabLabel, AStripMakesItsArrowsInPlaceAndDisabled) {
   g_changed.clear();
   HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordChanges, nullptr, ::GetCurrentThreadId());
@@ -374,16 +391,35 @@ TEST_F(TabLabel, AStripMakesItsArrowsInPlaceAndDisabled) {
   const BOOL made = MakeStrip(strip, host, 300, FALSE, FALSE);
   ::UnhookWindowsHookEx(hook);
   ASSERT_TRUE(made);
-  for (UINT id : {CFolderTabCtrl::kBackButtonId, CFolderTabCtrl::kForwardButtonId}) {
-    CFolderButton* button = strip.GetScrollButton(id);
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(std::count(g_changed.begin(), g_changed.end(), button->GetSafeHwnd()), 0) << id;
-    EXPECT_FALSE(button->IsWindowEnabled()) << id;
-    RECT r = button->GetWindowRect();
-    strip.ScreenToClient(&r);
-    EXPECT_EQ(r.left, static_cast<int>(id - 1) * 16) << id;
-    EXPECT_EQ(r.right - r.left, 16) << id;
-    EXPECT_EQ(r.bottom - r.top, 16) << id;
+  ExpectArrowsInPlace(strip, FALSE, FALSE);
+}
+
+// A hidden strip has no arrow windows until it is first shown, however it is shown; then
+// they come in place and in the state of the tabs it holds.
+TEST_F(TabLabel, AHiddenStripMakesItsArrowsWhenFirstShown) {
+  const std::function<void(CFolderTabCtrl&)> shows[] = {
+      [](CFolderTabCtrl& s) { s.ShowWindow(SW_SHOWNA); },
+      [](CFolderTabCtrl& s) {
+        s.SetWindowPos(nullptr, 0, 0, 0, 0,
+                       SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      },
+  };
+  for (const auto& show : shows) {
+    CFolderTabCtrl hidden;
+    ASSERT_TRUE(
+        hidden.Create(WS_CHILD, RECT{10, 10, 310, 26}, host.m_hWnd, 100, STRIP_SCROLLBUTTONS, FALSE, FALSE));
+    for (int i = 0; i < 30; ++i) hidden.InsertTab("tab" + std::to_string(i) + ".cpp");
+    EXPECT_EQ(hidden.GetScrollButton(CFolderTabCtrl::kBackButtonId), nullptr);
+    EXPECT_EQ(hidden.GetScrollButton(CFolderTabCtrl::kForwardButtonId), nullptr);
+    EXPECT_TRUE(hidden.HasListButton());
+    g_changed.clear();
+    HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, RecordChanges, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    show(hidden);
+    ::UnhookWindowsHookEx(hook);
+    ExpectArrowsInPlace(hidden, FALSE, TRUE);
+    hidden.ScrollForward();
+    EXPECT_TRUE(hidden.GetScrollButton(CFolderTabCtrl::kBackButtonId)->IsWindowEnabled());
   }
 }
 
