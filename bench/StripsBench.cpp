@@ -10,16 +10,19 @@
 // Each disconnection with the N windows open is a sample; so is each connection.
 // The table shows median and 95th percentile per operation of both sides and their
 // difference; opening and closing all windows show their totals and ratio too.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [N ...]
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
 // -c times only the opening and the closing (the closes one by one and close all) and the
-// disconnection, for a quicker look at them.
+// disconnection, for a quicker look at them. -p checks that both sides' closes repainted the
+// same windows (hooks in for each close, on both sides) and names the windows where not.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +87,7 @@ struct Config {
   int groups = 5;
   int fileOrder = TO_ORIGINAL;
   bool closingOnly = false;
+  bool closePaints = false;
   std::vector<std::string> extensions;
 };
 Config g_config;
@@ -219,10 +223,67 @@ const char* const kOpNames[OPS] = {
 };
 
 // One side's timings: every operation's single times, and the bulk totals.
+// The MDI children that a close repainted, by caption (a window opened again has another
+// handle): a paint message retrieved from the queue or sent by an update, for any window
+// inside the child.
+class PaintRecorder {
+ public:
+  PaintRecorder()
+      : queued_(::SetWindowsHookExA(WH_GETMESSAGE, Queued, nullptr, ::GetCurrentThreadId())),
+        sent_(::SetWindowsHookExA(WH_CALLWNDPROC, Sent, nullptr, ::GetCurrentThreadId())) {
+    painted_.clear();
+  }
+  ~PaintRecorder() {
+    if (queued_) ::UnhookWindowsHookEx(queued_);
+    if (sent_) ::UnhookWindowsHookEx(sent_);
+  }
+  PaintRecorder(const PaintRecorder&) = delete;
+  PaintRecorder& operator=(const PaintRecorder&) = delete;
+
+  std::vector<std::string> Painted() const {
+    std::vector<std::string> names;
+    for (HWND child : painted_) names.push_back(CaptionOf(child));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  static std::string CaptionOf(HWND hwnd) {
+    char text[MAX_PATH] = {};
+    ::GetWindowTextA(hwnd, text, MAX_PATH);
+    const char* slash = std::strrchr(text, '\\');
+    return slash ? slash + 1 : text;
+  }
+  static void Note(HWND hwnd) {
+    for (HWND h = hwnd; h; h = ::GetParent(h)) {
+      const HWND parent = ::GetParent(h);
+      char name[16] = {};
+      if (parent && ::GetClassNameA(parent, name, sizeof(name)) && ::lstrcmpiA(name, "MDICLIENT") == 0) {
+        if (std::find(painted_.begin(), painted_.end(), h) == painted_.end()) painted_.push_back(h);
+        return;
+      }
+    }
+  }
+  static LRESULT CALLBACK Queued(int code, WPARAM wp, LPARAM lp) {
+    const auto* msg = reinterpret_cast<const MSG*>(lp);
+    if (code == HC_ACTION && wp == PM_REMOVE && msg->message == WM_PAINT) Note(msg->hwnd);
+    return ::CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && call->message == WM_PAINT) Note(call->hwnd);
+    return ::CallNextHookEx(nullptr, code, wp, lp);
+  }
+
+  static inline std::vector<HWND> painted_;
+  HHOOK queued_, sent_;
+};
+
 struct Run {
   std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(OPS);
   std::vector<double> openAll;
   std::vector<double> closeAll;
+  std::vector<std::vector<std::string>> closePaints;  // with -p: per close, what it repainted
 };
 
 class Pass {
@@ -622,7 +683,13 @@ void Pass::SingleCloses(int from, int to, int closes) {
     const StackPlace place = PlaceOf(windows_[index]->m_hWnd);
     host_->Activate(windows_[index]);
     Pump();
-    Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
+    if (g_config.closePaints) {
+      const PaintRecorder recorder;
+      Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
+      Current().closePaints.push_back(recorder.Painted());
+    } else {
+      Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
+    }
     windows_[index] = host_->OpenFile(files_.Path(index));
     Pump();
     PutBack(windows_[index]->m_hWnd, place);
@@ -695,14 +762,38 @@ double Percentile(std::vector<double> v, double share) {
 struct Merged {
   std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(OPS);
   std::vector<double> openAll, closeAll;
+  std::vector<std::vector<std::string>> closePaints;
 
   void Add(const Run& run) {
+    closePaints.insert(closePaints.end(), run.closePaints.begin(), run.closePaints.end());
     for (int op = 0; op < OPS; ++op)
       samples[op].insert(samples[op].end(), run.samples[op].begin(), run.samples[op].end());
     openAll.insert(openAll.end(), run.openAll.begin(), run.openAll.end());
     closeAll.insert(closeAll.end(), run.closeAll.begin(), run.closeAll.end());
   }
 };
+
+// Names what one side's close repainted and the other's did not, for each such pair.
+void PrintClosePaints(const std::vector<std::vector<std::string>>& alone,
+                      const std::vector<std::vector<std::string>>& strips) {
+  const size_t pairs = std::min(alone.size(), strips.size());
+  if (pairs == 0) return;
+  auto onlyIn = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::string> only;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+    std::string text;
+    for (const std::string& name : only) text += " " + name;
+    return text.empty() ? std::string(" -") : text;
+  };
+  size_t differing = 0;
+  for (size_t i = 0; i < pairs; ++i) {
+    if (alone[i] == strips[i]) continue;
+    ++differing;
+    std::printf("    close %zu repainted, host alone only:%s; +strips only:%s\n", i,
+                onlyIn(alone[i], strips[i]).c_str(), onlyIn(strips[i], alone[i]).c_str());
+  }
+  std::printf("  closes repainting other windows on the two sides: %zu of %zu\n", differing, pairs);
+}
 
 void PrintTable(int count, const Merged& alone, const Merged& strips) {
   const char* const orders[] = {"original", "alphabetic", "MRU right-most"};
@@ -734,6 +825,7 @@ void PrintTable(int count, const Merged& alone, const Merged& strips) {
   if (!closeDiffs.empty())
     std::printf("%-32s %5zu %9s %9s %9s %9s %9.3f %9.3f\n", "  the same close on each side",
                 closeDiffs.size(), "", "", "", "", Percentile(closeDiffs, 0.5), Percentile(closeDiffs, 0.95));
+  PrintClosePaints(alone.closePaints, strips.closePaints);
   auto bulk = [count](const char* what, const std::vector<double>& host,
                       const std::vector<double>& withStrips) {
     const double h = Percentile(host, 0.5), s = Percentile(withStrips, 0.5);
@@ -761,11 +853,13 @@ int main(int argc, char** argv) {
       g_config.fileOrder = order == "alpha" ? TO_ALPHABETIC : order == "mru" ? TO_MRU_RIGHTMOST : TO_ORIGINAL;
     } else if (arg == "-c") {
       g_config.closingOnly = true;
+    } else if (arg == "-p") {
+      g_config.closePaints = true;
     } else if (std::atoi(arg.c_str()) > 0) {
       counts.push_back(std::atoi(arg.c_str()));
     } else {
-      std::fprintf(stderr,
-                   "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [N ...]\n");
+      std::fprintf(
+          stderr, "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [N ...]\n");
       return 2;
     }
   }
