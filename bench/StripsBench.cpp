@@ -222,7 +222,6 @@ const char* const kOpNames[OPS] = {
     "connection (N open, not 1st time)",
 };
 
-// One side's timings: every operation's single times, and the bulk totals.
 // The MDI children that a close repainted, by caption (a window opened again has another
 // handle): a paint message retrieved from the queue or sent by an update, for any window
 // inside the child.
@@ -279,6 +278,7 @@ class PaintRecorder {
   HHOOK queued_, sent_;
 };
 
+// One side's timings: every operation's single times, and the bulk totals.
 struct Run {
   std::vector<std::vector<double>> samples = std::vector<std::vector<double>>(OPS);
   std::vector<double> openAll;
