@@ -115,6 +115,16 @@ void Pump() {
   }
 }
 
+// Pumps until no message has come for quietMs (a timer due meanwhile included); returns
+// when the last one was done.
+double PumpUntilQuiet(DWORD quietMs) {
+  for (;;) {
+    Pump();
+    const double last = Now();
+    if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, quietMs, QS_ALLINPUT) == WAIT_TIMEOUT) return last;
+  }
+}
+
 // The current user's keys on a fresh key for the run, so stored options are the defaults.
 class RegistrySandbox {
  public:
@@ -456,8 +466,9 @@ void Pass::Use(bool withAddIn) {
   const double start = Now();
   if (withAddIn) {
     Connect();
-    Pump();
-    if (timed) strips_.samples[CONNECT].push_back(Now() - start);
+    // What the add-in leaves for the idle loop after its windows have painted is its part.
+    const double done = PumpUntilQuiet(50);
+    if (timed) strips_.samples[CONNECT].push_back(done - start);
   } else {
     Disconnect();
     Pump();

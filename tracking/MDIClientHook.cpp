@@ -90,6 +90,7 @@ void CMDIClientHook::Uninstall() {
     }
   }
   m_deferred.clear();
+  CancelPrime();
   DeleteStrips();
   RepaintFrame(uncovered);
   // The tabs removed above left their colours there: a reloaded add-in starts without them.
@@ -289,6 +290,7 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
     const int top = m_bFileAtTop ? y : y + cy - strip;
     PlaceShown(*m_pSuperButton, RECT{sideLeft, top, sideLeft + strip, top + strip}, shown | SWP_NOCOPYBITS);
   }
+  if (m_move.repaintsWindows) PrimeNextMoveLater();
   m_move = {};
   if (!m_bGroupAtRight) pos->x += strip;
   if (m_bFileAtTop) pos->y += strip;
@@ -337,6 +339,8 @@ CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int s
   move.carriesPicture =
       CWnd::HasVisibleStyle(m_hWnd) && move.to.right - move.to.left == move.from.right - move.from.left &&
       move.to.bottom - move.to.top == move.from.bottom - move.from.top && !::EqualRect(&move.to, &move.from);
+  move.repaintsWindows =
+      CWnd::HasVisibleStyle(m_hWnd) && !move.carriesPicture && !::EqualRect(&move.to, &move.from);
   return move;
 }
 
@@ -404,9 +408,33 @@ void CMDIClientHook::ShowStripsSteppedAside() {
   }
 }
 
+// A timer's message comes only when no window is left to paint, so the windows the new place
+// repaints have painted when it fires; another new place meanwhile starts it again.
+void CMDIClientHook::PrimeNextMoveLater() {
+  ::SetTimer(m_hWnd, PrimeTimerId(), USER_TIMER_MINIMUM, nullptr);
+}
+
+void CMDIClientHook::CancelPrime() {
+  if (m_hWnd) ::KillTimer(m_hWnd, PrimeTimerId());
+}
+
+// The frame keeps its size and the strips their places: they are left out of the layout.
+void CMDIClientHook::PrimeNextMove() {
+  CancelPrime();
+  if (!m_bAdding) return;
+  m_bPriming = TRUE;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_bPriming = FALSE;
+}
+
 LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && wp == PrimeTimerId()) {
+    PrimeNextMove();
+    return 0;
+  }
   // Before the MDI client takes its new place, so that place already leaves room.
-  if (msg == WM_WINDOWPOSCHANGING) LayoutStrips(reinterpret_cast<WINDOWPOS*>(lp));
+  if (msg == WM_WINDOWPOSCHANGING && !m_bPriming) LayoutStrips(reinterpret_cast<WINDOWPOS*>(lp));
   LRESULT result = CSubclassWnd::WindowProc(msg, wp, lp);
   switch (msg) {
     case WM_WINDOWPOSCHANGED:

@@ -90,6 +90,7 @@ class CMDIClientHook : public CSubclassWnd {
   struct MdiMove {
     RECT from{}, to{};
     bool carriesPicture = false;  // a move at the same size
+    bool repaintsWindows = false;  // a new place that does not carry the picture
   };
   MdiMove ProposedMove(const WINDOWPOS& pos, int strip) const;
   void RememberFrameArea(const WINDOWPOS& pos);
@@ -97,6 +98,13 @@ class CMDIClientHook : public CSubclassWnd {
   void PlaceShown(CWnd& wnd, const RECT& to, UINT flags);
   void ShowStripsSteppedAside();
   void FindStripsOnTop();
+  // Under Wine the MDI client's first move after its windows have all painted costs several
+  // times what a later one costs; a frame change pays that when the loop is idle, so that the
+  // user's next docking change does not.
+  void PrimeNextMove();
+  void PrimeNextMoveLater();
+  void CancelPrime();
+  UINT_PTR PrimeTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
@@ -111,4 +119,5 @@ class CMDIClientHook : public CSubclassWnd {
   std::vector<HWND> m_steppedAside;                      // hidden until the MDI client has moved
   std::vector<HWND> m_onTop;                             // siblings known to lie over the MDI client
   BOOL m_bOnTopKnown = FALSE;                            // m_onTop holds since the MDI client's last Z change
+  BOOL m_bPriming = FALSE;                               // the frame change of PrimeNextMove is on
 };

@@ -244,6 +244,82 @@ TEST_F(LookRepaint, ADockingChangeDrawsTheFrameAtOnce) {
   }
 }
 
+// What the loop meets, in order: 'p' an IDE window's paint, 'f' the MDI client's frame
+// change, 's' a window beside the MDI client (a strip, a bar) placed.
+std::string g_met;
+HWND g_mdiClient = nullptr;
+
+LRESULT CALLBACK NoteSent(int code, WPARAM wp, LPARAM lp) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && call->message == WM_NCCALCSIZE && call->hwnd == g_mdiClient) g_met += 'f';
+  if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGING && call->hwnd != g_mdiClient &&
+      ::GetParent(call->hwnd) == ::GetParent(g_mdiClient))
+    g_met += 's';
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK NoteQueued(int code, WPARAM wp, LPARAM lp) {
+  const auto* msg = reinterpret_cast<const MSG*>(lp);
+  if (code == HC_ACTION && wp == PM_REMOVE && msg->message == WM_PAINT && ::IsChild(g_mdiClient, msg->hwnd))
+    g_met += 'p';
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A new place of the MDI client that repaints its windows is followed, once they have all
+// painted, by one frame change of the MDI client (under Wine its next move then costs what
+// any later one does); it moves nothing and leaves nothing to repaint. A docking change
+// carries the windows' picture along: nothing follows it.
+TEST_F(LookRepaint, AfterANewPlaceTheWindowsPaintThenTheMdiClientFrameChangesOnce) {
+  const HWND frame = host_.MainFrame();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int frameChanges;
+  } cases[] = {
+      {"connected again with the windows open",
+       [this] {
+         ASSERT_TRUE(host_.AddIns().Unload(addintest::kName, FALSE));
+         ASSERT_NE(Connect(FALSE), 0);
+         DismissSplash();
+         RelayoutMainFrame();
+       },
+       1},
+      {"the frame made smaller",
+       [frame] {
+         RECT r{};
+         ::GetWindowRect(frame, &r);
+         ::SetWindowPos(frame, nullptr, 0, 0, r.right - r.left - 40, r.bottom - r.top - 30,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+       },
+       1},
+      {"a docking change", [this] { FileCommand(ID_FILE_DOCK_TOP); }, 0},
+  };
+  g_mdiClient = host_.MDIClient();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintEverything(frame);
+    testing_support::PumpMessages(50);
+    c.change();
+    g_met.clear();
+    HHOOK sent = ::SetWindowsHookExA(WH_CALLWNDPROC, NoteSent, nullptr, ::GetCurrentThreadId());
+    HHOOK queued = ::SetWindowsHookExA(WH_GETMESSAGE, NoteQueued, nullptr, ::GetCurrentThreadId());
+    testing_support::PumpMessages(100);
+    ::UnhookWindowsHookEx(queued);
+    ::UnhookWindowsHookEx(sent);
+    ASSERT_TRUE(sent && queued);
+    EXPECT_EQ(std::count(g_met.begin(), g_met.end(), 'f'), c.frameChanges) << g_met;
+    EXPECT_EQ(g_met.find('s'), std::string::npos) << g_met;
+    if (c.frameChanges) {
+      EXPECT_EQ(g_met.back(), 'f') << g_met;
+      EXPECT_NE(g_met.find('p'), std::string::npos) << g_met;
+    }
+    EXPECT_EQ(WindowsToRepaint(frame), 0);
+    const Stale stale = StaleAgainstAFullRepaint(frame);
+    EXPECT_EQ(stale.count, 0) << "within " << stale.where.left << "," << stale.where.top << " - "
+                              << stale.where.right << "," << stale.where.bottom;
+  }
+}
+
 // A group change paints the file strip it shows, buttons and all, before the message loop
 // comes round, as painting the frame afresh paints it.
 TEST_F(LookRepaint, AGroupChangePaintsTheStripItShowsAtOnce) {
