@@ -89,7 +89,7 @@ class CMDIClientHook : public CSubclassWnd {
   // Where the MDI client stands and where it goes, in its parent's coordinates.
   struct MdiMove {
     RECT from{}, to{};
-    bool carriesPicture = false;  // a move at the same size
+    bool carriesPicture = false;   // a move at the same size
     bool repaintsWindows = false;  // a new place that does not carry the picture
   };
   MdiMove ProposedMove(const WINDOWPOS& pos, int strip) const;
