@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -694,13 +695,10 @@ void Pass::SingleCloses(int from, int to, int closes) {
     const StackPlace place = PlaceOf(windows_[index]->m_hWnd);
     host_->Activate(windows_[index]);
     Pump();
-    if (g_config.closePaints) {
-      const PaintRecorder recorder;
-      Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
-      Current().closePaints.push_back(recorder.Painted());
-    } else {
-      Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
-    }
+    std::optional<PaintRecorder> recorder;
+    if (g_config.closePaints) recorder.emplace();
+    Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
+    if (recorder) Current().closePaints.push_back(recorder->Painted());
     windows_[index] = host_->OpenFile(files_.Path(index));
     Pump();
     PutBack(windows_[index]->m_hWnd, place);

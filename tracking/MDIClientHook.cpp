@@ -336,11 +336,11 @@ CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int s
   const int top = m_bFileAtTop ? pos.y + strip : pos.y;
   move.to = RECT{left, top, left + pos.cx - strip, top + pos.cy - strip};
   // Only a shown MDI client's move at the same size carries every pixel of it along.
-  move.carriesPicture =
-      CWnd::HasVisibleStyle(m_hWnd) && move.to.right - move.to.left == move.from.right - move.from.left &&
-      move.to.bottom - move.to.top == move.from.bottom - move.from.top && !::EqualRect(&move.to, &move.from);
-  move.repaintsWindows =
-      CWnd::HasVisibleStyle(m_hWnd) && !move.carriesPicture && !::EqualRect(&move.to, &move.from);
+  const bool moves = CWnd::HasVisibleStyle(m_hWnd) && !::EqualRect(&move.to, &move.from);
+  const bool sameSize = move.to.right - move.to.left == move.from.right - move.from.left &&
+                        move.to.bottom - move.to.top == move.from.bottom - move.from.top;
+  move.carriesPicture = moves && sameSize;
+  move.repaintsWindows = moves && !sameSize;
   return move;
 }
 
