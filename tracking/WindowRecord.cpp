@@ -8,22 +8,49 @@ void CWindowRecord::SetCaption(const std::string& text) {
   m_groupKey = GroupKeyOf(m_name);
 }
 
+namespace {
+
+// Where the file name ends in a caption's name part: before the IDE's unsaved-changes mark
+// (" *") and before its window number (":2") when they end the name.
+size_t FileNameEnd(const std::string& name) {
+  size_t end = name.size();
+  if (end >= 2 && name.compare(end - 2, 2, " *") == 0) end -= 2;
+  const size_t colon = name.rfind(':', end);
+  if (colon != std::string::npos && colon + 1 < end && name.find_first_not_of("0123456789", colon + 1) >= end)
+    end = colon;
+  return end;
+}
+
+}  // namespace
+
 std::string CWindowRecord::NameOf(const std::string& caption) {
   size_t slash = caption.rfind('\\');
-  if (slash == std::string::npos || slash + 1 == caption.size()) return caption;
-  return caption.substr(slash + 1);
+  std::string name =
+      slash == std::string::npos || slash + 1 == caption.size() ? caption : caption.substr(slash + 1);
+  // Windows drops the dots that end a file name ("trail." is the file "trail"); a name of
+  // dots alone keeps them, having nothing else to show.
+  if (const size_t end = FileNameEnd(name); end > 0) {
+    const size_t kept = name.find_last_not_of('.', end - 1);
+    if (kept != std::string::npos && kept + 1 < end) name.erase(kept + 1, end - kept - 1);
+  }
+  return name;
 }
 
 std::string CWindowRecord::GroupKeyOf(const std::string& name) {
   std::string body;
   // The last extension: from the last full stop, so that dots before a blank in the name
-  // itself ("notes v1.2 final.txt") do not count.
-  if (size_t dot = name.rfind('.'); dot != std::string::npos) {
-    body = name.substr(dot);
+  // itself ("notes v1.2 final.txt") do not count. A dot with nothing after it is no
+  // extension (Windows drops it from the file name): the one before it is looked for.
+  for (size_t end = name.size(); body.empty() && end > 0;) {
+    const size_t dot = name.rfind('.', end - 1);
+    if (dot == std::string::npos) break;
+    body = name.substr(dot, end - dot);
     // The IDE appends its unsaved-changes mark and resource descriptions after a blank ...
     if (size_t blank = body.find(' '); blank != std::string::npos) body.erase(blank);
     // ... and a window number after a colon.
     if (size_t colon = body.rfind(':'); colon != std::string::npos) body.erase(colon);
+    if (body == ".") body.clear();
+    end = dot;
   }
   std::string key = "*" + body;
   // Upper-cased by the ANSI code page's rules, not only ASCII.

@@ -26,6 +26,14 @@ TEST(WindowRecord, CaptionGivesNameAndGroupKey) {
       {"C:\\src.dir\\Makefile", "Makefile", "*"},
       {"C:\\src\\", "C:\\src\\", "*"},  // a trailing backslash keeps the whole caption
       {"", "", "*"},
+      // Windows drops the dots that end a file name: they are neither name nor extension.
+      {"trail.", "trail", "*"},
+      {"C:\\src\\trail. *", "trail *", "*"},
+      {"trail.:2", "trail:2", "*"},
+      {"data.tar.gz..:3 *", "data.tar.gz:3 *", "*.GZ"},
+      {"App.rc. - IDD_ABOUTBOX (Dialog)", "App.rc. - IDD_ABOUTBOX (Dialog)", "*.RC"},
+      {"...", "...", "*"},
+      {"... *", "... *", "*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
