@@ -145,6 +145,10 @@ TEST_F(AddInTest, LastDisconnectionClosesTheWindowsAskingAboutEachModifiedDocume
     EXPECT_TRUE(told.answered());
     EXPECT_NE(told.texts().find("All open windows will be closed"), std::string::npos) << told.texts();
     EXPECT_NE(told.texts().find("asked whether to save"), std::string::npos) << told.texts();
+    // The add-in cannot stop the unload: a cancelled question leaves its window open, and the
+    // message says so beforehand.
+    EXPECT_NE(told.texts().find("windows whose save you cancel stay open"), std::string::npos)
+        << told.texts();
     EXPECT_TRUE(asked.answered());
     EXPECT_NE(asked.texts().find("a.cpp"), std::string::npos) << asked.texts();
     EXPECT_EQ(hosttest::ReadFile(path), c.onDisk);
