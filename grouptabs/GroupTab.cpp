@@ -187,7 +187,14 @@ void CGroupTab::Modify(CWindowRecord* record) {
   }
   m_windowToGroup.erase(record->m_hWnd);
   Add(record);
-  if (wasActive) Select(record);
+  if (wasActive) {
+    Select(record);
+  } else if (CFileTab* strip = GetFileStrip(record->m_groupKey);
+             strip && strip->GetTabOrder() == TO_MRU_RIGHTMOST) {
+    // The tab came in at the far end, where the most recently used one belongs: it goes
+    // back there (the document's other windows move after the active one).
+    strip->SetCurTab(strip->GetCurTab(), TRUE);
+  }
 }
 
 void CGroupTab::Select(CWindowRecord* record) {

@@ -208,6 +208,36 @@ TEST_F(Tabs, MruFollowsEveryKindOfActivationAndAlphabeticWaitsForTheIde) {
   EXPECT_EQ(strip("*.H")->GetCurrentWindow(), h0->m_hWnd);  // the IDE activated the new one
 }
 
+// In MRU order the active window's tab stays at the far end whatever moves between groups:
+// a Save As takes every window of the document, the active one or not, into the new group.
+TEST_F(Tabs, MruKeepsTheActiveWindowLastWhenWindowsMoveGroup) {
+  {
+    kit::unique_hkey key;
+    ASSERT_EQ(::RegCreateKeyA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, key.put()), ERROR_SUCCESS);
+    const DWORD order = TO_MRU_RIGHTMOST;
+    ::RegSetValueExA(key.get(), "Tab Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order), 4);
+  }
+  ConnectAddIn();
+  enum Active { kFirst, kSecond, kOther };
+  for (Active which : {kFirst, kSecond, kOther}) {
+    SCOPED_TRACE(which);
+    host::CIdeWindow* other = Open("notes.txt");
+    host::CIdeWindow* first = Open("main.cpp");
+    host::CIdeWindow* second = host_.NewWindow(first);
+    ASSERT_NE(second, nullptr);
+    host::CIdeWindow* active = which == kFirst ? first : which == kSecond ? second : other;
+    host_.Activate(active);
+    ASSERT_TRUE(
+        host_.SaveDocumentAs(first->Document(), temp_.path() + "\\main" + std::to_string(which) + ".txt"));
+    CFileTab* txt = strip("*.TXT");
+    ASSERT_NE(txt, nullptr);
+    EXPECT_EQ(txt->GetWindowCount(), 3);
+    EXPECT_EQ(txt->GetTabWindow(txt->GetTabCount() - 1), active->m_hWnd);
+    ExpectTheActiveWindowsStripAlone();
+    host_.CloseAllWindows(2);
+  }
+}
+
 // In alphabetic order the current tab stays on the active window's tab whatever moves.
 TEST_F(Tabs, AlphabeticFilesKeepTheActiveWindowsTabCurrent) {
   ConnectAddIn();
