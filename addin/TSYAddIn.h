@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "TSY.h"
-#include "addin/IdeLink.h"
+#include "idelink/IdeLink.h"
 
 class CSplashWnd;
 

@@ -2,11 +2,9 @@
 
 #include <windowsx.h>
 
-#include "addin/IdeLink.h"
 #include "dialogs/AboutBox.h"
 #include "kit/Handles.h"
 #include "kit/Module.h"
-#include "tracking/MDIClientHook.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ void HorizontalLine(HDC dc, int x0, int x1, int y) {
 
 }  // namespace
 
-CSuperButton::CSuperButton(CMDIClientHook* hook) : m_pHook(hook) {}
+CSuperButton::CSuperButton(IApplication* app) : m_pApp(app) {}
 
 CSuperButton::~CSuperButton() {
   DestroyWindow();
@@ -123,8 +121,7 @@ LRESULT CSuperButton::OnLButtonUp(UINT /*flags*/, int /*x*/, int /*y*/) {
   if (m_bTracking) ::ReleaseCapture();
   m_bTracking = FALSE;
   SetPressed(FALSE);
-  IApplication* app = (m_pHook && m_pHook->m_pLink) ? m_pHook->m_pLink->GetApplication() : nullptr;
-  RunAboutBox(app);  // the button may be gone afterwards: nothing of it is touched
+  RunAboutBox(m_pApp);  // the button may be gone afterwards: nothing of it is touched
   return 0;
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 // The 16 x 16 button in the corner where the file strip and the group strip meet; clicking
-// it opens the about box.
+// it opens the about box for the IDE application it was given.
 #include <windows.h>
 
 #include "kit/Wnd.h"
 
-class CMDIClientHook;
+struct IApplication;
 
 class CSuperButton : public CWnd {
  public:
   static constexpr char kClassName[] = "TSY_SuperButton";
 
-  explicit CSuperButton(CMDIClientHook* hook);
+  // app (may be null) has its modeless windows disabled around the box; it outlives the button.
+  explicit CSuperButton(IApplication* app);
   ~CSuperButton() override;
 
   // style is the caller's (WS_CHILD | BS_OWNERDRAW); the button draws itself either way.
@@ -26,7 +27,7 @@ class CSuperButton : public CWnd {
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
-  CMDIClientHook* m_pHook;
+  IApplication* m_pApp;  // not owned: the IDE link that installed the strips holds it
 
  private:
   LRESULT OnLButtonDown(UINT flags, int x, int y);

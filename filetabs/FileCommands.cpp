@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/IdeLink.h"
 #include "filetabs/ExplorerSelect.h"
 #include "filetabs/FileTab.h"
-#include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
 #include "kit/App.h"
 #include "kit/Launcher.h"
 #include "kit/Strings.h"
 #include "resources/MenuIds.h"
-#include "tracking/MDIClientHook.h"
 
 namespace {
 
@@ -70,7 +68,7 @@ void CFileTab::ForEachFileStrip(F apply) {
     apply(*this);
     return;
   }
-  for (const auto& [key, strip] : m_pGroupTab->GetGroups()) apply(*strip);
+  m_pHook->ForEachFileStrip(apply, CStripOwner::Placeholder::Skip);
 }
 
 void CFileTab::RunClosingSteps(bool repaint) {
@@ -241,15 +239,15 @@ void CFileTab::SetAsCurrentDirectory(HWND window) {
 }
 
 void CFileTab::ChangeLook(UINT id) {
-  CMDIClientHook* hook = m_pHook;
-  if (!hook) return;
+  CStripOwner* owner = m_pHook;
+  if (!owner) return;
   const LookChoice look = StoreLook(id);
-  ForEachFileStrip([&look](CFileTab& strip) { strip.ApplyLook(look); });
-  if (CFileTab* placeholder = hook->m_pFileTab; placeholder && placeholder != this)
-    placeholder->ApplyLook(look);
+  if (!m_pGroupTab) ApplyLook(look);
+  owner->ForEachFileStrip([&look](CFileTab& strip) { strip.ApplyLook(look); },
+                          CStripOwner::Placeholder::Include);
   // The file row moves to the other side of the MDI client; a border is only drawn, inside
   // each strip's place.
-  if (look.docking) hook->LayOutAgain();
+  if (look.docking) owner->LayOutAgain();
 }
 
 BOOL CFileTab::CopyToClipboard(const std::string& text) {

@@ -7,21 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "addin/IdeLink.h"
-#include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
+#include "idelink/WindowRecord.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
 #include "tabstrip/NameSuffixes.h"
-#include "tracking/MDIClientHook.h"
-#include "tracking/WindowRecord.h"
 
 namespace {
 
 const CIdeTabStrip::Kind kFileStrip = {
     .settingsKey = tabsettings::kFileTabKey,
     .storesTextColor = false,
-    .side = &CMDIClientHook::m_bFileAtTop,
-    .border = &CMDIClientHook::m_bFileBorder,
+    .strip = StripKind::File,
     .tipLast = TIP_FULL_PATH,
     .popup = 1,
     .sideOffId = ID_FILE_DOCK_BOTTOM,
@@ -31,7 +28,7 @@ const CIdeTabStrip::Kind kFileStrip = {
 
 }  // namespace
 
-CFileTab::CFileTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kFileStrip) {
+CFileTab::CFileTab(CStripOwner* owner) : CIdeTabStrip(owner, kFileStrip) {
   EnableTabDrag(TRUE);
 }
 
@@ -181,11 +178,11 @@ std::vector<HWND> CFileTab::CopyWindows() const {
 // The IDE re-enters Remove (and may delete this strip) during each step, so the loop uses
 // only the copied handles, the link taken before it and the hook, which outlives the strips.
 void CFileTab::ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip) {
-  CMDIClientHook* hook = m_pHook;
+  CStripOwner* owner = m_pHook;
   CIdeLink* link = Link();
   if (!link) return;
   for (HWND hwnd : CopyWindows()) {
-    if (hook->m_pLink != link) return;
+    if (owner->Link() != link) return;
     if (hwnd != skip) step(*link, hwnd);
   }
 }
@@ -218,7 +215,7 @@ BOOL CFileTab::GetTabReadOnly(int index) const {
 }
 
 BOOL CFileTab::Initialize() {
-  m_pGroupTab = m_pHook ? m_pHook->m_pGroupTab : nullptr;
+  m_pGroupTab = m_pHook ? m_pHook->GroupStrip() : nullptr;
   return CIdeTabStrip::Initialize();
 }
 
@@ -237,12 +234,7 @@ void CFileTab::OnTabMiddleClick(int index) {
 }
 
 std::string CFileTab::GetAccessibleName() const {
-  CGroupTab* groups = m_pHook ? m_pHook->m_pGroupTab : nullptr;
-  if (groups) {
-    for (const auto& [key, strip] : groups->GetGroups())
-      if (strip == this) return "Files: " + key;
-  }
-  return "Files";
+  return m_groupKey.empty() ? "Files" : "Files: " + m_groupKey;
 }
 
 std::string CFileTab::TipText(int index) const {
@@ -262,6 +254,6 @@ std::string CFileTab::TipText(int index) const {
 }
 
 void CFileTab::ShowTip(int index) {
-  BOOL atTop = m_pHook ? m_pHook->m_bFileAtTop : IsFlipped();
+  BOOL atTop = m_pHook ? Look().flipped : IsFlipped();
   m_hover.ShowAt(index, TipText(index), atTop);
 }

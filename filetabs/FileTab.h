@@ -14,8 +14,6 @@
 #include "filetabs/IdeTabStrip.h"
 #include "shell/FileShellMenu.h"
 
-class CMDIClientHook;
-class CGroupTab;
 class CWindowRecord;
 class CFolderTabItem;
 
@@ -28,7 +26,7 @@ struct HwndLess {
 
 class CFileTab : public CIdeTabStrip {
  public:
-  explicit CFileTab(CMDIClientHook* hook);
+  explicit CFileTab(CStripOwner* owner);
   ~CFileTab() override;
 
   // Window events forwarded by the group strip; a null record or a window without a tab
@@ -56,7 +54,7 @@ class CFileTab : public CIdeTabStrip {
   void MinimizeAllWindows();
   void SaveAllFiles();
 
-  // Takes the group strip from the hook, then the common start.
+  // Takes the group strip from the owner, then the common start.
   BOOL Initialize() override;
 
   // Lookups between tabs and windows (display indexes); -1 / null when absent.
@@ -64,6 +62,8 @@ class CFileTab : public CIdeTabStrip {
   HWND GetTabWindow(int index) const;
   BOOL GetTabReadOnly(int index) const;
 
+  // The group key the group strip made this strip for; empty for the placeholder strip.
+  void SetGroupKey(const std::string& key) { m_groupKey = key; }
   // "Files: " and the strip's group key; "Files" for the placeholder strip.
   std::string GetAccessibleName() const override;
 
@@ -84,7 +84,8 @@ class CFileTab : public CIdeTabStrip {
   // link and the strips. The strip itself may be gone after any step.
   void ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip = nullptr);
 
-  CGroupTab* m_pGroupTab = nullptr;
+  CIdeTabStrip* m_pGroupTab = nullptr;  // the owner's group strip, taken in Initialize
+  std::string m_groupKey;
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
   std::map<CFolderTabItem*, HWND> m_tabToWindow;
   std::map<CFolderTabItem*, BOOL> m_tabReadOnly;

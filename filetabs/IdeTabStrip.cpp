@@ -10,7 +10,6 @@
 #include "kit/App.h"
 #include "kit/Module.h"
 #include "resources/MenuIds.h"
-#include "tracking/MDIClientHook.h"
 
 namespace {
 
@@ -21,8 +20,8 @@ void CheckRadio(HMENU menu, UINT first, UINT last, UINT checked) {
 
 }  // namespace
 
-CIdeTabStrip::CIdeTabStrip(CMDIClientHook* hook, const Kind& kind)
-    : m_kind(kind), m_pHook(hook), m_nTipInfo(kind.tipLast) {}
+CIdeTabStrip::CIdeTabStrip(CStripOwner* owner, const Kind& kind)
+    : m_kind(kind), m_pHook(owner), m_nTipInfo(kind.tipLast) {}
 
 CIdeTabStrip::~CIdeTabStrip() {
   m_popupMenu = nullptr;
@@ -31,11 +30,11 @@ CIdeTabStrip::~CIdeTabStrip() {
 }
 
 CIdeLink* CIdeTabStrip::Link() const {
-  return m_pHook ? m_pHook->m_pLink : nullptr;
+  return m_pHook ? m_pHook->Link() : nullptr;
 }
 
-BOOL CIdeTabStrip::HookOption(BOOL CMDIClientHook::*option) const {
-  return m_pHook ? m_pHook->*option : FALSE;
+StripLook CIdeTabStrip::Look() const {
+  return m_pHook ? m_pHook->Look(m_kind.strip) : StripLook{};
 }
 
 void CIdeTabStrip::LoadSettings() {
@@ -52,21 +51,20 @@ void CIdeTabStrip::TransferSettings(bool load) {
   COLORREF color = GetDefaultTabTextColor();
   int order = GetTabOrder();
   int font = GetTabFontOption();
-  BOOL side = HookOption(m_kind.side);
-  BOOL border = HookOption(m_kind.border);
+  StripLook look = Look();
   const int tipLast = m_kind.tipLast;
   const std::array options = {
       tabsettings::AnyValue("Tab Text Color", color),
       tabsettings::Ranged("Save Changes", m_nSaveChanges, SCM_SAVE, SCM_PROMPT, SCM_PROMPT),
       tabsettings::Ranged("Tab Order", order, TO_ORIGINAL, TO_MRU_RIGHTMOST, TO_ORIGINAL),
-      tabsettings::AnyValue("Docking", side),
-      tabsettings::AnyValue("Border", border),
+      tabsettings::AnyValue("Docking", look.flipped),
+      tabsettings::AnyValue("Border", look.border),
       tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
       tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, tipLast, tipLast),
   };
   std::span<const tabsettings::Option> stored(options);
   if (!m_kind.storesTextColor) stored = stored.subspan(1);
-  tabsettings::KnownValues* known = m_pHook ? &m_pHook->m_knownSettings : nullptr;
+  tabsettings::KnownValues* known = m_pHook ? &m_pHook->KnownSettings() : nullptr;
   if (!load) {
     tabsettings::Save(m_kind.settingsKey, stored, known);
     return;
@@ -75,10 +73,7 @@ void CIdeTabStrip::TransferSettings(bool load) {
   if (m_kind.storesTextColor) SetDefaultTabTextColor(color);
   SetTabOrder(order);
   SetTabFontOption(font);
-  if (m_pHook) {
-    m_pHook->*m_kind.side = side;
-    m_pHook->*m_kind.border = border;
-  }
+  if (m_pHook) m_pHook->Look(m_kind.strip) = look;
 }
 
 BOOL CIdeTabStrip::Initialize() {
@@ -98,7 +93,8 @@ CIdeTabStrip::LookChoice CIdeTabStrip::StoreLook(UINT id) {
   const UINT side = m_kind.sideOffId;
   const BOOL docking = id == side || id == side + 1;
   const BOOL value = id == side + 1 || id == m_kind.borderOffId + 1;
-  m_pHook->*(docking ? m_kind.side : m_kind.border) = value;
+  StripLook& look = m_pHook->Look(m_kind.strip);
+  (docking ? look.flipped : look.border) = value;
   return {docking, value};
 }
 
@@ -179,8 +175,9 @@ void CIdeTabStrip::MarkOptions() const {
   CheckRadio(menu, ID_ORDER_ORIGINAL, ID_ORDER_MRU, ID_ORDER_ORIGINAL + GetTabOrder());
   const UINT side = m_kind.sideOffId;
   const UINT border = m_kind.borderOffId;
-  CheckRadio(menu, side, side + 1, HookOption(m_kind.side) ? side + 1 : side);
-  CheckRadio(menu, border, border + 1, HookOption(m_kind.border) ? border + 1 : border);
+  const StripLook look = Look();
+  CheckRadio(menu, side, side + 1, look.flipped ? side + 1 : side);
+  CheckRadio(menu, border, border + 1, look.border ? border + 1 : border);
   CheckRadio(menu, ID_FONT_DEFAULT, ID_FONT_TIMES, ID_FONT_DEFAULT + GetTabFontOption());
   const UINT tip = m_kind.tipNoneId;
   CheckRadio(menu, tip, tip + m_kind.tipLast, tip + m_nTipInfo);

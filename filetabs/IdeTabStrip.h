@@ -8,13 +8,13 @@
 
 #include <memory>
 
+#include "filetabs/StripOwner.h"
 #include "filetabs/TabSettings.h"
 #include "filetabs/TabTips.h"
 #include "kit/CoolMenuManager.h"
 #include "kit/Handles.h"
 #include "tabstrip/FolderTabCtrl.h"
 
-class CMDIClientHook;
 class CIdeLink;
 
 class CIdeTabStrip : public CFolderTabCtrl {
@@ -24,9 +24,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
     const char* settingsKey;
     // The first stored option is the process-wide default tab text colour.
     bool storesTextColor;
-    // The hook's options for the strip's side (top or right when set) and border.
-    BOOL CMDIClientHook::*side;
-    BOOL CMDIClientHook::*border;
+    // Whose side (top or right when flipped) and border options the strip takes.
+    StripKind strip;
     // Tip choices run from TIP_NONE to this one, which is also the default.
     int tipLast;
     // The strip's popup among the submenus of menu 133.
@@ -41,7 +40,7 @@ class CIdeTabStrip : public CFolderTabCtrl {
     BOOL value;
   };
 
-  CIdeTabStrip(CMDIClientHook* hook, const Kind& kind);
+  CIdeTabStrip(CStripOwner* owner, const Kind& kind);
   ~CIdeTabStrip() override;
 
   // The strip kind's registry key (options shared by every strip of the kind).
@@ -61,7 +60,7 @@ class CIdeTabStrip : public CFolderTabCtrl {
   int GetTipInfo() const { return m_nTipInfo; }
   void SetTipInfo(int info) { m_nTipInfo = info; }
 
-  CMDIClientHook* GetOwnerHook() const { return m_pHook; }
+  CStripOwner* GetOwner() const { return m_pHook; }
   HWND GetTipWindow() const { return m_hover.GetTipWindow(); }
   int GetHoverTab() const { return m_hover.GetHoverTab(); }
   // The tab the popup was last opened on.
@@ -95,16 +94,16 @@ class CIdeTabStrip : public CFolderTabCtrl {
   // user asked for it as the default too: the caller passes it on to the other strips.
   BOOL ChooseMenuTabColor(COLORREF* color);
   void ResetHover() { m_hover.Reset(); }
-  // The hook's IDE link, or null.
+  // The owner's IDE link, or null.
   CIdeLink* Link() const;
-  // The hook's side or border option; FALSE without a hook.
-  BOOL HookOption(BOOL CMDIClientHook::*option) const;
-  // Stores the choice of a side or border command (an id of the strip's) in the hook,
+  // The owner's side and border options of the strip's kind; both FALSE without an owner.
+  StripLook Look() const;
+  // Stores the choice of a side or border command (an id of the strip's) in the owner,
   // which must be there.
   LookChoice StoreLook(UINT id);
 
   const Kind m_kind;
-  CMDIClientHook* m_pHook;
+  CStripOwner* m_pHook;  // the MDI-client hook that made the strip; null in some tests
   int m_nSaveChanges = SCM_PROMPT;
   int m_nTipInfo;
   CTabHoverTip m_hover{*this};

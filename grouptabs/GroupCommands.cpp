@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/IdeLink.h"
 #include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
 #include "resources/MenuIds.h"
-#include "tracking/MDIClientHook.h"
 
 BOOL CGroupTab::OnTabCommand(UINT id) {
   if (id < ID_TAB_FIRST || id > ID_TAB_LAST) return FALSE;

@@ -5,12 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "addin/IdeLink.h"
+#include "idelink/IdeLink.h"
+#include "idelink/WindowRecord.h"
 #include "kit/Strings.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
-#include "tracking/MDIClientHook.h"
-#include "tracking/WindowRecord.h"
 
 namespace {
 
@@ -21,8 +20,7 @@ const UINT IDS_GROUP_INFO_TIP = 5;  // "%d Windows, %d Documents, %d Not Saved"
 const CIdeTabStrip::Kind kGroupStrip = {
     .settingsKey = tabsettings::kGroupTabKey,
     .storesTextColor = true,
-    .side = &CMDIClientHook::m_bGroupAtRight,
-    .border = &CMDIClientHook::m_bGroupBorder,
+    .strip = StripKind::Group,
     .tipLast = TIP_GROUP_INFO,
     .popup = 0,
     .sideOffId = ID_GROUP_DOCK_LEFT,
@@ -32,7 +30,7 @@ const CIdeTabStrip::Kind kGroupStrip = {
 
 }  // namespace
 
-CGroupTab::CGroupTab(CMDIClientHook* hook) : CIdeTabStrip(hook, kGroupStrip) {}
+CGroupTab::CGroupTab(CStripOwner* owner) : CIdeTabStrip(owner, kGroupStrip) {}
 
 CGroupTab::~CGroupTab() {
   DestroyWindow();
@@ -44,7 +42,7 @@ CGroupTab::~CGroupTab() {
 }
 
 HWND CGroupTab::FrameWindow() const {
-  if (m_pHook && m_pHook->GetHwnd()) return ::GetParent(m_pHook->GetHwnd());
+  if (HWND frame = m_pHook ? m_pHook->FrameWindow() : nullptr) return frame;
   return GetParent();
 }
 
@@ -60,13 +58,14 @@ std::string CGroupTab::GetWindowGroup(HWND hwnd) const {
 
 // A new group's file strip: the stored file-strip options, on the placeholder's place,
 // hidden until one of its windows is selected.
-CFileTab* CGroupTab::CreateFileStrip() {
+CFileTab* CGroupTab::CreateFileStrip(const std::string& key) {
   auto strip = std::make_unique<CFileTab>(m_pHook);
+  strip->SetGroupKey(key);
   strip->LoadSettings();
   HWND frame = FrameWindow();
   const RECT r = m_pHook ? m_pHook->FileRow() : RECT{};
-  BOOL bordered = m_pHook && m_pHook->m_bFileBorder;
-  BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
+  const StripLook look = m_pHook ? m_pHook->Look(StripKind::File) : StripLook{};
+  const BOOL bordered = look.border != FALSE, atTop = look.flipped != FALSE;
   DWORD style = STRIP_SCROLLBUTTONS | (bordered ? STRIP_BORDER : 0);
   // A strip whose window failed still holds its group's windows (never shown).
   if (strip->Create(WS_CHILD, r, frame, 0, style, FALSE, atTop)) strip->Initialize();
@@ -84,7 +83,7 @@ void CGroupTab::Add(CWindowRecord* record) {
   m_windowToGroup.emplace(record->m_hWnd, key);
   CFileTab* strip = GetFileStrip(key);
   if (!strip) {
-    strip = CreateFileStrip();
+    strip = CreateFileStrip(key);
     m_groups.emplace(key, strip);
     RedrawFrom(InsertTab(key));
   }
@@ -248,9 +247,9 @@ void CGroupTab::ShowStrip(CFileTab* strip) {
 }
 
 void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
-  BOOL atRight = m_pHook && m_pHook->m_bGroupAtRight;
-  BOOL atTop = m_pHook && m_pHook->m_bFileAtTop;
-  const int thickness = CMDIClientHook::StripSize();
+  const BOOL atRight = Look().flipped != FALSE;
+  const BOOL atTop = m_pHook && m_pHook->Look(StripKind::File).flipped;
+  const int thickness = CStripOwner::StripSize();
   int left = atRight ? pos.x : pos.x + thickness;
   int top = atTop ? pos.y : pos.y + pos.cy - thickness;
   UINT flags = pos.flags & ~(SWP_NOZORDER | SWP_SHOWWINDOW);

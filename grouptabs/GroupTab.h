@@ -11,12 +11,11 @@
 #include "filetabs/FileTab.h"
 #include "filetabs/IdeTabStrip.h"
 
-class CMDIClientHook;
 class CWindowRecord;
 
 class CGroupTab : public CIdeTabStrip {
  public:
-  explicit CGroupTab(CMDIClientHook* hook);
+  explicit CGroupTab(CStripOwner* owner);
   // The hook removes every window first, so normally no file strip is left here; any that
   // is left is stopped and deleted with the group strip.
   ~CGroupTab() override;
@@ -62,7 +61,7 @@ class CGroupTab : public CIdeTabStrip {
   std::string TipText(int index) const;
   // The main frame: the parent of the MDI client and of every strip.
   HWND FrameWindow() const;
-  CFileTab* CreateFileStrip();
+  CFileTab* CreateFileStrip(const std::string& key);
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
   // Puts a file strip about to be shown on the file row, if it is not there.

@@ -7,6 +7,9 @@ TSY_BUILD_ROOT=${TSY_BUILD_ROOT:-$TSY_ROOT/build}
 source "$TSY_ROOT/scripts/configure.sh"
 source "$TSY_ROOT/scripts/wine-env.sh"
 
+# The folders use each other in one direction only (a second or two, before the builds).
+"$TSY_ROOT/scripts/check-layers.sh"
+
 tsy_build i686 -DTSY_WERROR=ON
 # The 64-bit build keeps the product, the host and the benchmark 64-bit clean; the tests run
 # on the product's 32-bit target only.

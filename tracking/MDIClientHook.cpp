@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "addin/IdeLink.h"
 #include "dialogs/SuperButton.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
 #include "kit/Strings.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tabstrip/StripMetrics.h"
@@ -43,20 +43,20 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
 
   // Each strip's options fill this hook's flags before its window is made; an option that
   // is not stored takes its default, not what an earlier connection of the process chose.
-  m_bFileAtTop = m_bFileBorder = m_bGroupAtRight = m_bGroupBorder = FALSE;
+  m_fileLook = m_groupLook = {};
   m_knownSettings = {};
   m_pFileTab = new CFileTab(this);
   m_pFileTab->LoadSettings();
-  m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - strip, strip}, frame, 0, StripStyle(m_bFileBorder), FALSE,
-                     m_bFileAtTop);
+  m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - strip, strip}, frame, 0, StripStyle(m_fileLook.border), FALSE,
+                     m_fileLook.flipped);
   m_pGroupTab = new CGroupTab(this);
   m_pGroupTab->LoadSettings();
-  m_pGroupTab->Create(WS_CHILD, RECT{0, 0, strip, h - strip}, frame, 0, StripStyle(m_bGroupBorder), TRUE,
-                      m_bGroupAtRight);
+  m_pGroupTab->Create(WS_CHILD, RECT{0, 0, strip, h - strip}, frame, 0, StripStyle(m_groupLook.border), TRUE,
+                      m_groupLook.flipped);
   m_pFileTab->Initialize();
   m_pGroupTab->Initialize();
 
-  m_pSuperButton = new CSuperButton(this);
+  m_pSuperButton = new CSuperButton(link ? link->GetApplication() : nullptr);
   m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, strip, strip}, frame, 0);
 
   // The first pass adds only the topmost child that is tracked (the IDE's active window),
@@ -246,12 +246,22 @@ RECT CMDIClientHook::FileRow() const {
   }
   const RECT mdi = InParent(m_hWnd);
   const int strip = StripSize();
-  const int top = m_bFileAtTop ? mdi.top - strip : mdi.bottom;
+  const int top = m_fileLook.flipped ? mdi.top - strip : mdi.bottom;
   return RECT{mdi.left, top, mdi.right, top + strip};
 }
 
-int CMDIClientHook::StripSize() {
-  return stripmetrics::Thickness();
+HWND CMDIClientHook::FrameWindow() const {
+  return m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+}
+
+CIdeTabStrip* CMDIClientHook::GroupStrip() const {
+  return m_pGroupTab;
+}
+
+void CMDIClientHook::ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) {
+  if (m_pGroupTab)
+    for (const auto& [key, strip] : m_pGroupTab->GetGroups()) visit(*strip);
+  if (placeholder == Placeholder::Include && m_pFileTab) visit(*m_pFileTab);
 }
 
 void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
@@ -259,9 +269,9 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   const int strip = StripSize();
   const int x = pos->x, y = pos->y, cx = pos->cx, cy = pos->cy;
   const UINT shown = (pos->flags & ~SWP_NOZORDER) | SWP_SHOWWINDOW;
-  const int fileLeft = m_bGroupAtRight ? x : x + strip;
-  const int fileTop = m_bFileAtTop ? y : y + cy - strip;
-  const int sideLeft = m_bGroupAtRight ? x + cx - strip : x;
+  const int fileLeft = m_groupLook.flipped ? x : x + strip;
+  const int fileTop = m_fileLook.flipped ? y : y + cy - strip;
+  const int sideLeft = m_groupLook.flipped ? x + cx - strip : x;
   m_bLaidOut = TRUE;
   RememberFrameArea(*pos);
   m_move = ProposedMove(*pos, strip);
@@ -282,18 +292,18 @@ void CMDIClientHook::LayoutStrips(WINDOWPOS* pos) {
   }
   if (m_pGroupTab) {
     m_pGroupTab->PositionFileStrips(*pos);
-    const int top = m_bFileAtTop ? y + strip : y;
+    const int top = m_fileLook.flipped ? y + strip : y;
     PlaceShown(*m_pGroupTab, RECT{sideLeft, top, sideLeft + strip, top + cy - strip}, shown);
   }
   if (m_pSuperButton) {
     // Drawn afresh where it goes: the pixels a move carries along came out blank under Wine.
-    const int top = m_bFileAtTop ? y : y + cy - strip;
+    const int top = m_fileLook.flipped ? y : y + cy - strip;
     PlaceShown(*m_pSuperButton, RECT{sideLeft, top, sideLeft + strip, top + strip}, shown | SWP_NOCOPYBITS);
   }
   if (m_move.repaintsWindows) PrimeNextMoveLater();
   m_move = {};
-  if (!m_bGroupAtRight) pos->x += strip;
-  if (m_bFileAtTop) pos->y += strip;
+  if (!m_groupLook.flipped) pos->x += strip;
+  if (m_fileLook.flipped) pos->y += strip;
   pos->cx -= strip;
   pos->cy -= strip;
 }
@@ -332,8 +342,8 @@ CMDIClientHook::MdiMove CMDIClientHook::ProposedMove(const WINDOWPOS& pos, int s
   MdiMove move;
   if (pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) return move;
   move.from = InParent(m_hWnd);
-  const int left = m_bGroupAtRight ? pos.x : pos.x + strip;
-  const int top = m_bFileAtTop ? pos.y + strip : pos.y;
+  const int left = m_groupLook.flipped ? pos.x : pos.x + strip;
+  const int top = m_fileLook.flipped ? pos.y + strip : pos.y;
   move.to = RECT{left, top, left + pos.cx - strip, top + pos.cy - strip};
   // Only a shown MDI client's move at the same size carries every pixel of it along.
   const bool moves = CWnd::HasVisibleStyle(m_hWnd) && !::EqualRect(&move.to, &move.from);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "filetabs/StripOwner.h"
 #include "filetabs/TabSettings.h"
 #include "kit/SubclassWnd.h"
 
@@ -18,13 +19,8 @@ class CMDIViewHook;
 class CWnd;
 class CWindowRecord;
 
-class CMDIClientHook : public CSubclassWnd {
+class CMDIClientHook : public CSubclassWnd, public CStripOwner {
  public:
-  // Every strip and the corner button are this many pixels thick at 96 DPI...
-  static constexpr int kStripSize = 16;
-  // ... and this many at the system DPI, which is what the MDI client leaves them.
-  static int StripSize();
-
   CMDIClientHook();
   ~CMDIClientHook() override;
 
@@ -44,14 +40,22 @@ class CMDIClientHook : public CSubclassWnd {
   void LayoutStrips(WINDOWPOS* pos);
   // The flags that place a strip at to (parent coordinates) during LayoutStrips: a shown one
   // over the MDI client's present place is hidden until the MDI client has moved.
-  UINT ShownStripFlags(HWND strip, const RECT& to, UINT flags);
+  UINT ShownStripFlags(HWND strip, const RECT& to, UINT flags) override;
   // Where the file strips go, in the MDI client's parent's coordinates: along the side of
   // the MDI client the options choose (the placeholder's place until the first layout).
-  RECT FileRow() const;
+  RECT FileRow() const override;
   // After a docking change: the MDI client and the strips take the place the frame last
   // gave them, without the frame laying out its other windows (which stay where they are);
   // the frame lays out again when that place is not known.
-  void LayOutAgain();
+  void LayOutAgain() override;
+
+  // What the strips ask of their owner.
+  CIdeLink* Link() const override { return m_pLink; }
+  StripLook& Look(StripKind kind) override { return kind == StripKind::File ? m_fileLook : m_groupLook; }
+  tabsettings::KnownValues& KnownSettings() override { return m_knownSettings; }
+  HWND FrameWindow() const override;
+  CIdeTabStrip* GroupStrip() const override;
+  void ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) override;
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -60,16 +64,14 @@ class CMDIClientHook : public CSubclassWnd {
 
   CFileTab* m_pFileTab = nullptr;  // placeholder file strip, shown while there is no group
   CGroupTab* m_pGroupTab = nullptr;
-  BOOL m_bFileAtTop = FALSE;
-  BOOL m_bFileBorder = FALSE;
-  BOOL m_bGroupAtRight = FALSE;
-  BOOL m_bGroupBorder = FALSE;
   CSuperButton* m_pSuperButton = nullptr;    // the button where the strips meet
   CIdeLink* m_pLink = nullptr;               // null while not installed
   tabsettings::KnownValues m_knownSettings;  // what the strips' options hold in the registry
 
  private:
   friend class CMDIViewHook;
+  StripLook m_fileLook;   // flipped: at the top of the MDI client
+  StripLook m_groupLook;  // flipped: at its right
   static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
   void ScanWindows();
   // Tracks the windows the scans found and then makes their tabs, in the scans' order.

@@ -1,7 +1,7 @@
 #include "tracking/MDIViewHook.h"
 
-#include "addin/IdeLink.h"
 #include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
 #include "kit/Trace.h"
 #include "tracking/MDIClientHook.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "DialogTestUtil.h"
-#include "addin/IdeLink.h"
 #include "addin/TSYAddIn.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/SuperButton.h"
+#include "idelink/IdeLink.h"
 #include "kit/Strings.h"
 #include "support/Sandbox.h"
 #include "tracking/MDIClientHook.h"
@@ -84,11 +84,7 @@ TEST(EntryPoints, TheCommandAndTheCornerButtonOpenTheSameBoxWithModelessWindowsO
 
   FakeApplication buttonApp;
   BoxSeen fromButton;
-  CIdeLink link;
-  link.SetApplication(&buttonApp);
-  CMDIClientHook hook;
-  hook.m_pLink = &link;
-  CSuperButton button(&hook);
+  CSuperButton button(&buttonApp);
   ASSERT_TRUE(button.Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 16, 16}, frame.hwnd(), 0));
   button.ShowWindow(SW_SHOW);
   {
@@ -99,7 +95,6 @@ TEST(EntryPoints, TheCommandAndTheCornerButtonOpenTheSameBoxWithModelessWindowsO
   }
   ExpectModelessBracket(buttonApp);
   EXPECT_FALSE(fromButton.modelessEnabled);
-  link.SetApplication(nullptr);
 
   EXPECT_EQ(fromCommand.caption, "Tessaly");
   EXPECT_EQ(fromButton.caption, fromCommand.caption);

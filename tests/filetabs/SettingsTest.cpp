@@ -78,10 +78,10 @@ TEST_F(Settings, FreshUserGetsTheDefaultsAndBothKeysCreatedEmpty) {
   EXPECT_EQ(group.GetTabOrder(), TO_ORIGINAL);
   EXPECT_EQ(group.GetTabFontOption(), TF_DEFAULT);
   EXPECT_EQ(group.GetTipInfo(), TIP_GROUP_INFO);
-  EXPECT_FALSE(hook.m_bFileAtTop);
-  EXPECT_FALSE(hook.m_bFileBorder);
-  EXPECT_FALSE(hook.m_bGroupAtRight);
-  EXPECT_FALSE(hook.m_bGroupBorder);
+  EXPECT_FALSE(hook.Look(StripKind::File).flipped);
+  EXPECT_FALSE(hook.Look(StripKind::File).border);
+  EXPECT_FALSE(hook.Look(StripKind::Group).flipped);
+  EXPECT_FALSE(hook.Look(StripKind::Group).border);
   EXPECT_EQ(GetDefaultTabTextColor(), RGB(0, 0, 0));
   ASSERT_TRUE(OpenKey(tabsettings::kFileTabKey));
   ASSERT_TRUE(OpenKey(tabsettings::kGroupTabKey));
@@ -97,11 +97,11 @@ struct FileCase {
   DWORD loaded;
 };
 
-int FileField(const CFileTab& f, const CMDIClientHook& h, const std::string& name) {
+int FileField(const CFileTab& f, CMDIClientHook& h, const std::string& name) {
   if (name == "Save Changes") return f.GetSaveChanges();
   if (name == "Tab Order") return f.GetTabOrder();
-  if (name == "Docking") return h.m_bFileAtTop;
-  if (name == "Border") return h.m_bFileBorder;
+  if (name == "Docking") return h.Look(StripKind::File).flipped;
+  if (name == "Border") return h.Look(StripKind::File).border;
   if (name == "Tab Font") return f.GetTabFontOption();
   return f.GetTipInfo();
 }
@@ -134,8 +134,8 @@ TEST_F(Settings, SaveWritesEveryValueOfBothKeys) {
   file.SetTipInfo(TIP_WINDOW_NAME);
   file.SetTabOrder(TO_ALPHABETIC);
   file.SetTabFontOption(TF_TIMES_NEW_ROMAN);
-  hook.m_bFileAtTop = TRUE;
-  hook.m_bGroupBorder = TRUE;
+  hook.Look(StripKind::File).flipped = TRUE;
+  hook.Look(StripKind::Group).border = TRUE;
   group.SetTipInfo(TIP_FILE_EXT);
   SetDefaultTabTextColor(RGB(1, 2, 3));
   file.SaveSettings();
@@ -178,8 +178,8 @@ TEST_F(Settings, SaveWritesEveryValueOfBothKeys) {
   EXPECT_EQ(f2.GetTabOrder(), TO_ALPHABETIC);
   EXPECT_EQ(f2.GetTabFontOption(), TF_TIMES_NEW_ROMAN);
   EXPECT_EQ(f2.GetSaveChanges(), SCM_NOSAVE);
-  EXPECT_TRUE(h2.m_bFileAtTop);
-  EXPECT_TRUE(h2.m_bGroupBorder);
+  EXPECT_TRUE(h2.Look(StripKind::File).flipped);
+  EXPECT_TRUE(h2.Look(StripKind::Group).border);
   EXPECT_EQ(g2.GetTipInfo(), TIP_FILE_EXT);
   EXPECT_EQ(GetDefaultTabTextColor(), RGB(1, 2, 3));
 }
@@ -215,7 +215,7 @@ TEST_F(Settings, FourBytesOfAnyTypeAreTakenAndOtherLengthsLeaveTheFieldAlone) {
     SCOPED_TRACE(c.what);
     RegistrySandbox fresh;
     CMDIClientHook h;
-    h.m_bFileAtTop = 0x55;
+    h.Look(StripKind::File).flipped = 0x55;
     CFileTab f(&h);
     f.SetSaveChanges(SCM_NOSAVE);
     SetDefaultTabTextColor(RGB(9, 9, 9));
@@ -226,7 +226,7 @@ TEST_F(Settings, FourBytesOfAnyTypeAreTakenAndOtherLengthsLeaveTheFieldAlone) {
     CGroupTab g(&h);
     g.LoadSettings();
     EXPECT_EQ(f.GetSaveChanges(), c.taken ? SCM_SAVE : SCM_NOSAVE);
-    EXPECT_EQ(static_cast<DWORD>(h.m_bFileAtTop), c.taken ? c.number : 0x55);
+    EXPECT_EQ(static_cast<DWORD>(h.Look(StripKind::File).flipped), c.taken ? c.number : 0x55);
     EXPECT_EQ(GetDefaultTabTextColor(), c.taken ? c.number : RGB(9, 9, 9));
   }
 }
@@ -271,9 +271,9 @@ TEST_F(Settings, GroupKeyLoadsTheDefaultTextColourAndItsOwnFlags) {
   group.LoadSettings();
   file.LoadSettings();
   EXPECT_EQ(GetDefaultTabTextColor(), RGB(200, 0, 10));
-  EXPECT_TRUE(hook.m_bGroupAtRight);
-  EXPECT_EQ(hook.m_bGroupBorder, 3);
-  EXPECT_FALSE(hook.m_bFileAtTop);
+  EXPECT_TRUE(hook.Look(StripKind::Group).flipped);
+  EXPECT_EQ(hook.Look(StripKind::Group).border, 3);
+  EXPECT_FALSE(hook.Look(StripKind::File).flipped);
   EXPECT_EQ(group.GetTipInfo(), TIP_GROUP_INFO);
   EXPECT_EQ(group.GetTabOrder(), TO_MRU_RIGHTMOST);
   EXPECT_EQ(file.GetTabOrder(), TO_ORIGINAL);

@@ -26,15 +26,15 @@ Harness::Harness(int left, int top, BOOL fileAtTop) {
   // the focus to move.
   ::ShowWindow(frame, SW_SHOWNOACTIVATE);
   hook.m_pLink = &link;
-  hook.m_bFileAtTop = fileAtTop;
+  hook.Look(StripKind::File).flipped = fileAtTop;
   placeholder = std::make_unique<CFileTab>(&hook);
   hook.m_pFileTab = placeholder.get();
   placeholder->Create(WS_CHILD, RECT{0, 0, kMdiWidth - 16, 16}, frame, 0, STRIP_SCROLLBUTTONS, FALSE,
-                      hook.m_bFileAtTop);
+                      hook.Look(StripKind::File).flipped);
   groups = std::make_unique<CGroupTab>(&hook);
   hook.m_pGroupTab = groups.get();
   groups->Create(WS_CHILD, RECT{0, 0, 16, kMdiHeight - 16}, frame, 0, STRIP_SCROLLBUTTONS, TRUE,
-                 hook.m_bGroupAtRight);
+                 hook.Look(StripKind::Group).flipped);
   placeholder->Initialize();
   groups->Initialize();
   Layout();
@@ -64,14 +64,15 @@ void Harness::Layout() {
   pos.cy = kMdiHeight + 16;
   pos.flags = SWP_NOZORDER;
   // As the hook places them: file row, group strip beside it.
-  int rowTop = hook.m_bFileAtTop ? pos.y : pos.y + pos.cy - 16;
-  int rowLeft = hook.m_bGroupAtRight ? pos.x : pos.x + 16;
+  int rowTop = hook.Look(StripKind::File).flipped ? pos.y : pos.y + pos.cy - 16;
+  int rowLeft = hook.Look(StripKind::Group).flipped ? pos.x : pos.x + 16;
   bool anyGroup = groups->GetGroupCount() > 0;
   placeholder->SetWindowPos(HWND_TOP, rowLeft, rowTop, pos.cx - 16, 16, anyGroup ? 0 : SWP_SHOWWINDOW);
   if (anyGroup) placeholder->ShowWindow(SW_HIDE);
   groups->PositionFileStrips(pos);
-  groups->SetWindowPos(HWND_TOP, hook.m_bGroupAtRight ? pos.x + pos.cx - 16 : pos.x,
-                       hook.m_bFileAtTop ? pos.y + 16 : pos.y, 16, pos.cy - 16, SWP_SHOWWINDOW);
+  groups->SetWindowPos(HWND_TOP, hook.Look(StripKind::Group).flipped ? pos.x + pos.cx - 16 : pos.x,
+                       hook.Look(StripKind::File).flipped ? pos.y + 16 : pos.y, 16, pos.cy - 16,
+                       SWP_SHOWWINDOW);
 }
 
 CWindowRecord* Harness::Open(const std::string& caption) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "addin/IdeLink.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
+#include "idelink/WindowRecord.h"
 #include "support/Sandbox.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tracking/MDIClientHook.h"
-#include "tracking/WindowRecord.h"
 
 namespace strip_harness {
 

@@ -404,7 +404,7 @@ TEST_F(Tabs, StoredOptionsShapeTheStripsAtStartAndAreWrittenBack) {
   host_.Activate(a);
   NudgeMainFrame();
   CFileTab* cpp = strip("*.CPP");
-  EXPECT_EQ(hook().m_bFileAtTop, 5);
+  EXPECT_EQ(hook().Look(StripKind::File).flipped, 5);
   EXPECT_TRUE(cpp->IsFlipped());
   EXPECT_EQ(cpp->GetTabOrder(), TO_ORIGINAL);
   EXPECT_EQ(cpp->GetTipInfo(), TIP_FULL_PATH);

@@ -146,8 +146,8 @@ TEST_F(GroupTab, FileStripsGoOnTheFileRowAndMovingNeverShowsThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cx);
-    h.hook.m_bFileAtTop = c.atTop;
-    h.hook.m_bGroupAtRight = c.atRight;
+    h.hook.Look(StripKind::File).flipped = c.atTop;
+    h.hook.Look(StripKind::Group).flipped = c.atRight;
     WINDOWPOS pos{};
     pos.cx = c.cx;
     pos.cy = 600;

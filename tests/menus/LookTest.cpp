@@ -94,23 +94,22 @@ class LiveLook : public LookTest {
   // asked is answered No and noted; done once the hook holds the value.
   void Choose(const LookCase& c, UINT id, bool value) {
     bool asked = false;
-    BOOL CMDIClientHook::*flag =
-        c.group ? (c.docking ? &CMDIClientHook::m_bGroupAtRight : &CMDIClientHook::m_bGroupBorder)
-                : (c.docking ? &CMDIClientHook::m_bFileAtTop : &CMDIClientHook::m_bFileBorder);
+    const StripLook& look = Hook().Look(c.group ? StripKind::Group : StripKind::File);
+    const BOOL& flag = c.docking ? look.flipped : look.border;
     UiDriver::Step noQuestion = [&] {
       // A message box (the splash is a dialog too, without buttons).
       if (HWND box = FindThreadWindow("#32770"); box && ::FindWindowExA(box, nullptr, "Button", nullptr)) {
         asked = true;
         ::PostMessageA(box, WM_COMMAND, IDNO, 0);
       }
-      return !(Hook().*flag) == !value;
+      return !flag == !value;
     };
     if (c.group)
       GroupMenu("*.CPP", id, {noQuestion});
     else
       FileMenu(c_->m_hWnd, id, {noQuestion});
     EXPECT_FALSE(asked) << c.name;
-    EXPECT_EQ(!(Hook().*flag), !value) << c.name;
+    EXPECT_EQ(!flag, !value) << c.name;
   }
   std::vector<const CFolderTabCtrl*> AllStrips() {
     std::vector<const CFolderTabCtrl*> strips{Groups(), Placeholder()};
@@ -143,11 +142,11 @@ class LiveLook : public LookTest {
     const RECT mdi = ScreenRect(host_.MDIClient());
     const RECT file = ScreenRect(shown->GetSafeHwnd());
     const RECT group = ScreenRect(Groups()->GetSafeHwnd());
-    if (Hook().m_bFileAtTop)
+    if (Hook().Look(StripKind::File).flipped)
       EXPECT_EQ(file.bottom, mdi.top);
     else
       EXPECT_EQ(file.top, mdi.bottom);
-    if (Hook().m_bGroupAtRight)
+    if (Hook().Look(StripKind::Group).flipped)
       EXPECT_EQ(group.left, mdi.right);
     else
       EXPECT_EQ(group.right, mdi.left);

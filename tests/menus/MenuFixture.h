@@ -17,6 +17,7 @@
 #include "kit/ColourPicker.h"
 #include "menus/UiDriver.h"
 #include "support/Sandbox.h"
+#include "tracking/MDIClientHook.h"
 
 namespace menus_test {
 

@@ -51,8 +51,8 @@ TEST_P(UnloadTest, CommandEndsWithoutItsStripWhenTheAddInIsUnloadedMeanwhile) {
   else
     FileMenu(a->m_hWnd, c.id, steps);
   EXPECT_EQ(nullptr, Hook().m_pGroupTab);
-  EXPECT_FALSE(Hook().m_bFileAtTop);
-  EXPECT_FALSE(Hook().m_bGroupAtRight);
+  EXPECT_FALSE(Hook().Look(StripKind::File).flipped);
+  EXPECT_FALSE(Hook().Look(StripKind::Group).flipped);
   EXPECT_TRUE(ReadKey(tabsettings::kFileTabKey).empty());
   EXPECT_TRUE(ReadKey(tabsettings::kGroupTabKey).empty());
   EXPECT_EQ(c.open, host_.Windows().size());

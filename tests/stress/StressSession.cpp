@@ -18,10 +18,10 @@
 #include "host/HostIds.h"
 #include "host/IdeDocument.h"
 #include "host/TextWindow.h"
+#include "idelink/WindowRecord.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
-#include "tracking/WindowRecord.h"
 
 namespace stress {
 

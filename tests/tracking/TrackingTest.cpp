@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/IdeLink.h"
 #include "dialogs/SuperButton.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
@@ -14,6 +13,7 @@
 #include "host/HostFixture.h"
 #include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
+#include "idelink/IdeLink.h"
 #include "kit/Strings.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
@@ -194,8 +194,8 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message()
                    << "top " << c.fileAtTop << " right " << c.groupAtRight << " group " << withGroup);
-      hook().m_bFileAtTop = c.fileAtTop;
-      hook().m_bGroupAtRight = c.groupAtRight;
+      hook().Look(StripKind::File).flipped = c.fileAtTop;
+      hook().Look(StripKind::Group).flipped = c.groupAtRight;
       WINDOWPOS pos{host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER};
       hook().LayoutStrips(&pos);
       EXPECT_EQ(pos.x, c.client.left);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tracking/WindowRecord.h"
+#include "idelink/WindowRecord.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tracking/WindowRecord.h"
+#include "idelink/WindowRecord.h"
 
 CWindowRecord::~CWindowRecord() = default;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "idelink/WindowRecord.h"
 #include "kit/ComPtr.h"
-#include "tracking/WindowRecord.h"
 
 // The IDE's object model (ide/IdeObjectModel.h); declared here so this header stands alone.
 struct IApplication;

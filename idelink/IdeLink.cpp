@@ -1,4 +1,4 @@
-#include "addin/IdeLink.h"
+#include "idelink/IdeLink.h"
 
 #include <IdeObjectModel.h>
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Checks that the product's folders use each other in one direction only: every
+# `#include "dir/..."` of a folder's sources and every library of its CMake DEPS must name
+# a folder below it. Prints each line that goes up (or sideways) and fails on any.
+#   scripts/check-layers.sh [ROOT]
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+
+# What each folder may use, lowest first. resources/ (ids and texts) is open to everyone.
+declare -A allowed=(
+  [kit]=""
+  [tabstrip]="kit"
+  [shell]="kit"
+  [dialogs]="kit"
+  [idelink]="kit"
+  [filetabs]="kit tabstrip shell dialogs idelink"
+  [grouptabs]="kit tabstrip shell dialogs idelink filetabs"
+  [tracking]="kit tabstrip shell dialogs idelink filetabs grouptabs"
+  [addin]="kit tabstrip shell dialogs idelink filetabs grouptabs tracking"
+  [package]="kit"
+)
+# The library names of the folders' CMake targets.
+declare -A library=(
+  [kit]=kit [tabstrip]=tsy_tabstrip [shell]=tsy_shell [dialogs]=tsy_dialogs
+  [idelink]=tsy_idelink [filetabs]=tsy_filetabs [grouptabs]=tsy_grouptabs
+  [tracking]=tsy_tracking [addin]=tsy_addin [package]=package
+)
+
+may_use() {  # folder used
+  [[ $2 == "$1" || $2 == resources || " ${allowed[$1]} " == *" $2 "* ]]
+}
+
+faults=0
+for folder in "${!allowed[@]}"; do
+  dir="$root/$folder"
+  [[ -d $dir ]] || continue
+  # Includes: the folder named before the first slash.
+  while IFS= read -r line; do
+    file=${line%%:*}
+    rest=${line#*:}
+    lineno=${rest%%:*}
+    text=${rest#*:}
+    used=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+    [[ -n ${library[$used]:-} ]] || continue  # not one of the product's folders
+    if ! may_use "$folder" "$used"; then
+      echo "${file#"$root"/}:$lineno: $folder/ includes $used/: ${text#"${text%%[![:space:]]*}"}"
+      faults=$((faults + 1))
+    fi
+  done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$dir"/*.h "$dir"/*.cpp 2>/dev/null || true)
+  # Libraries: every product library its CMakeLists.txt links or lists as DEPS.
+  [[ -f $dir/CMakeLists.txt ]] || continue
+  for used in "${!library[@]}"; do
+    [[ $used == "$folder" ]] && continue
+    lib=${library[$used]}
+    if grep -vE '^[[:space:]]*#' "$dir/CMakeLists.txt" | grep -qE "(DEPS|PUBLIC|PRIVATE|INTERFACE|tsy_folders)[^)]*[[:space:]]$lib([[:space:])]|$)" &&
+      ! may_use "$folder" "$used"; then
+      echo "$folder/CMakeLists.txt: $folder/ links $lib (of $used/)"
+      faults=$((faults + 1))
+    fi
+  done
+done
+if ((faults > 0)); then
+  echo "check-layers: $faults use(s) against the order kit, tabstrip/shell/dialogs, idelink, filetabs, grouptabs, tracking, addin" >&2
+  exit 1
+fi
+echo "check-layers: every include and library goes down the chain"
