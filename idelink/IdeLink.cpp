@@ -220,28 +220,38 @@ void CIdeLink::ApplicationSetCurrentDirectory(const std::string& path) {
   m_pApp->put_CurrentDirectory(directory.get());
 }
 
+// Any call that fails leaves the activation missed, to be tried again at the next event.
 void CIdeLink::ApplicationSyncActiveWindow() {
-  auto windows = WindowsOf(m_pApp.get());
-  if (!windows) return;
-  for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
+  m_activeLost = true;
+  auto windows = m_pApp ? WindowsOf(m_pApp.get()) : nullptr;
+  long count = 0;
+  if (!windows || FAILED(windows->get_Count(&count))) return;
+  for (long i = 1; i <= count; ++i) {
     auto window = WindowAt(windows.get(), i);
     VARIANT_BOOL active = VARIANT_FALSE;
-    if (window && SUCCEEDED(window->get_Active(&active)) && IsTrue(active)) {
-      WindowProbe(window.get(), PROBE_ACTIVATE);
+    if (!window || FAILED(window->get_Active(&active))) return;
+    if (IsTrue(active)) {
+      m_activeLost = !WindowProbe(window.get(), PROBE_ACTIVATE);
       return;
     }
   }
+  m_activeLost = false;
 }
 
-void CIdeLink::WindowProbe(IDispatch* object, int mode) {
+void CIdeLink::ResyncIfLost() {
+  if (m_activeLost) ApplicationSyncActiveWindow();
+}
+
+bool CIdeLink::WindowProbe(IDispatch* object, int mode) {
   auto window = Query<IGenericWindow>(object, IID_IGenericWindow);
-  if (!window) return;
+  if (!window) return false;
   m_probeMode = mode;
   kit::Bstr caption;
-  window->get_Caption(caption.put());
+  const HRESULT hr = window->get_Caption(caption.put());
   // The view hook answers within the call; a probe no hook answered must not stay armed,
   // or the next caption query of some other window would be taken for it.
   m_probeMode = PROBE_NONE;
+  return SUCCEEDED(hr);
 }
 
 bool CIdeLink::MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstring& text) {
@@ -348,5 +358,5 @@ void CIdeLink::CollectProbed(HWND hwnd) {
 }
 
 void CIdeLink::OnWindowActivate(IDispatch* window) {
-  WindowProbe(window, PROBE_ACTIVATE);
+  m_activeLost = !WindowProbe(window, PROBE_ACTIVATE);
 }

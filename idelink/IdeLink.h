@@ -66,10 +66,14 @@ class CIdeLink {
   void ApplicationSetCurrentDirectory(const std::string& path);
   // Selects the IDE's active window in the strips.
   void ApplicationSyncActiveWindow();
+  // After an activation the strips could not follow (a call to the IDE failed), the next
+  // event the add-in sees selects the IDE's active window again; otherwise nothing.
+  void ResyncIfLost();
 
   // Arms the probe and reads the window's caption, so that the view hook of its MDI child
-  // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object.
-  void WindowProbe(IDispatch* window, int mode);
+  // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object. FALSE
+  // when the caption could not be read.
+  bool WindowProbe(IDispatch* window, int mode);
   // The IDE's window or document object of a tracked MDI child, or null. The window object
   // last found for a window with a record is tried first, checked by caption and probe as
   // the search checks each candidate, so a lookup costs a few IDE calls instead of a pass
@@ -131,6 +135,7 @@ class CIdeLink {
   bool DocumentHasWindow(IGenericDocument* document, HWND hwnd, const std::wstring& text);
   KnownObjects* Known(HWND hwnd);
 
+  bool m_activeLost = false;  // an activation was missed: the strips may show another window
   std::unordered_map<HWND, RecordEntry> m_recordIndex;
   std::unordered_map<HWND, KnownObjects> m_known;
 };

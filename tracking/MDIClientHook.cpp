@@ -179,6 +179,7 @@ void CMDIClientHook::AddWindow(HWND hwnd) {
   if (!m_pLink) return;
   FlushDeferred();
   MakeTab(TrackWindow(hwnd));
+  m_pLink->ResyncIfLost();
 }
 
 CWindowRecord* CMDIClientHook::TrackWindow(HWND hwnd) {
@@ -201,6 +202,7 @@ void CMDIClientHook::RemoveWindow(HWND hwnd, BOOL bUnhook) {
     if (m_pGroupTab) m_pGroupTab->Remove(record);
     m_pLink->RemoveRecord(hwnd);
     SyncPlaceholder();
+    if (m_bAdding) m_pLink->ResyncIfLost();
   }
   for (auto it = m_viewHooks.begin(); it != m_viewHooks.end();) {
     if ((*it)->m_hTracked != hwnd) {

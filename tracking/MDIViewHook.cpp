@@ -57,6 +57,7 @@ void CMDIViewHook::OnCaptionChanged(const char* text) {
   if (!record) return;
   record->SetCaption(text ? text : "");
   if (m_pOwner->m_pGroupTab) m_pOwner->m_pGroupTab->Modify(record);
+  link->ResyncIfLost();
 }
 
 void CMDIViewHook::OnWindowActivate() {

@@ -238,6 +238,34 @@ TEST_F(Tabs, MruKeepsTheActiveWindowLastWhenWindowsMoveGroup) {
   }
 }
 
+// The user switches windows while the IDE fails the caption call the activation is followed
+// by: the first event that reaches the add-in once the IDE answers again brings the strips
+// back to the IDE's active window, whichever event it is.
+TEST_F(Tabs, StripsFollowTheActiveWindowAgainAtTheFirstEventOnceCallsWork) {
+  ConnectAddIn();
+  struct Case {
+    const char* event;
+    std::function<void(host::CIdeWindow* active, host::CIdeWindow* spare)> run;
+  } cases[] = {
+      {"a caption change", [this](host::CIdeWindow* active, host::CIdeWindow*) { TypeInto(active, "x"); }},
+      {"a close", [this](host::CIdeWindow*, host::CIdeWindow* spare) { host_.CloseWindow(spare, 2); }},
+      {"an open", [this](host::CIdeWindow*, host::CIdeWindow*) { host_.Activate(Open("opened.txt")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    host::CIdeWindow* a = Open("a.cpp");
+    host::CIdeWindow* spare = Open("spare.txt");
+    Open("b.h");
+    host_.FailCall("Caption");
+    host_.Activate(a);  // the IDE activates; the add-in cannot tell which window it is
+    ASSERT_EQ(Current(*groups()), "*.H");
+    host_.ClearFaults();
+    c.run(a, spare);
+    ExpectTheActiveWindowsStripAlone();
+    host_.CloseAllWindows(2);
+  }
+}
+
 // In alphabetic order the current tab stays on the active window's tab whatever moves.
 TEST_F(Tabs, AlphabeticFilesKeepTheActiveWindowsTabCurrent) {
   ConnectAddIn();
