@@ -93,6 +93,14 @@ BOOL CALLBACK FindModalDialog(HWND w, LPARAM lp) {
   return TRUE;
 }
 
+// F10 or Alt puts the menu bar into menu mode: the menu loop runs with no popup open.
+bool InMenuBarMode() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) &&
+         (info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE));
+}
+
 }  // namespace
 
 CModalDriver::CModalDriver(CHostLog& log) : log_(log) {}
@@ -179,6 +187,7 @@ void CModalDriver::FailChoice(const std::string& why) {
 
 bool CModalDriver::HandleMenu() {
   HWND menuWnd = FindOpenMenu();
+  if (!menuWnd && InMenuBarMode()) return HandleMenuBar();
   if (!menuWnd) {
     menuTicks_ = 0;
     // Closed half way down: nothing of this menu may be carried over to the next one.
@@ -246,6 +255,20 @@ bool CModalDriver::HandleMenu() {
   }
   // Nothing asked for: close it, or the script would wait for ever.
   if (++menuTicks_ > 2) {
+    log_.Write("menu: closed (no choose or cancel-menu given)");
+    ::EndMenu();
+  }
+  return true;
+}
+
+// Nothing in menu-bar mode can be chosen or dumped: the mode is left as a stray menu is
+// closed, or the script would wait in its loop for ever.
+bool CModalDriver::HandleMenuBar() {
+  if (menuAction_ == Action::Cancel) {
+    menuAction_ = Action::None;
+    log_.Write("menu: cancelled");
+    ::EndMenu();
+  } else if (++menuTicks_ > 2) {
     log_.Write("menu: closed (no choose or cancel-menu given)");
     ::EndMenu();
   }

@@ -49,6 +49,7 @@ class CModalDriver : public CWnd {
   };
   void OnTimer();
   bool HandleMenu();
+  bool HandleMenuBar();
   void ForgetPendingAction();
   void EndChoice();
   // Logs why the choice cannot be made and closes the menu.

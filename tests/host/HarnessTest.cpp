@@ -11,8 +11,8 @@
 #include "host/HostLog.h"
 #include "host/ModalDriver.h"
 #include "host/ScriptRunner.h"
-#include "support/IdeProcess.h"
 #include "kit/Handles.h"
+#include "support/IdeProcess.h"
 
 namespace hosttest {
 namespace {
@@ -29,7 +29,7 @@ struct ScriptRun {
   std::string log;
 };
 
-ScriptRun RunScript(const testing_support::TempDir& dir, const std::string& script) {
+ScriptRun RunScript(const testing_support::TempDir& dir, const std::string& script, DWORD waitMs = 60000) {
   const std::string scriptPath = dir.File("script.txt", script);
   const std::string logPath = dir.path() + "\\log.txt";
   std::string cmd = "\"" + IdeHostExe() + "\" --no-packages --no-addins --script \"" + scriptPath +
@@ -42,7 +42,7 @@ ScriptRun RunScript(const testing_support::TempDir& dir, const std::string& scri
                         &pi))
     return run;
   kit::unique_handle process(pi.hProcess), thread(pi.hThread);
-  if (::WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
+  if (::WaitForSingleObject(pi.hProcess, waitMs) != WAIT_OBJECT_0) {
     ::TerminateProcess(pi.hProcess, 99);
     return run;
   }
@@ -111,6 +111,18 @@ TEST(Harness, ErrorsAreLoggedTheScriptGoesOnAndTheExitCodeSaysSo) {
       << run.log;
   EXPECT_TRUE(Lines(ReadFile(dir.path() + "\\dump.txt"), "ide-window ").empty());
   EXPECT_EQ(ReadFile(dir.path() + "\\a.cpp"), "a\r\n");
+}
+
+// Keys that put the frame's menu bar into menu mode open no popup the harness could see, yet
+// hold the script in the menu loop: the harness leaves that mode and says so.
+TEST(Harness, AKeyThatEntersMenuBarModeDoesNotHoldTheScript) {
+  for (const char* keys : {"shift+f10", "f10"}) {
+    SCOPED_TRACE(keys);
+    testing_support::TempDir dir;
+    const ScriptRun run = RunScript(dir, std::string("key ") + keys + "\ntype x\nquit\n", 20000);
+    ASSERT_NE(run.exitCode, 0xFFFFFFFFu) << "idehost did not end";
+    EXPECT_NE(run.log.find("menu: closed (no choose or cancel-menu given)"), std::string::npos) << run.log;
+  }
 }
 
 struct DocumentedCommand {
