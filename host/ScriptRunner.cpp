@@ -16,40 +16,153 @@
 namespace host {
 
 const std::vector<ScriptCommand>& ScriptCommands() {
+  return CScriptRunner::Commands();
+}
+
+// Each command's line: its name, what --help shows of it, and what it does with the words.
+const std::vector<ScriptCommand>& CScriptRunner::Commands() {
+  using Words = std::vector<std::string>;
   static const std::vector<ScriptCommand> commands = {
-      {"open", "FILE", "opens a text file (relative to the script's starting folder)"},
-      {"open-view", "CAPTION", "opens a window of another kind, e.g. \"App.rc - IDD_ABOUT (Dialog)\""},
-      {"new-window", "", "another window on the active window's document"},
+      {"open", "FILE", "opens a text file (relative to the script's starting folder)",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !r.host_.OpenFile(r.Resolve(w[1])))
+           r.Log().Error("open: cannot open " + w[1]);
+       }},
+      {"open-view", "CAPTION", "opens a window of another kind, e.g. \"App.rc - IDD_ABOUT (Dialog)\"",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !r.host_.OpenView(w[1]))
+           r.Log().Error("open-view: cannot open " + Quote(w[1]));
+       }},
+      {"new-window", "", "another window on the active window's document",
+       [](CScriptRunner& r, const Words&) {
+         if (!r.ActiveTextWindow("new-window")) return;
+         ::SendMessageA(r.host_.MainFrame(), WM_COMMAND, ID_WINDOW_NEW, 0);
+       }},
       {"activate", "CAPTION",
-       "activates the window with that caption (or that caption below the start folder)"},
-      {"close", "CAPTION", "closes the window with that caption (or that caption below the start folder)"},
-      {"type", "TEXT", "types the text into the active window"},
-      {"key", "KEYS", "presses a key with modifiers, e.g. ctrl+shift+f4"},
-      {"save", "", "saves the active window's document"},
-      {"save-as", "FILE", "saves the active window's document under a new name"},
-      {"open-workspace", "FOLDER", "makes the folder the workspace"},
-      {"click", "X Y", "left click at main-frame client coordinates"},
-      {"rclick", "X Y", "right click"},
-      {"mclick", "X Y", "middle click"},
-      {"dblclick", "X Y", "double click"},
-      {"drag", "X1 Y1 X2 Y2", "presses the left button at X1 Y1, moves to X2 Y2 in steps and lets go there"},
-      {"wheel", "X Y NOTCHES", "turns the wheel there, NOTCHES away from the user (negative: towards)"},
-      {"hwheel", "X Y NOTCHES", "tilts the wheel there, NOTCHES to the right (negative: to the left)"},
-      {"hover", "X Y", "moves the mouse there"},
+       "activates the window with that caption (or that caption below the start folder)",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 1)) return;
+         if (CIdeWindow* found = r.FindCaption(w[0], w[1])) r.host_.Activate(found);
+       }},
+      {"close", "CAPTION", "closes the window with that caption (or that caption below the start folder)",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 1)) return;
+         if (CIdeWindow* found = r.FindCaption(w[0], w[1])) ::SendMessageA(found->m_hWnd, WM_CLOSE, 0, 0);
+       }},
+      {"type", "TEXT", "types the text into the active window",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 1)) return;
+         if (CIdeWindow* active = r.host_.ActiveWindow()) ::SetFocus(active->m_hWnd);
+         SendText(w[1]);
+       }},
+      {"key", "KEYS", "presses a key with modifiers, e.g. ctrl+shift+f4",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !SendKeys(w[1])) r.Log().Error("key: unknown key " + Quote(w[1]));
+       }},
+      {"save", "", "saves the active window's document",
+       [](CScriptRunner& r, const Words&) {
+         if (!r.ActiveTextWindow("save")) return;
+         ::SendMessageA(r.host_.MainFrame(), WM_COMMAND, ID_FILE_SAVE, 0);
+       }},
+      {"save-as", "FILE", "saves the active window's document under a new name",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 1)) return;
+         CIdeWindow* active = r.ActiveTextWindow("save-as");
+         if (active && !r.host_.SaveDocumentAs(active->Document(), r.Resolve(w[1])))
+           r.Log().Error("save-as: cannot write " + w[1]);
+       }},
+      {"open-workspace", "FOLDER", "makes the folder the workspace",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !r.host_.OpenWorkspace(r.Resolve(w[1])))
+           r.Log().Error("open-workspace: no folder " + w[1]);
+       }},
+      {"click", "X Y", "left click at main-frame client coordinates",
+       [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::Click); }},
+      {"rclick", "X Y", "right click",
+       [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::RightClick); }},
+      {"mclick", "X Y", "middle click",
+       [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::MiddleClick); }},
+      {"dblclick", "X Y", "double click",
+       [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::DoubleClick); }},
+      {"drag", "X1 Y1 X2 Y2", "presses the left button at X1 Y1, moves to X2 Y2 in steps and lets go there",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 4)) return;
+         SendDrag(r.host_.MainFrame(), POINT{std::atoi(w[1].c_str()), std::atoi(w[2].c_str())},
+                  POINT{std::atoi(w[3].c_str()), std::atoi(w[4].c_str())});
+       }},
+      {"wheel", "X Y NOTCHES", "turns the wheel there, NOTCHES away from the user (negative: towards)",
+       [](CScriptRunner& r, const Words& w) { r.Wheel(w, false); }},
+      {"hwheel", "X Y NOTCHES", "tilts the wheel there, NOTCHES to the right (negative: to the left)",
+       [](CScriptRunner& r, const Words& w) { r.Wheel(w, true); }},
+      {"hover", "X Y", "moves the mouse there",
+       [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::Hover); }},
       {"answer", "BUTTON [--screenshot FILE]",
-       "presses that button in the next dialog or message box, photographed first with --screenshot"},
-      {"menu-dump", "FILE", "writes the items of the next popup menu to the file"},
-      {"choose", "ID", "chooses the command ID in the next popup menu"},
-      {"cancel-menu", "", "closes the next popup menu"},
-      {"wait", "MS", "dispatches messages for MS milliseconds"},
-      {"screenshot", "[--screen] FILE", "a PNG (BMP for .bmp) of the main frame, or of the whole screen"},
-      {"dump", "FILE", "writes the window tree, the tab lists and the IDE's windows"},
+       "presses that button in the next dialog or message box, photographed first with --screenshot",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 1)) return;
+         if (w.size() > 2 && (w[2] != "--screenshot" || w.size() != 4))
+           r.Log().Error("answer: BUTTON may be followed by --screenshot FILE only");
+         else
+           r.driver_.QueueAnswer(w[1], w.size() == 4 ? r.Resolve(w[3]) : std::string());
+       }},
+      {"menu-dump", "FILE", "writes the items of the next popup menu to the file",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1)) r.driver_.SetMenuDump(r.Resolve(w[1]));
+       }},
+      {"choose", "ID", "chooses the command ID in the next popup menu",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1))
+           r.driver_.SetMenuChoice(static_cast<UINT>(std::strtoul(w[1].c_str(), nullptr, 0)));
+       }},
+      {"cancel-menu", "", "closes the next popup menu",
+       [](CScriptRunner& r, const Words&) { r.driver_.SetMenuCancel(); }},
+      {"wait", "MS", "dispatches messages for MS milliseconds",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1)) PumpFor(static_cast<unsigned>(std::atoi(w[1].c_str())));
+       }},
+      {"screenshot", "[--screen] FILE", "a PNG (BMP for .bmp) of the main frame, or of the whole screen",
+       [](CScriptRunner& r, const Words& w) {
+         const bool screen = w.size() > 1 && w[1] == "--screen";
+         if (!r.NeedArgs(w, screen ? 2 : 1)) return;
+         const std::string& file = w[screen ? 2 : 1];
+         if (!(screen ? SaveScreenImage(r.Resolve(file))
+                      : SaveWindowImage(r.host_.MainFrame(), r.Resolve(file))))
+           r.Log().Error("screenshot: cannot write " + file);
+       }},
+      {"dump", "FILE", "writes the window tree, the tab lists and the IDE's windows",
+       [](CScriptRunner& r, const Words& w) {
+         const HWND frame = r.host_.MainFrame();
+         CWindowDump dump(r.host_);
+         dump.AddLineSource([frame](HWND hwnd, int, std::string& out) { AppendTabLines(hwnd, frame, out); });
+         if (r.NeedArgs(w, 1) && !dump.WriteTo(r.Resolve(w[1]))) r.Log().Error("dump: cannot write " + w[1]);
+       }},
       {"do-default", "STRIP INDEX",
-       "the default action of child INDEX (a tab or the list button) of a tab strip"},
-      {"unload-addin", "PROGID", "disconnects the add-in for the last time"},
-      {"load-addin", "PROGID", "creates the add-in by its ProgID and connects it"},
-      {"fail", "CALL [AFTER]", "makes an object-model call fail after AFTER successful calls"},
-      {"quit", "", "ends the host without asking about unsaved changes"},
+       "the default action of child INDEX (a tab or the list button) of a tab strip",
+       [](CScriptRunner& r, const Words& w) {
+         if (!r.NeedArgs(w, 2)) return;
+         const std::string failed = DoTabDefaultAction(r.host_.MainFrame(), w[1], w[2]);
+         if (!failed.empty()) r.Log().Error("do-default: " + failed);
+       }},
+      {"unload-addin", "PROGID", "disconnects the add-in for the last time",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !r.host_.AddIns().Unload(w[1], TRUE))
+           r.Log().Error("unload-addin: " + w[1] + " is not loaded");
+       }},
+      {"load-addin", "PROGID", "creates the add-in by its ProgID and connects it",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !r.host_.AddIns().Load(w[1]))
+           r.Log().Error("load-addin: " + w[1] + " does not load");
+       }},
+      {"fail", "CALL [AFTER]", "makes an object-model call fail after AFTER successful calls",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1)) r.host_.FailCall(w[1], w.size() > 2 ? std::atoi(w[2].c_str()) : 0);
+       }},
+      {"quit", "", "ends the host without asking about unsaved changes",
+       [](CScriptRunner& r, const Words&) {
+         // The script's end: unsaved changes are dropped without a question (File > Exit asks).
+         r.quit_ = true;
+         r.host_.Shutdown(FALSE);
+       }},
   };
   return commands;
 }
@@ -171,113 +284,37 @@ CIdeWindow* CScriptRunner::FindCaption(const std::string& command, const std::st
 void CScriptRunner::Execute(const std::string& line) {
   const auto words = Tokenize(line);
   if (words.empty() || words[0][0] == '#') return;
-  CHostLog& log = host_.Log();
+  CHostLog& log = Log();
   log.Write("> " + line);
-  const std::string& cmd = words[0];
-  HWND frame = host_.MainFrame();
-  const auto& known = ScriptCommands();
-  if (std::none_of(known.begin(), known.end(), [&](const ScriptCommand& c) { return cmd == c.name; })) {
-    log.Error("unknown command " + Quote(cmd));
-    return;
-  }
+  const auto& known = Commands();
+  const auto command =
+      std::find_if(known.begin(), known.end(), [&](const ScriptCommand& c) { return words[0] == c.name; });
+  if (command == known.end())
+    log.Error("unknown command " + Quote(words[0]));
+  else
+    command->run(*this, words);
+}
 
-  if (cmd == "open") {
-    if (NeedArgs(words, 1) && !host_.OpenFile(Resolve(words[1]))) log.Error("open: cannot open " + words[1]);
-  } else if (cmd == "open-view") {
-    if (NeedArgs(words, 1) && !host_.OpenView(words[1]))
-      log.Error("open-view: cannot open " + Quote(words[1]));
-  } else if (cmd == "new-window") {
-    if (!host_.ActiveWindow() || !host_.ActiveWindow()->Document())
-      log.Error("new-window: no active text window");
-    else
-      ::SendMessageA(frame, WM_COMMAND, ID_WINDOW_NEW, 0);
-  } else if (cmd == "activate") {
-    if (!NeedArgs(words, 1)) return;
-    if (CIdeWindow* w = FindCaption(cmd, words[1])) host_.Activate(w);
-  } else if (cmd == "close") {
-    if (!NeedArgs(words, 1)) return;
-    if (CIdeWindow* w = FindCaption(cmd, words[1])) ::SendMessageA(w->m_hWnd, WM_CLOSE, 0, 0);
-  } else if (cmd == "type") {
-    if (!NeedArgs(words, 1)) return;
-    if (CIdeWindow* w = host_.ActiveWindow()) ::SetFocus(w->m_hWnd);
-    SendText(words[1]);
-  } else if (cmd == "key") {
-    if (NeedArgs(words, 1) && !SendKeys(words[1])) log.Error("key: unknown key " + Quote(words[1]));
-  } else if (cmd == "save") {
-    if (!host_.ActiveWindow() || !host_.ActiveWindow()->Document())
-      log.Error("save: no active text window");
-    else
-      ::SendMessageA(frame, WM_COMMAND, ID_FILE_SAVE, 0);
-  } else if (cmd == "save-as") {
-    if (!NeedArgs(words, 1)) return;
-    CIdeWindow* w = host_.ActiveWindow();
-    if (!w || !w->Document())
-      log.Error("save-as: no active text window");
-    else if (!host_.SaveDocumentAs(w->Document(), Resolve(words[1])))
-      log.Error("save-as: cannot write " + words[1]);
-  } else if (cmd == "open-workspace") {
-    if (NeedArgs(words, 1) && !host_.OpenWorkspace(Resolve(words[1])))
-      log.Error("open-workspace: no folder " + words[1]);
-  } else if (cmd == "click" || cmd == "rclick" || cmd == "mclick" || cmd == "dblclick" || cmd == "hover") {
-    if (!NeedArgs(words, 2)) return;
-    const MouseAction action = cmd == "click"      ? MouseAction::Click
-                               : cmd == "rclick"   ? MouseAction::RightClick
-                               : cmd == "mclick"   ? MouseAction::MiddleClick
-                               : cmd == "dblclick" ? MouseAction::DoubleClick
-                                                   : MouseAction::Hover;
-    SendMouse(frame, std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), action);
-  } else if (cmd == "drag") {
-    if (!NeedArgs(words, 4)) return;
-    SendDrag(frame, POINT{std::atoi(words[1].c_str()), std::atoi(words[2].c_str())},
-             POINT{std::atoi(words[3].c_str()), std::atoi(words[4].c_str())});
-  } else if (cmd == "wheel" || cmd == "hwheel") {
-    if (!NeedArgs(words, 3)) return;
-    SendWheel(frame, std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), std::atoi(words[3].c_str()),
-              cmd == "hwheel");
-  } else if (cmd == "answer") {
-    if (!NeedArgs(words, 1)) return;
-    if (words.size() > 2 && (words[2] != "--screenshot" || words.size() != 4))
-      log.Error("answer: BUTTON may be followed by --screenshot FILE only");
-    else
-      driver_.QueueAnswer(words[1], words.size() == 4 ? Resolve(words[3]) : std::string());
-  } else if (cmd == "menu-dump") {
-    if (NeedArgs(words, 1)) driver_.SetMenuDump(Resolve(words[1]));
-  } else if (cmd == "choose") {
-    if (NeedArgs(words, 1))
-      driver_.SetMenuChoice(static_cast<UINT>(std::strtoul(words[1].c_str(), nullptr, 0)));
-  } else if (cmd == "cancel-menu") {
-    driver_.SetMenuCancel();
-  } else if (cmd == "wait") {
-    if (NeedArgs(words, 1)) PumpFor(static_cast<unsigned>(std::atoi(words[1].c_str())));
-  } else if (cmd == "screenshot") {
-    const bool screen = words.size() > 1 && words[1] == "--screen";
-    if (!NeedArgs(words, screen ? 2 : 1)) return;
-    const std::string& file = words[screen ? 2 : 1];
-    if (!(screen ? SaveScreenImage(Resolve(file)) : SaveWindowImage(frame, Resolve(file))))
-      log.Error("screenshot: cannot write " + file);
-  } else if (cmd == "dump") {
-    CWindowDump dump(host_);
-    dump.AddLineSource([frame](HWND hwnd, int, std::string& out) { AppendTabLines(hwnd, frame, out); });
-    if (NeedArgs(words, 1) && !dump.WriteTo(Resolve(words[1]))) log.Error("dump: cannot write " + words[1]);
-  } else if (cmd == "do-default") {
-    if (!NeedArgs(words, 2)) return;
-    const std::string failed = DoTabDefaultAction(frame, words[1], words[2]);
-    if (!failed.empty()) log.Error("do-default: " + failed);
-  } else if (cmd == "unload-addin") {
-    if (NeedArgs(words, 1) && !host_.AddIns().Unload(words[1], TRUE))
-      log.Error("unload-addin: " + words[1] + " is not loaded");
-  } else if (cmd == "load-addin") {
-    if (NeedArgs(words, 1) && !host_.AddIns().Load(words[1]))
-      log.Error("load-addin: " + words[1] + " does not load");
-  } else if (cmd == "fail") {
-    if (NeedArgs(words, 1)) host_.FailCall(words[1], words.size() > 2 ? std::atoi(words[2].c_str()) : 0);
-  } else if (cmd == "quit") {
-    // The script's end: unsaved changes are dropped without a question (File > Exit asks).
-    quit_ = true;
-    host_.Shutdown(FALSE);
-  } else {
-    log.Error("command " + Quote(cmd) + " is listed but not implemented");
-  }
+CHostLog& CScriptRunner::Log() {
+  return host_.Log();
+}
+
+CIdeWindow* CScriptRunner::ActiveTextWindow(const std::string& command) {
+  CIdeWindow* active = host_.ActiveWindow();
+  if (active && active->Document()) return active;
+  Log().Error(command + ": no active text window");
+  return nullptr;
+}
+
+void CScriptRunner::Mouse(const std::vector<std::string>& words, MouseAction action) {
+  if (NeedArgs(words, 2))
+    SendMouse(host_.MainFrame(), std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), action);
+}
+
+void CScriptRunner::Wheel(const std::vector<std::string>& words, bool horizontal) {
+  if (NeedArgs(words, 3))
+    SendWheel(host_.MainFrame(), std::atoi(words[1].c_str()), std::atoi(words[2].c_str()),
+              std::atoi(words[3].c_str()), horizontal);
 }
 
 }  // namespace host

@@ -6,19 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "host/InputSender.h"
 #include "host/ModalDriver.h"
 
 namespace host {
 
+class CHostLog;
 class CIdeHost;
 class CIdeWindow;
+class CScriptRunner;
 
-// A harness command as `idehost.exe --help` lists it; a line whose first word is none of
-// these is an unknown command.
+// A harness command: what `idehost.exe --help` lists of it, and what it does with the words
+// of its line (the name first). A line whose first word is none of these is an unknown
+// command.
 struct ScriptCommand {
   const char* name;
   const char* args;
   const char* summary;
+  void (*run)(CScriptRunner& runner, const std::vector<std::string>& words);
 };
 const std::vector<ScriptCommand>& ScriptCommands();
 
@@ -45,6 +50,16 @@ class CScriptRunner {
   static void PumpFor(unsigned ms);
 
  private:
+  friend const std::vector<ScriptCommand>& ScriptCommands();
+  // The one table of commands, in the order --help lists them.
+  static const std::vector<ScriptCommand>& Commands();
+
+  CHostLog& Log();
+  // The active window when it shows a document; else null, with an error for command.
+  CIdeWindow* ActiveTextWindow(const std::string& command);
+  // The pointer commands: X Y (and NOTCHES) in main-frame client coordinates.
+  void Mouse(const std::vector<std::string>& words, MouseAction action);
+  void Wheel(const std::vector<std::string>& words, bool horizontal);
   std::string Resolve(const std::string& path) const;
   bool NeedArgs(const std::vector<std::string>& words, size_t count);
   CIdeWindow* FindCaption(const std::string& command, const std::string& caption);
