@@ -26,12 +26,11 @@ HMENU LastSubMenu(HMENU menu) {
 
 void CFileTab::PrepareMenu() {
   const HWND window = GetTabWindow(m_nMenuTab);
-  CIdeLink* link = Link();
-  BOOL readOnly = link && window ? link->DocumentIsReadOnly(window) : FALSE;
-  MarkReadOnly(GetTabAt(m_nMenuTab), readOnly);
-  ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY, MF_BYCOMMAND | (readOnly ? MF_CHECKED : MF_UNCHECKED));
+  const CIdeLink::DocumentFacts document = window ? DocumentOf(window) : CIdeLink::DocumentFacts{};
+  MarkReadOnly(GetTabAt(m_nMenuTab), document.readOnly);
+  ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY, MF_BYCOMMAND | (document.readOnly ? MF_CHECKED : MF_UNCHECKED));
   MarkOptions();
-  RebuildShellMenu(link ? link->DocumentFullName(window) : std::string());
+  RebuildShellMenu(document.fullName);
 }
 
 void CFileTab::RebuildShellMenu(const std::string& path) {
@@ -155,7 +154,7 @@ void CFileTab::OnFileCommand(UINT id) {
     case ID_FILE_READONLY:
       if (window && link) {
         CFolderTabItem* item = GetTabAt(m_nMenuTab);
-        const BOOL readOnly = !m_tabReadOnly[item];
+        const BOOL readOnly = !(item && item->IsReadOnly());
         MarkReadOnly(item, readOnly);
         link->DocumentSetReadOnly(window, readOnly);
       }

@@ -42,16 +42,13 @@ void CFileTab::Add(CWindowRecord* record) {
     Modify(record);  // a window has one tab, however often it is added
     return;
   }
-  CIdeLink* link = Link();
-  BOOL readOnly = link ? link->DocumentIsReadOnly(record->m_hWnd) : FALSE;
+  const CIdeLink::DocumentFacts document = DocumentOf(record->m_hWnd);
   CFolderTabItem* item = GetTabAt(InsertTab(record->m_name));
   if (!item) return;
-  m_windowToTab[record->m_hWnd] = item;
-  m_tabToWindow[item] = record->m_hWnd;
-  MarkReadOnly(item, readOnly);
-  m_tabFolder[item] = FolderOf(*record);
   const std::string key = namesuffix::NameKey(record->m_name);
-  m_tabNameKey[item] = key;
+  m_windowToTab[record->m_hWnd] = item;
+  m_tabs[item] = {record->m_hWnd, FolderOf(*record, document.fullName), key};
+  MarkReadOnly(item, document.readOnly);
   UpdateNameSuffixes({key});
 }
 
@@ -61,25 +58,30 @@ BOOL CFileTab::Modify(CWindowRecord* record) {
   auto it = m_windowToTab.find(record->m_hWnd);
   if (it == m_windowToTab.end()) return FALSE;
   CFolderTabItem* item = it->second;
+  TabRecord& tab = m_tabs[item];
   const bool renamed = item->GetText() != record->m_name;
   const int index = IndexOfTab(item);
   // In alphabetic order the same text may still move the tab among equal texts.
   const bool reordered = SetTabText(index, record->m_name) != index;
-  std::string folder = FolderOf(*record);
-  const bool moved = m_tabFolder[item] != folder;
-  m_tabFolder[item] = std::move(folder);
+  const CIdeLink::DocumentFacts document = DocumentOf(record->m_hWnd);
+  std::string folder = FolderOf(*record, document.fullName);
+  const bool moved = tab.folder != folder;
+  tab.folder = std::move(folder);
   if (renamed || moved) {
-    std::string& key = m_tabNameKey[item];
-    const std::string oldKey = std::exchange(key, namesuffix::NameKey(record->m_name));
-    UpdateNameSuffixes({oldKey, key});
+    const std::string oldKey = std::exchange(tab.nameKey, namesuffix::NameKey(record->m_name));
+    UpdateNameSuffixes({oldKey, tab.nameKey});
   }
-  if (CIdeLink* link = Link()) MarkReadOnly(item, link->DocumentIsReadOnly(record->m_hWnd));
+  if (Link()) MarkReadOnly(item, document.readOnly);
   return renamed || reordered;
 }
 
-std::string CFileTab::FolderOf(const CWindowRecord& record) const {
+CIdeLink::DocumentFacts CFileTab::DocumentOf(HWND window) const {
   CIdeLink* link = Link();
-  const std::string fullName = link ? link->DocumentFullName(record.m_hWnd) : std::string();
+  if (!link) return {};
+  return link->DocumentFactsOf(window, CIdeLink::FACT_FULL_NAME | CIdeLink::FACT_READ_ONLY);
+}
+
+std::string CFileTab::FolderOf(const CWindowRecord& record, const std::string& fullName) {
   return namesuffix::FolderOf(fullName.empty() ? record.m_caption : fullName);
 }
 
@@ -87,16 +89,15 @@ std::string CFileTab::FolderOf(const CWindowRecord& record) const {
 // tabs solves a few clashes instead of all of them at every change.
 void CFileTab::UpdateNameSuffixes(std::initializer_list<std::string> keys) {
   std::vector<int> indexes;
-  for (const auto& [item, key] : m_tabNameKey)
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) indexes.push_back(IndexOfTab(item));
+  for (const auto& [item, tab] : m_tabs)
+    if (std::find(keys.begin(), keys.end(), tab.nameKey) != keys.end()) indexes.push_back(IndexOfTab(item));
   std::sort(indexes.begin(), indexes.end());
   std::vector<namesuffix::Entry> entries;
   entries.reserve(indexes.size());
   for (int i : indexes) {
     CFolderTabItem* item = GetTabAt(i);
-    auto folder = m_tabFolder.find(item);
-    entries.push_back(
-        {namesuffix::BaseName(item->GetText()), folder == m_tabFolder.end() ? "" : folder->second});
+    auto tab = m_tabs.find(item);
+    entries.push_back({namesuffix::BaseName(item->GetText()), tab == m_tabs.end() ? "" : tab->second.folder});
   }
   const std::vector<std::string> suffixes = namesuffix::Compute(entries);
   std::vector<std::pair<int, std::string>> changes;
@@ -106,9 +107,7 @@ void CFileTab::UpdateNameSuffixes(std::initializer_list<std::string> keys) {
 }
 
 void CFileTab::MarkReadOnly(CFolderTabItem* item, BOOL readOnly) {
-  if (!item) return;
-  m_tabReadOnly[item] = readOnly;
-  SetTabReadOnly(IndexOfTab(item), readOnly);
+  if (item) SetTabReadOnly(IndexOfTab(item), readOnly);
 }
 
 void CFileTab::Remove(CWindowRecord* record) {
@@ -117,13 +116,10 @@ void CFileTab::Remove(CWindowRecord* record) {
   if (it == m_windowToTab.end()) return;
   CFolderTabItem* item = it->second;
   m_windowToTab.erase(it);
-  m_tabToWindow.erase(item);
-  m_tabReadOnly.erase(item);
-  m_tabFolder.erase(item);
   std::string key;
-  if (auto found = m_tabNameKey.find(item); found != m_tabNameKey.end()) {
-    key = std::move(found->second);
-    m_tabNameKey.erase(found);
+  if (auto found = m_tabs.find(item); found != m_tabs.end()) {
+    key = std::move(found->second.nameKey);
+    m_tabs.erase(found);
   }
   DeleteTabAt(IndexOfTab(item));
   UpdateNameSuffixes({key});
@@ -161,7 +157,8 @@ CFileTab::DocumentCounts CFileTab::CountDocuments() const {
   std::set<std::string> seen;
   DocumentCounts counts;
   for (const auto& [hwnd, item] : m_windowToTab) {
-    const CIdeLink::DocumentState state = link ? link->DocumentNameAndSaved(hwnd) : CIdeLink::DocumentState{};
+    const CIdeLink::DocumentFacts state =
+        link ? link->DocumentFactsOf(hwnd, CIdeLink::FACT_FULL_NAME | CIdeLink::FACT_SAVED) : CIdeLink::DocumentFacts{};
     if (seen.insert(state.fullName).second && !state.saved) ++counts.unsaved;
   }
   counts.documents = static_cast<int>(seen.size());
@@ -205,13 +202,13 @@ int CFileTab::FindTab(HWND hwnd) const {
 }
 
 HWND CFileTab::GetTabWindow(int index) const {
-  auto it = m_tabToWindow.find(GetTabAt(index));
-  return it == m_tabToWindow.end() ? nullptr : it->second;
+  auto it = m_tabs.find(GetTabAt(index));
+  return it == m_tabs.end() ? nullptr : it->second.window;
 }
 
 BOOL CFileTab::GetTabReadOnly(int index) const {
-  auto it = m_tabReadOnly.find(GetTabAt(index));
-  return it == m_tabReadOnly.end() ? FALSE : it->second;
+  const CFolderTabItem* item = GetTabAt(index);
+  return item ? item->IsReadOnly() : FALSE;
 }
 
 BOOL CFileTab::Initialize() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "filetabs/IdeTabStrip.h"
+#include "idelink/IdeLink.h"
 #include "shell/FileShellMenu.h"
 
 class CWindowRecord;
@@ -86,18 +87,25 @@ class CFileTab : public CIdeTabStrip {
 
   CIdeTabStrip* m_pGroupTab = nullptr;  // the owner's group strip, taken in Initialize
   std::string m_groupKey;
-  std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;
-  std::map<CFolderTabItem*, HWND> m_tabToWindow;
-  std::map<CFolderTabItem*, BOOL> m_tabReadOnly;
-  std::map<CFolderTabItem*, std::string> m_tabFolder;   // the document's folder
-  std::map<CFolderTabItem*, std::string> m_tabNameKey;  // what its name clashes by
 
-  // The document's folder from the IDE, else from the caption.
-  std::string FolderOf(const CWindowRecord& record) const;
+  // What the strip keeps of one tab. Its text, suffix, colour and read-only lock are the
+  // tab item's own.
+  struct TabRecord {
+    HWND window = nullptr;
+    std::string folder;   // the document's folder
+    std::string nameKey;  // what its name clashes by
+  };
+  std::map<CFolderTabItem*, TabRecord> m_tabs;              // one record per tab
+  std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;  // the index by window
+
+  // What a tab shows of its window's document, from one lookup (defaults without the IDE).
+  CIdeLink::DocumentFacts DocumentOf(HWND window) const;
+  // The document's folder from its full name, else from the caption.
+  static std::string FolderOf(const CWindowRecord& record, const std::string& fullName);
   // Gives the tabs that show the same name the suffixes that tell them apart, among the
   // tabs of the given name keys only: no other tab's suffix can have changed.
   void UpdateNameSuffixes(std::initializer_list<std::string> keys);
-  // The read-only state as the tab's map and its lock show it.
+  // The tab's read-only lock.
   void MarkReadOnly(CFolderTabItem* item, BOOL readOnly);
 
   // ---- The File menu and its commands (FileCommands.cpp) ----

@@ -128,11 +128,23 @@ void CIdeLink::WindowMinimize(HWND hwnd) {
   window->put_WindowState(2);
 }
 
+CIdeLink::DocumentFacts CIdeLink::DocumentFactsOf(HWND hwnd, unsigned facts) {
+  DocumentFacts out;
+  auto document = hwnd ? FindDocumentObject(hwnd) : nullptr;
+  if (!document) return out;
+  if (facts & FACT_FULL_NAME) {
+    kit::Bstr name;
+    if (SUCCEEDED(document->get_FullName(name.put()))) out.fullName = kit::FromBstr(name.get());
+  }
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  if ((facts & FACT_SAVED) && SUCCEEDED(document->get_Saved(&flag))) out.saved = IsTrue(flag);
+  flag = VARIANT_FALSE;
+  if ((facts & FACT_READ_ONLY) && SUCCEEDED(document->get_ReadOnly(&flag))) out.readOnly = IsTrue(flag);
+  return out;
+}
+
 BOOL CIdeLink::DocumentIsReadOnly(HWND hwnd) {
-  auto document = FindDocumentObject(hwnd);
-  VARIANT_BOOL readOnly = VARIANT_FALSE;
-  if (!document || FAILED(document->get_ReadOnly(&readOnly))) return FALSE;
-  return IsTrue(readOnly);
+  return DocumentFactsOf(hwnd, FACT_READ_ONLY).readOnly;
 }
 
 void CIdeLink::DocumentSetReadOnly(HWND hwnd, BOOL readOnly) {
@@ -141,11 +153,7 @@ void CIdeLink::DocumentSetReadOnly(HWND hwnd, BOOL readOnly) {
 }
 
 std::string CIdeLink::DocumentFullName(HWND hwnd) {
-  if (!hwnd) return {};
-  auto document = FindDocumentObject(hwnd);
-  kit::Bstr name;
-  if (!document || FAILED(document->get_FullName(name.put()))) return {};
-  return kit::FromBstr(name.get());
+  return DocumentFactsOf(hwnd, FACT_FULL_NAME).fullName;
 }
 
 std::string CIdeLink::FileNamePart(const std::string& fullName) {
@@ -169,21 +177,7 @@ std::string CIdeLink::DocumentDirectory(HWND hwnd) {
 }
 
 BOOL CIdeLink::DocumentIsSaved(HWND hwnd) {
-  auto document = FindDocumentObject(hwnd);
-  VARIANT_BOOL saved = VARIANT_TRUE;
-  if (!document || FAILED(document->get_Saved(&saved))) return TRUE;
-  return IsTrue(saved);
-}
-
-CIdeLink::DocumentState CIdeLink::DocumentNameAndSaved(HWND hwnd) {
-  DocumentState state;
-  auto document = hwnd ? FindDocumentObject(hwnd) : nullptr;
-  if (!document) return state;
-  kit::Bstr name;
-  if (SUCCEEDED(document->get_FullName(name.put()))) state.fullName = kit::FromBstr(name.get());
-  VARIANT_BOOL saved = VARIANT_TRUE;
-  if (SUCCEEDED(document->get_Saved(&saved))) state.saved = IsTrue(saved);
-  return state;
+  return DocumentFactsOf(hwnd, FACT_SAVED).saved;
 }
 
 void CIdeLink::DocumentSave(HWND hwnd) {

@@ -48,18 +48,22 @@ class CIdeLink {
   void WindowActivate(HWND hwnd);
   void WindowClose(HWND hwnd, int saveChanges);
   void WindowMinimize(HWND hwnd);
+  // What a tab or a count needs of a window's document, read in one lookup of it: only
+  // the facts asked for (each costs the IDE a call); the others, and all of them without
+  // a document, keep their defaults.
+  enum DocumentFact : unsigned { FACT_FULL_NAME = 1, FACT_SAVED = 2, FACT_READ_ONLY = 4 };
+  struct DocumentFacts {
+    std::string fullName;
+    BOOL saved = TRUE;
+    BOOL readOnly = FALSE;
+  };
+  DocumentFacts DocumentFactsOf(HWND hwnd, unsigned facts);
   BOOL DocumentIsReadOnly(HWND hwnd);  // FALSE without document
   void DocumentSetReadOnly(HWND hwnd, BOOL readOnly);
   std::string DocumentFullName(HWND hwnd);   // "" without document
   std::string DocumentFileName(HWND hwnd);   // "" also for a name no file can have
   std::string DocumentDirectory(HWND hwnd);  // with its trailing backslash
   BOOL DocumentIsSaved(HWND hwnd);           // TRUE without document
-  // Both of the above from one lookup of the document.
-  struct DocumentState {
-    std::string fullName;
-    BOOL saved = TRUE;
-  };
-  DocumentState DocumentNameAndSaved(HWND hwnd);
   void DocumentSave(HWND hwnd);
   void DocumentsSaveAll();
   void WindowsCloseAll();

@@ -95,8 +95,10 @@ TEST_F(IdeLinkTest, AWindowsDocumentIsFoundOnce) {
   host::Faults().ClearRecordedCalls();
   host::Faults().RecordCalls(true);
   for (host::CIdeWindow* w : {a, second, b}) {
-    EXPECT_EQ(link().DocumentNameAndSaved(w->m_hWnd).fullName, w->Document()->Path());
-    EXPECT_FALSE(link().DocumentIsReadOnly(w->m_hWnd));
+    const CIdeLink::DocumentFacts facts = link().DocumentFactsOf(
+        w->m_hWnd, CIdeLink::FACT_FULL_NAME | CIdeLink::FACT_SAVED | CIdeLink::FACT_READ_ONLY);
+    EXPECT_EQ(facts.fullName, w->Document()->Path());
+    EXPECT_FALSE(facts.readOnly);
   }
   host::Faults().RecordCalls(false);
   std::map<std::string, int> expected{
