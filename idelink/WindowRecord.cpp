@@ -1,5 +1,7 @@
 #include "idelink/WindowRecord.h"
 
+#include "grouping/GroupRules.h"
+
 CWindowRecord::~CWindowRecord() = default;
 
 void CWindowRecord::SetCaption(const std::string& text) {
@@ -37,23 +39,5 @@ std::string CWindowRecord::NameOf(const std::string& caption) {
 }
 
 std::string CWindowRecord::GroupKeyOf(const std::string& name) {
-  std::string body;
-  // The last extension: from the last full stop, so that dots before a blank in the name
-  // itself ("notes v1.2 final.txt") do not count. A dot with nothing after it is no
-  // extension (Windows drops it from the file name): the one before it is looked for.
-  for (size_t end = name.size(); body.empty() && end > 0;) {
-    const size_t dot = name.rfind('.', end - 1);
-    if (dot == std::string::npos) break;
-    body = name.substr(dot, end - dot);
-    // The IDE appends its unsaved-changes mark and resource descriptions after a blank ...
-    if (size_t blank = body.find(' '); blank != std::string::npos) body.erase(blank);
-    // ... and a window number after a colon.
-    if (size_t colon = body.rfind(':'); colon != std::string::npos) body.erase(colon);
-    if (body == ".") body.clear();
-    end = dot;
-  }
-  std::string key = "*" + body;
-  // Upper-cased by the ANSI code page's rules, not only ASCII.
-  ::CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));
-  return key;
+  return grouping::ExtensionKey(name);
 }

@@ -9,19 +9,22 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 # What each folder may use, lowest first. resources/ (ids and texts) is open to everyone.
 declare -A allowed=(
   [kit]=""
+  [grouping]="kit"
+  [counterpart]="kit"
   [tabstrip]="kit"
   [shell]="kit"
   [dialogs]="kit"
-  [idelink]="kit"
-  [filetabs]="kit tabstrip shell dialogs idelink"
-  [grouptabs]="kit tabstrip shell dialogs idelink filetabs"
-  [tracking]="kit tabstrip shell dialogs idelink filetabs grouptabs"
-  [addin]="kit tabstrip shell dialogs idelink filetabs grouptabs tracking"
+  [idelink]="kit grouping"
+  [filetabs]="kit grouping counterpart tabstrip shell dialogs idelink"
+  [grouptabs]="kit grouping counterpart tabstrip shell dialogs idelink filetabs"
+  [tracking]="kit grouping counterpart tabstrip shell dialogs idelink filetabs grouptabs"
+  [addin]="kit grouping counterpart tabstrip shell dialogs idelink filetabs grouptabs tracking"
   [package]="kit"
 )
 # The library names of the folders' CMake targets.
 declare -A library=(
-  [kit]=kit [tabstrip]=tsy_tabstrip [shell]=tsy_shell [dialogs]=tsy_dialogs
+  [kit]=kit [grouping]=tsy_grouping [counterpart]=tsy_counterpart
+  [tabstrip]=tsy_tabstrip [shell]=tsy_shell [dialogs]=tsy_dialogs
   [idelink]=tsy_idelink [filetabs]=tsy_filetabs [grouptabs]=tsy_grouptabs
   [tracking]=tsy_tracking [addin]=tsy_addin [package]=package
 )

@@ -1,0 +1,24 @@
+#pragma once
+// The file kinds in the registry: one REG_SZ of lines "name=patterns". Anything that does
+// not parse as a usable list (another type, a missing terminator, a bad line, a list the
+// Options dialog would refuse) reads as the default kinds.
+#include <string>
+#include <string_view>
+
+#include "grouping/GroupRules.h"
+
+namespace grouping {
+
+inline constexpr char kKindsValue[] = "File Kinds";
+// Longer data is not read: a list of that size is no list a user made.
+inline constexpr size_t kMaxKindsBytes = 16 * 1024;
+
+std::string FormatKinds(const FileKinds& kinds);
+// FALSE (and kinds untouched) unless the whole text parses and CheckKinds accepts it.
+bool ParseKinds(std::string_view text, FileKinds* kinds);
+
+FileKinds LoadKinds(const char* keyPath);
+// FALSE when the key cannot be opened or the value not written.
+bool SaveKinds(const char* keyPath, const FileKinds& kinds);
+
+}  // namespace grouping
