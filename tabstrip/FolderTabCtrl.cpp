@@ -345,18 +345,75 @@ void CFolderTabCtrl::LayoutTabs() {
   const bool measure = std::any_of(
       m_display.begin(), m_display.end(),
       [this, limit](const CFolderTabItem* item) { return item->NeedsMeasure(m_fontStamp, limit); });
-  auto place = [this, limit](HDC dc) {
+  // Only the starts are kept here: each tab takes its place when it is read.
+  auto lay = [this, limit](HDC dc) {
     const int slant = stripmetrics::Slant();
+    m_starts.resize(m_display.size() + 1);
     int position = 0;
-    for (CFolderTabItem* item : m_display)
-      position += item->BuildShape(dc, position, m_fontStamp, limit) - slant;
+    for (size_t i = 0; i < m_display.size(); ++i) {
+      m_starts[i] = position;
+      position += m_display[i]->Layout(dc, m_fontStamp, limit) - slant;
+    }
+    m_starts.back() = position;
   };
   if (measure) {
     kit::WindowDC dc(m_hWnd);
     kit::SelectObjectGuard font(dc.get(), m_fontHorzBold.get());
-    place(dc.get());
+    lay(dc.get());
   } else {
-    place(nullptr);
+    lay(nullptr);
+  }
+  UpdateScrollButtons();
+  OnTabsMoved();
+}
+
+CFolderTabItem* CFolderTabCtrl::Placed(int index) const {
+  CFolderTabItem* item = m_display[index];
+  item->MoveTo(m_starts[index]);
+  return item;
+}
+
+int CFolderTabCtrl::Extent(int index) const {
+  return m_starts[index + 1] - m_starts[index] + stripmetrics::Slant();
+}
+
+int CFolderTabCtrl::TabsEnd() const {
+  return m_display.empty() ? 0 : m_starts.back() + stripmetrics::Slant();
+}
+
+// The boxes' far ends grow along the strip as their starts do.
+int CFolderTabCtrl::FirstTabEndingAfter(int along) const {
+  const int slant = stripmetrics::Slant();
+  const auto ends = m_starts.begin() + 1;
+  return static_cast<int>(std::upper_bound(ends, ends + GetTabCount(), along - slant) - ends);
+}
+
+void CFolderTabCtrl::TakeOut(int index) {
+  const int length = m_starts[index + 1] - m_starts[index];
+  m_display.erase(m_display.begin() + index);
+  m_starts.erase(m_starts.begin() + index);
+  for (auto it = m_starts.begin() + index; it != m_starts.end(); ++it) *it -= length;
+}
+
+void CFolderTabCtrl::PutIn(int index, CFolderTabItem* item) {
+  int extent;
+  if (item->NeedsMeasure(m_fontStamp, m_textLimit)) {
+    kit::WindowDC dc(m_hWnd);
+    kit::SelectObjectGuard font(dc.get(), m_fontHorzBold.get());
+    extent = item->Layout(dc.get(), m_fontStamp, m_textLimit);
+  } else {
+    extent = item->Layout(nullptr, m_fontStamp, m_textLimit);
+  }
+  const int length = extent - stripmetrics::Slant();
+  m_display.insert(m_display.begin() + index, item);
+  m_starts.insert(m_starts.begin() + index, m_starts[index]);
+  for (auto it = m_starts.begin() + index + 1; it != m_starts.end(); ++it) *it += length;
+}
+
+void CFolderTabCtrl::FinishLayout() {
+  if (MaxTextWidth() != m_textLimit) {
+    LayoutTabs();
+    return;
   }
   UpdateScrollButtons();
   OnTabsMoved();
@@ -370,13 +427,7 @@ int CFolderTabCtrl::MaxTextWidth() const {
 
 int CFolderTabCtrl::GetScrollOffset() const {
   if (m_display.empty()) return m_buttonExtent;
-  const RECT& first = m_display[m_firstVisible]->GetRect();
-  return m_buttonExtent - (m_vertical ? first.top : first.left);
-}
-
-int CFolderTabCtrl::FarEdge(const CFolderTabItem& item) const {
-  const RECT& r = item.GetRect();
-  return (m_vertical ? r.bottom : r.right) + GetScrollOffset();
+  return m_buttonExtent - m_starts[m_firstVisible];
 }
 
 int CFolderTabCtrl::ClientFarEdge() const {
@@ -403,10 +454,7 @@ void CFolderTabCtrl::UpdateScrollButtons() {
 void CFolderTabCtrl::UpdateListButton() {
   const int side = stripmetrics::Thickness();
   BOOL overflow = FALSE;
-  if (!m_display.empty()) {
-    const RECT& last = m_display.back()->GetRect();
-    overflow = (m_vertical ? last.bottom : last.right) > ClientFarEdge() - 2 * side;
-  }
+  if (!m_display.empty()) overflow = TabsEnd() > ClientFarEdge() - 2 * side;
   if (!overflow == !m_listShown) return;
   if (!overflow) EndListPress();
   m_listShown = overflow;
@@ -480,16 +528,15 @@ BOOL CFolderTabCtrl::PostTabList() {
 BOOL CFolderTabCtrl::CanScrollForward() const {
   if (m_display.empty()) return FALSE;
   const int last = GetTabCount() - 1;
-  return FarEdge(*m_display[last]) > ClientFarEdge() && m_firstVisible != last;
+  return TabsEnd() + GetScrollOffset() > ClientFarEdge() && m_firstVisible != last;
 }
 
+// The shown order is sorted by text here: a binary search, one comparison a step.
 int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
-  int index = 0;
-  for (const CFolderTabItem* item : m_display) {
-    if (CompareNoCase(item->GetText(), text) >= 0) break;
-    ++index;
-  }
-  return index;
+  const auto place = std::lower_bound(
+      m_display.begin(), m_display.end(), text,
+      [](const CFolderTabItem* item, const std::string& t) { return CompareNoCase(item->GetText(), t) < 0; });
+  return static_cast<int>(place - m_display.begin());
 }
 
 int CFolderTabCtrl::InsertTab(const std::string& text) {
@@ -499,11 +546,11 @@ int CFolderTabCtrl::InsertTab(const std::string& text) {
   // it, or the highlight would land on the new tab without any activation. A strip shown
   // from its start stays so.
   const bool hadTabs = !m_display.empty();
-  m_display.insert(m_display.begin() + index, item.get());
+  PutIn(index, item.get());
   m_insertion.push_back(std::move(item));
   if (hadTabs && index <= m_curTab) ++m_curTab;
   if (m_firstVisible > 0 && index <= m_firstVisible) ++m_firstVisible;
-  LayoutTabs();
+  FinishLayout();
   m_access.Notify(EVENT_OBJECT_CREATE, index);
   return index;
 }
@@ -530,11 +577,11 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
   adjust(m_firstVisible);
   adjust(m_curTab);
   CFolderTabItem* item = m_display[index];
-  m_display.erase(m_display.begin() + index);
+  TakeOut(index);
   auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
                             [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
   if (owned != m_insertion.end()) m_insertion.erase(owned);
-  LayoutTabs();
+  FinishLayout();
   m_access.Notify(EVENT_OBJECT_DESTROY, index);
   if (wasCurrent && GetTabCount() > 0) m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
 }
@@ -553,9 +600,13 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
   const CFolderTabItem* becomes = m_display[index];
   if (m_tabOrder == TO_MRU_RIGHTMOST) {
     const bool moves = index != count - 1;
-    std::rotate(m_display.begin() + index, m_display.begin() + index + 1, m_display.end());
+    if (moves) {
+      CFolderTabItem* item = m_display[index];
+      TakeOut(index);
+      PutIn(count - 1, item);
+    }
     index = count - 1;
-    LayoutTabs();
+    FinishLayout();
     if (moves) {
       // Every tab after the one that went to the end has moved.
       if (m_hWnd) Invalidate(TRUE);
@@ -588,19 +639,20 @@ int CFolderTabCtrl::SetTabText(int index, const std::string& text) {
   // changes pass through here for every window).
   if (item->GetText() == text) return index;
   const int oldIndex = index;
-  if (m_tabOrder == TO_ALPHABETIC && !SortsAt(index, text)) {
-    // The current and first visible tabs keep naming the same items across the move; a
-    // first visible tab that moves itself leaves the view where it was.
-    CFolderTabItem* current = GetTabAt(m_curTab);
-    CFolderTabItem* first = GetTabAt(m_firstVisible);
-    m_display.erase(m_display.begin() + index);
-    index = AlphabeticPlace(text);
-    m_display.insert(m_display.begin() + index, item);
+  const bool moves = m_tabOrder == TO_ALPHABETIC && !SortsAt(index, text);
+  // The current and first visible tabs keep naming the same items across the move; a
+  // first visible tab that moves itself leaves the view where it was.
+  CFolderTabItem* current = GetTabAt(m_curTab);
+  CFolderTabItem* first = GetTabAt(m_firstVisible);
+  TakeOut(index);
+  item->SetText(text);
+  if (moves) index = AlphabeticPlace(text);
+  PutIn(index, item);
+  if (moves) {
     if (current) m_curTab = IndexOfTab(current);
     if (first && first != item) m_firstVisible = IndexOfTab(first);
   }
-  item->SetText(text);
-  LayoutTabs();
+  FinishLayout();
   if (index != oldIndex) {
     m_access.Notify(EVENT_OBJECT_REORDER, -1);
     if (index == m_curTab) ScrollIntoView(index);
@@ -643,7 +695,9 @@ void CFolderTabCtrl::SetTabReadOnly(int index, BOOL readOnly) {
   CFolderTabItem* item = GetTabAt(index);
   if (!item || !item->IsReadOnly() == !readOnly) return;
   item->SetReadOnly(readOnly);
-  LayoutTabs();
+  TakeOut(index);
+  PutIn(index, item);
+  FinishLayout();
   if (m_hWnd) Invalidate(TRUE);
 }
 
@@ -737,7 +791,7 @@ void CFolderTabCtrl::SetTabOrder(int mode) {
 CFolderTabItem* CFolderTabCtrl::GetTabAt(int index) const {
   CatchUpSide();
   if (index < 0 || index >= GetTabCount()) return nullptr;
-  return m_display[index];
+  return Placed(index);
 }
 
 int CFolderTabCtrl::IndexOfTab(const CFolderTabItem* item) const {
@@ -758,22 +812,28 @@ int CFolderTabCtrl::TabFromPoint(int x, int y) const {
   else
     x -= offset;
   if (const CFolderTabItem* current = GetTabAt(m_curTab); current && current->HitTest(x, y)) return m_curTab;
-  for (int i = GetTabCount() - 1; i >= 0; --i)
-    if (m_display[i]->HitTest(x, y)) return i;
+  // The boxes that hold the point along the strip are one or two neighbours; the later one
+  // lies over the earlier.
+  const int along = m_vertical ? y : x;
+  const int first = FirstTabEndingAfter(along);
+  const auto starts = m_starts.begin();
+  const int last = static_cast<int>(std::upper_bound(starts, starts + GetTabCount(), along) - starts) - 1;
+  for (int i = last; i >= first; --i)
+    if (Placed(i)->HitTest(x, y)) return i;
   return -1;
 }
 
 // Where stepping back, then forward, one tab at a time would stop; the strip is redrawn
 // once instead of at every step, which across hundreds of tabs was most of a selection.
 void CFolderTabCtrl::ScrollIntoView(int index) {
-  int first = std::min(m_firstVisible, index);
   const int room = ClientFarEdge() - m_buttonExtent;
-  const RECT& target = m_display[index]->GetRect();
-  auto farEdgeFrom = [&](int from) {
-    const RECT& start = m_display[from]->GetRect();
-    return m_vertical ? target.bottom - start.top : target.right - start.left;
-  };
-  while (first < index && farEdgeFrom(first) > room) ++first;
+  const int targetEnd = m_starts[index] + Extent(index);
+  // The first start from which the tab's far edge is on view; the starts grow along the strip.
+  const auto starts = m_starts.begin();
+  const int first = static_cast<int>(
+      std::partition_point(starts + std::min(m_firstVisible, index), starts + index,
+                           [targetEnd, room](int start) { return targetEnd - start > room; }) -
+      starts);
   if (first == m_firstVisible) return;
   m_firstVisible = first;
   if (m_hWnd) Invalidate(TRUE);
@@ -893,9 +953,16 @@ void CFolderTabCtrl::PaintTabs(HDC dc, const RECT* clip) {
   // apart (the current tab moving along the group strip): a tab inside their bounding box
   // is drawn only when it meets the area itself.
   RECT layoutClip{};
+  int from = 0, to = GetTabCount();
   if (clip) {
     layoutClip = *clip;
     ::OffsetRect(&layoutClip, m_vertical ? 0 : -offset, m_vertical ? -offset : 0);
+    // Only the tabs along the area are looked at.
+    from = FirstTabEndingAfter(m_vertical ? layoutClip.top : layoutClip.left);
+    const auto starts = m_starts.begin();
+    to = static_cast<int>(
+        std::lower_bound(starts + from, starts + to, m_vertical ? layoutClip.bottom : layoutClip.right) -
+        starts);
   }
   auto shows = [&](const CFolderTabItem* item) {
     RECT ignored;
@@ -903,8 +970,8 @@ void CFolderTabCtrl::PaintTabs(HDC dc, const RECT* clip) {
            (::IntersectRect(&ignored, &item->GetRect(), &layoutClip) && ::RectVisible(dc, &item->GetRect()));
   };
   HFONT normal = GetTabFontHandle(m_vertical, FALSE);
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (i != m_curTab && shows(m_display[i])) m_display[i]->Draw(dc, normal, FALSE);
+  for (int i = from; i < to; ++i)
+    if (i != m_curTab && shows(Placed(i))) m_display[i]->Draw(dc, normal, FALSE);
   if (const CFolderTabItem* current = GetTabAt(m_curTab))
     current->Draw(dc, GetTabFontHandle(m_vertical, TRUE), TRUE);
   PaintInnerEdge(dc);

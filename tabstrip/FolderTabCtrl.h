@@ -6,9 +6,11 @@
 // parent: derived strips learn of clicks through the three virtual hooks and decide what a
 // click means.
 //
-// Tabs are laid out (measured, boxes, outlines, regions) only in LayoutTabs; painting and
-// hit testing use what it built. LayoutTabs re-measures a tab only when its text or the font
-// changed, so inserting into a strip of hundreds of tabs stays cheap.
+// Tabs are measured in LayoutTabs, which re-measures a tab only when its text or the font
+// changed, or singly when one tab comes, goes, moves or changes: the strip keeps where each
+// tab starts along it, and one tab's change moves the starts after it by its length, so that
+// a strip of thousands of tabs measures and places only what changed. A tab takes its place
+// (box, region moved along) when it is read: painting, hit testing and GetTabAt.
 #include <windows.h>
 
 #include <memory>
@@ -199,7 +201,22 @@ class CFolderTabCtrl : public CWnd {
   void CatchUpSide() const;
   int AlphabeticPlace(const std::string& text) const;
   bool SortsAt(int index, const std::string& text) const;
-  int FarEdge(const CFolderTabItem& item) const;
+  // The tab at a display index, placed where the strip keeps its start.
+  CFolderTabItem* Placed(int index) const;
+  // A tab's length along the strip, and where the last tab ends (0 without tabs); in layout
+  // coordinates.
+  int Extent(int index) const;
+  int TabsEnd() const;
+  // The first tab whose box ends beyond a layout position along the strip (the count if none).
+  int FirstTabEndingAfter(int along) const;
+  // The tab leaves the shown order, the tabs after it moving back by its length.
+  void TakeOut(int index);
+  // The item joins the shown order at index, measured if it needs to be; the tabs after it
+  // move on by its length.
+  void PutIn(int index, CFolderTabItem* item);
+  // What one tab's change leaves to do: a strip whose length changed since the last layout
+  // lays out whole (each tab may be cut differently), else the buttons and hooks follow.
+  void FinishLayout();
   int ClientFarEdge() const;
   void PaintInnerEdge(HDC dc) const;
   int MaxTextWidth() const;
@@ -222,7 +239,11 @@ class CFolderTabCtrl : public CWnd {
   void PaintDropMark(HDC dc) const;
   BOOL DropMarkRect(RECT* rect) const;
 
-  std::vector<CFolderTabItem*> m_display;                    // shown order
+  std::vector<CFolderTabItem*> m_display;  // shown order
+  // Where each shown tab starts along the strip (layout coordinates), and one entry more:
+  // where a tab after the last would start. Tab i's length less the slant it shares with
+  // the next is m_starts[i + 1] - m_starts[i].
+  std::vector<int> m_starts{0};
   std::vector<std::unique_ptr<CFolderTabItem>> m_insertion;  // order of adding; owns the items
   int m_tabOrder = TO_ORIGINAL;
   int m_fontOption = TF_DEFAULT;

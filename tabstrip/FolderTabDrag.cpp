@@ -57,12 +57,7 @@ void CFolderTabCtrl::CancelDrag() {
 int CFolderTabCtrl::DropGapAt(int x, int y) const {
   const int along = (m_vertical ? y : x) - GetScrollOffset();
   int gap = 0;
-  for (const CFolderTabItem* item : m_display) {
-    const RECT& r = item->GetRect();
-    const int middle = m_vertical ? (r.top + r.bottom) / 2 : (r.left + r.right) / 2;
-    if (middle >= along) break;
-    ++gap;
-  }
+  while (gap < GetTabCount() && (2 * m_starts[gap] + Extent(gap)) / 2 < along) ++gap;
   return gap;
 }
 
@@ -71,8 +66,8 @@ void CFolderTabCtrl::MoveTab(int from, int to) {
   if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
   CFolderTabItem* current = GetTabAt(m_curTab);
   CFolderTabItem* item = m_display[from];
-  m_display.erase(m_display.begin() + from);
-  m_display.insert(m_display.begin() + to, item);
+  TakeOut(from);
+  PutIn(to, item);
   if (m_tabOrder == TO_ORIGINAL) {
     // The order of adding is the shown order here: it takes the same move.
     auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
@@ -84,7 +79,7 @@ void CFolderTabCtrl::MoveTab(int from, int to) {
     }
   }
   if (current) m_curTab = IndexOfTab(current);
-  LayoutTabs();
+  FinishLayout();
   m_access.Notify(EVENT_OBJECT_REORDER, -1);
   if (m_hWnd) Invalidate(TRUE);
 }
@@ -95,13 +90,10 @@ BOOL CFolderTabCtrl::DropMarkRect(RECT* rect) const {
   const int gap = m_drag.IsDragging() ? m_drag.GetGap() : -1;
   if (gap < 0 || m_display.empty()) return FALSE;
   int at;
-  if (gap < GetTabCount()) {
-    const RECT& r = m_display[gap]->GetRect();
-    at = (m_vertical ? r.top : r.left) + stripmetrics::Slant() / 2;
-  } else {
-    const RECT& r = m_display.back()->GetRect();
-    at = (m_vertical ? r.bottom : r.right) - stripmetrics::Slant() / 2;
-  }
+  if (gap < GetTabCount())
+    at = m_starts[gap] + stripmetrics::Slant() / 2;
+  else
+    at = TabsEnd() - stripmetrics::Slant() / 2;
   const int width = DropMarkWidth(), thickness = stripmetrics::Thickness();
   at -= width / 2;
   *rect = m_vertical ? RECT{0, at, thickness, at + width} : RECT{at, 0, at + width, thickness};

@@ -184,13 +184,18 @@ int CFolderTabItem::BuildShape(HDC dc, int position, unsigned fontStamp) {
 }
 
 int CFolderTabItem::BuildShape(HDC dc, int position, unsigned fontStamp, int maxTextWidth) {
+  const int extent = Layout(dc, fontStamp, maxTextWidth);
+  PlaceShape(position);
+  return extent;
+}
+
+int CFolderTabItem::Layout(HDC dc, unsigned fontStamp, int maxTextWidth) {
   if (NeedsMeasure(fontStamp)) {
     Measure(dc);
     m_fontStamp = fontStamp;
     m_measured = true;
   }
   if (maxTextWidth != m_fitLimit) Fit(dc, maxTextWidth);
-  PlaceShape(position);
   return m_textWidth + 2 * stripmetrics::TextMargin();
 }
 

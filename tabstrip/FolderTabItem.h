@@ -50,6 +50,13 @@ class CFolderTabItem {
   // As the stamped BuildShape, with at most maxTextWidth for what is drawn between the
   // margins; a longer text is cut in the middle.
   int BuildShape(HDC dc, int position, unsigned fontStamp, int maxTextWidth);
+  // What the last BuildShape does but the placing: measures and fits as needed and returns
+  // the extent along the strip. A strip that keeps its tabs' positions itself places each
+  // tab with MoveTo only when it is read.
+  int Layout(HDC dc, unsigned fontStamp, int maxTextWidth);
+  // Places the box at the position along the strip: a box of the same size only moves (its
+  // region is moved along, nothing measured or built).
+  void MoveTo(int position) { PlaceShape(position); }
   // Whether the stamped BuildShape would measure (and so needs a DC with the font).
   BOOL NeedsMeasure(unsigned fontStamp) const;
   BOOL NeedsMeasure(unsigned fontStamp, int maxTextWidth) const;

@@ -149,6 +149,82 @@ TEST_F(StripTest, KeptWidthsFollowTextAndFontChanges) {
   expectFresh("item renamed");
 }
 
+// A change to one tab moves only the starts of the tabs after it; every box and region must
+// then be the one a whole layout of the same tabs gives, and a click in the middle of each
+// tab on view must hit it.
+TEST_F(StripTest, ChangingOneTabLeavesTheLayoutAWholeLayoutGives) {
+  struct Change {
+    const char* name;
+    int order;
+    void (*apply)(CFolderTabCtrl& s);
+  };
+  const Change changes[] = {
+      {"delete in the middle", TO_ORIGINAL, [](CFolderTabCtrl& s) { s.DeleteTabAt(s.GetTabCount() / 2); }},
+      {"delete the first", TO_ORIGINAL, [](CFolderTabCtrl& s) { s.DeleteTabAt(0); }},
+      {"insert at the end", TO_ORIGINAL, [](CFolderTabCtrl& s) { s.InsertTab("appended name.cpp"); }},
+      {"move to the start", TO_ORIGINAL, [](CFolderTabCtrl& s) { s.MoveTab(s.GetTabCount() / 2, 0); }},
+      {"move to the end", TO_ORIGINAL, [](CFolderTabCtrl& s) { s.MoveTab(3, s.GetTabCount() - 1); }},
+      {"rename in place", TO_ORIGINAL,
+       [](CFolderTabCtrl& s) { s.SetTabText(5, "a far longer name than before.h"); }},
+      {"lock in the middle", TO_ORIGINAL,
+       [](CFolderTabCtrl& s) { s.SetTabReadOnly(s.GetTabCount() / 2, TRUE); }},
+      {"to the end when used", TO_MRU_RIGHTMOST, [](CFolderTabCtrl& s) { s.SetCurTab(4, FALSE); }},
+      {"insert at the start", TO_ALPHABETIC, [](CFolderTabCtrl& s) { s.InsertTab("0 first.cpp"); }},
+      {"insert in the middle", TO_ALPHABETIC, [](CFolderTabCtrl& s) { s.InsertTab("m middle name.cpp"); }},
+      {"rename to elsewhere", TO_ALPHABETIC, [](CFolderTabCtrl& s) { s.SetTabText(2, "zz last.cpp"); }},
+      {"delete in the middle", TO_ALPHABETIC, [](CFolderTabCtrl& s) { s.DeleteTabAt(s.GetTabCount() / 2); }},
+  };
+  struct Shape {
+    RECT box;
+    kit::unique_hrgn region;
+  };
+  auto shapes = [](const CFolderTabCtrl& s) {
+    std::vector<Shape> out;
+    for (int i = 0; i < s.GetTabCount(); ++i) {
+      Shape shape{{}, kit::unique_hrgn(::CreateRectRgn(0, 0, 0, 0))};
+      s.GetTabRect(&shape.box, i);
+      ::CombineRgn(shape.region.get(), s.GetTabAt(i)->GetRegion(), nullptr, RGN_COPY);
+      out.push_back(std::move(shape));
+    }
+    return out;
+  };
+  for (BOOL vertical : {FALSE, TRUE}) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.name) + (vertical ? ", vertical" : ""));
+      CFolderTabCtrl s;
+      s.SetTabOrder(c.order);
+      ASSERT_TRUE(MakeStrip(s, host, 700, vertical, FALSE));
+      for (int i = 0; i < 40; ++i)
+        s.InsertTab(std::string(1 + i % 7, static_cast<char>('a' + i % 26)) + ".cpp");
+      s.SetCurTab(s.GetTabCount() - 1, FALSE);  // scrolled: the view starts after the first tabs
+      const std::vector<Shape> before = shapes(s);
+      c.apply(s);
+      const std::vector<Shape> changed = shapes(s);
+      const int first = s.GetFirstVisible();
+      const BOOL forward = s.CanScrollForward(), list = s.HasListButton();
+      for (int i = first; i < s.GetTabCount(); ++i) {
+        const RECT& r = changed[static_cast<size_t>(i)].box;
+        if ((vertical ? r.bottom : r.right) > Length()) break;
+        const int middle = vertical ? (r.top + r.bottom) / 2 : (r.left + r.right) / 2;
+        EXPECT_EQ(vertical ? s.TabFromPoint(8, middle) : s.TabFromPoint(middle, 8), i);
+      }
+      s.LayoutTabs();
+      const std::vector<Shape> whole = shapes(s);
+      ASSERT_EQ(changed.size(), whole.size());
+      bool moved = before.size() != whole.size();
+      for (size_t i = 0; !moved && i < whole.size(); ++i) moved = !::EqualRect(&before[i].box, &whole[i].box);
+      EXPECT_TRUE(moved) << "the change moved no tab";
+      for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_TRUE(::EqualRect(&changed[i].box, &whole[i].box)) << i;
+        EXPECT_TRUE(::EqualRgn(changed[i].region.get(), whole[i].region.get())) << i;
+      }
+      EXPECT_EQ(s.GetFirstVisible(), first);
+      EXPECT_EQ(s.CanScrollForward(), forward);
+      EXPECT_EQ(s.HasListButton(), list);
+    }
+  }
+}
+
 TEST_F(StripTest, AlphabeticOrderInsertsBeforeTheFirstTextNotLessThanTheNewOne) {
   Make(600, FALSE, FALSE, TO_ALPHABETIC);
   Add({"A.cpp", "c.cpp"});

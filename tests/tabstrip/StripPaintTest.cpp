@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "StripTestSupport.h"
 #include "tabstrip/FolderTabCtrl.h"
@@ -180,7 +181,8 @@ TEST_F(StripPaint, FontsFollowTheOption) {
 }
 
 // A paint of two tabs far apart (the group strip's old and new current tab) draws both,
-// with their neighbours' overlapping corners, as a paint of the whole strip does.
+// with their neighbours' overlapping corners, as a paint of the whole strip does; so does
+// a paint of part of one tab.
 TEST_F(StripPaint, APaintOfTwoDistantTabsDrawsThemAsTheWholePaintDoes) {
   CFolderTabCtrl s;
   ASSERT_TRUE(MakeStrip(s, host, 400, TRUE, FALSE));
@@ -189,18 +191,24 @@ TEST_F(StripPaint, APaintOfTwoDistantTabsDrawsThemAsTheWholePaintDoes) {
   s.ScrollForward();
   s.SetCurTab(4, FALSE);
   const Canvas whole = Render(s);
-  const RECT areas[] = {Tab(s, 4), Tab(s, 11)};
-  kit::unique_hrgn clip(::CreateRectRgnIndirect(&areas[0]));
-  kit::unique_hrgn second(::CreateRectRgnIndirect(&areas[1]));
-  ::CombineRgn(clip.get(), clip.get(), second.get(), RGN_OR);
-  Canvas part(whole.width(), whole.height(), ::GetSysColor(COLOR_BTNFACE));
-  ::SelectClipRgn(part.dc(), clip.get());
-  s.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(part.dc()), PRF_CLIENT);
-  int differing = 0;
-  for (const RECT& r : areas)
-    for (int y = std::max(0L, r.top); y < std::min<LONG>(r.bottom, whole.height()); ++y)
-      for (int x = 0; x < whole.width(); ++x) differing += part.At(x, y) != whole.At(x, y);
-  EXPECT_EQ(differing, 0);
+  RECT halfOf7 = Tab(s, 7);
+  halfOf7.bottom = (halfOf7.top + halfOf7.bottom) / 2;
+  const std::vector<std::vector<RECT>> paints = {{Tab(s, 4), Tab(s, 11)}, {halfOf7}};
+  for (const std::vector<RECT>& areas : paints) {
+    kit::unique_hrgn clip(::CreateRectRgn(0, 0, 0, 0));
+    for (const RECT& r : areas) {
+      kit::unique_hrgn more(::CreateRectRgnIndirect(&r));
+      ::CombineRgn(clip.get(), clip.get(), more.get(), RGN_OR);
+    }
+    Canvas part(whole.width(), whole.height(), ::GetSysColor(COLOR_BTNFACE));
+    ::SelectClipRgn(part.dc(), clip.get());
+    s.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(part.dc()), PRF_CLIENT);
+    int differing = 0;
+    for (const RECT& r : areas)
+      for (int y = std::max(0L, r.top); y < std::min<LONG>(r.bottom, whole.height()); ++y)
+        for (int x = 0; x < whole.width(); ++x) differing += part.At(x, y) != whole.At(x, y);
+    EXPECT_EQ(differing, 0) << areas.size() << " areas";
+  }
 }
 
 // A hidden strip sent to the other side puts off turning its tabs: whatever reads or paints
