@@ -3,22 +3,33 @@
 #include <unordered_map>
 
 // One chain per hooked window: the hooks in call order and the procedure they replaced.
+// A hook detached while a message of its window is in progress stays linked, skipped by
+// every later message, until the outermost message returns: a message it is still passing on
+// goes on from it, and no hook's link ever points at a hook that has gone. Only a hook's
+// destructor takes it out of a busy chain at once. A chain is never released while one of its
+// messages is in progress.
 struct SubclassChain {
   WNDPROC original = nullptr;
   CSubclassWnd* head = nullptr;
   int depth = 0;           // nested dispatches in progress
   bool destroyed = false;  // WM_NCDESTROY came, maybe inside another of the window's messages
 
+  // Never destroyed: a hook that outlives the map at exit may still look for its chain.
   static std::unordered_map<HWND, SubclassChain>& All() {
-    static std::unordered_map<HWND, SubclassChain> chains;
-    return chains;
+    static auto* chains = new std::unordered_map<HWND, SubclassChain>;
+    return *chains;
   }
   static SubclassChain* Find(HWND hwnd) {
     auto it = All().find(hwnd);
     return it == All().end() ? nullptr : &it->second;
   }
+  static CSubclassWnd* Attached(CSubclassWnd* hook) {
+    while (hook && !hook->m_hWnd) hook = hook->next_;
+    return hook;
+  }
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static void Unlink(HWND hwnd, CSubclassWnd* hook);
+  static void Remove(HWND hwnd, CSubclassWnd* hook);
+  static void Settle(HWND hwnd);
   static void Release(HWND hwnd);
   static LRESULT CallOriginal(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 };
@@ -36,33 +47,50 @@ LRESULT CALLBACK SubclassChain::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   ++c->depth;
   LRESULT result = 0;
   try {
-    result = c->head ? c->head->WindowProc(msg, wp, lp) : ::CallWindowProcA(c->original, hwnd, msg, wp, lp);
+    CSubclassWnd* first = Attached(c->head);
+    result = first ? first->WindowProc(msg, wp, lp) : ::CallWindowProcA(c->original, hwnd, msg, wp, lp);
   } catch (...) {
     result = 0;  // nothing may unwind through a window procedure
   }
-  c = Find(hwnd);  // the map may have changed during the call
-  if (c) {
-    --c->depth;
-    if (msg == WM_NCDESTROY) c->destroyed = true;
-    // The hooks of a destroyed window let go once the outermost of its messages returns.
-    if (c->destroyed && c->depth == 0) {
-      while (c->head) c->head->HookWindow(nullptr);
-      Release(hwnd);
-    }
-  }
+  // The chain stayed while its message was in progress; Settle may release it, so c is not
+  // read after that.
+  --c->depth;
+  if (msg == WM_NCDESTROY) c->destroyed = true;
+  if (c->depth == 0) Settle(hwnd);
   return result;
 }
 
-void SubclassChain::Unlink(HWND hwnd, CSubclassWnd* hook) {
+// Takes a hook out of the chain's list, mending the link of the hook before it.
+void SubclassChain::Remove(HWND hwnd, CSubclassWnd* hook) {
+  hook->linked_ = false;
   SubclassChain* c = Find(hwnd);
   if (!c) return;
   for (CSubclassWnd** p = &c->head; *p; p = &(*p)->next_) {
     if (*p == hook) {
-      *p = hook->next_;  // hook->next_ stays, for a message it is still passing on
+      *p = hook->next_;
       break;
     }
   }
-  if (!c->head && c->depth == 0) Release(hwnd);
+  hook->next_ = nullptr;
+}
+
+// Once no message of the window is in progress: the hooks of a destroyed window let go, the
+// detached ones leave the list, and a chain left with no hook is released.
+void SubclassChain::Settle(HWND hwnd) {
+  SubclassChain* c = Find(hwnd);
+  if (!c || c->depth != 0) return;
+  for (CSubclassWnd** p = &c->head; *p;) {
+    CSubclassWnd* hook = *p;
+    if (c->destroyed) hook->m_hWnd = nullptr;
+    if (hook->m_hWnd) {
+      p = &hook->next_;
+      continue;
+    }
+    *p = hook->next_;
+    hook->next_ = nullptr;
+    hook->linked_ = false;
+  }
+  if (!c->head) Release(hwnd);
 }
 
 // Puts the window's own procedure back when nobody subclassed over the chain meanwhile;
@@ -79,15 +107,19 @@ void SubclassChain::Release(HWND hwnd) {
 
 CSubclassWnd::~CSubclassWnd() {
   HookWindow(nullptr);
+  // Still linked while a message of its window is in progress: the hook before it must not
+  // keep a link to this memory.
+  if (linked_) SubclassChain::Remove(lastHwnd_, this);
 }
 
 BOOL CSubclassWnd::HookWindow(HWND hwnd) {
   if (m_hWnd) {
     HWND old = m_hWnd;
     m_hWnd = nullptr;
-    SubclassChain::Unlink(old, this);
+    SubclassChain::Settle(old);
   }
   if (!hwnd) return TRUE;
+  if (linked_) SubclassChain::Remove(lastHwnd_, this);  // its link is about to be reused
   auto& chains = SubclassChain::All();
   auto [it, added] = chains.try_emplace(hwnd);
   if (added) {
@@ -96,13 +128,15 @@ BOOL CSubclassWnd::HookWindow(HWND hwnd) {
   }
   next_ = it->second.head;
   it->second.head = this;
+  linked_ = true;
   m_hWnd = hwnd;
   lastHwnd_ = hwnd;
   return TRUE;
 }
 
+// A hook detached while handling this message still passes it on, to the next hook that is
+// attached.
 LRESULT CSubclassWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (m_hWnd && next_) return next_->WindowProc(msg, wp, lp);
-  if (!m_hWnd && next_ && next_->m_hWnd == lastHwnd_) return next_->WindowProc(msg, wp, lp);
+  if (CSubclassWnd* next = SubclassChain::Attached(next_)) return next->WindowProc(msg, wp, lp);
   return SubclassChain::CallOriginal(lastHwnd_, msg, wp, lp);
 }

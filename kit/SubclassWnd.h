@@ -10,7 +10,7 @@
 #include <windows.h>
 
 class CSubclassWnd {
-public:
+ public:
   CSubclassWnd() = default;
   virtual ~CSubclassWnd();
   CSubclassWnd(const CSubclassWnd&) = delete;
@@ -25,8 +25,9 @@ public:
 
   HWND m_hWnd = nullptr;
 
-private:
+ private:
   friend struct SubclassChain;
-  CSubclassWnd* next_ = nullptr;  // the hook after this one on the same window
+  CSubclassWnd* next_ = nullptr;  // the hook after this one in its window's chain
   HWND lastHwnd_ = nullptr;       // where a message goes when detached while handling it
+  bool linked_ = false;           // in lastHwnd_'s chain (detached ones stay until it is idle)
 };

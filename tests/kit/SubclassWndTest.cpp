@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,44 @@ TEST_F(SubclassWndTest, AWindowDestroyedInsideItsOwnMessageDetachesEveryHookWhen
   log.clear();
   EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "window"}));
+}
+
+// While handling kProbe: detaches itself, ends the hook after it and builds a new hook of the
+// same window in that hook's memory, as the heap may hand a freed block to the next object.
+class ReplacingHook : public CSubclassWnd {
+ public:
+  ReplacingHook(RecordingHook*& slotHook, void* slot, std::vector<std::string>& log)
+      : slotHook_(slotHook), slot_(slot), log_(log) {}
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == kProbe && IsHooked()) {
+      HWND hwnd = m_hWnd;
+      HookWindow(nullptr);
+      slotHook_->~RecordingHook();
+      slotHook_ = new (slot_) RecordingHook("c", log_);
+      slotHook_->HookWindow(hwnd);
+    }
+    return CSubclassWnd::WindowProc(msg, wp, lp);
+  }
+
+ private:
+  RecordingHook*& slotHook_;
+  void* slot_;
+  std::vector<std::string>& log_;
+};
+
+TEST_F(SubclassWndTest, AHookGoneWhileADetachedOnePassesAMessageOnIsNotReachedThroughItsOldLink) {
+  alignas(RecordingHook) unsigned char slot[sizeof(RecordingHook)];
+  RecordingHook* inSlot = new (slot) RecordingHook("a", log);
+  inSlot->HookWindow(hwnd);
+  ReplacingHook b(inSlot, slot, log);
+  b.HookWindow(hwnd);
+  // The new hook came after the message started: it sees the next one, not this one.
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"window"}));
+  log.clear();
+  EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 0), 42);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "window"}));
+  inSlot->~RecordingHook();
 }
 
 }  // namespace
