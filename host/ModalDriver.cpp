@@ -81,6 +81,9 @@ bool HasButton(HWND dialog) {
 
 BOOL CALLBACK FindModalDialog(HWND w, LPARAM lp) {
   auto* c = reinterpret_cast<FindCtx*>(lp);
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(w, &process);
+  if (process != ::GetCurrentProcessId()) return TRUE;
   // A modal dialog has disabled its owner and has buttons to answer; a modeless one or a
   // dialog without buttons (a splash) is left alone.
   HWND owner = ::GetWindow(w, GW_OWNER);
@@ -148,7 +151,8 @@ HWND CModalDriver::FindOpenMenu(HWND after) const {
 
 HWND CModalDriver::FindDialog() const {
   FindCtx ctx{"#32770", nullptr, true, nullptr};
-  ::EnumThreadWindows(::GetCurrentThreadId(), FindModalDialog, reinterpret_cast<LPARAM>(&ctx));
+  // Any thread's: a shell verb shows its window (a property sheet) on a thread of its own.
+  ::EnumWindows(FindModalDialog, reinterpret_cast<LPARAM>(&ctx));
   return ctx.found;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kit/Trace.h"
 #include "shell/ShellObjects.h"
+#include "shell/VerbThread.h"
 
 namespace {
 
@@ -130,11 +131,16 @@ void CFileShellMenu::RunCommand(UINT id) {
   if (id == 0) return;
   if (id >= ID_SHELL_FIRST && id <= ID_SHELL_LAST) {
     if (!m_pContextMenu) return;
+    const UINT offset = id - ID_SHELL_FIRST;
+    char verb[MAX_PATH] = {};
+    if (FAILED(m_pContextMenu->GetCommandString(offset, GCS_VERBA, nullptr, verb, MAX_PATH))) verb[0] = '\0';
+    verb[MAX_PATH - 1] = '\0';
+    if (shell::InvokeOnOwnThread(m_strPath, offset, verb)) return;
+    // Without a thread of its own the verb runs here, as it is better than not at all.
     CMINVOKECOMMANDINFO info{};
     info.cbSize = sizeof(info);
-    info.fMask = 0;
     info.hwnd = m_hOwner;
-    info.lpVerb = MAKEINTRESOURCEA(id - ID_SHELL_FIRST);
+    info.lpVerb = MAKEINTRESOURCEA(offset);
     info.nShow = SW_SHOWNORMAL;
     m_pContextMenu->InvokeCommand(&info);
   } else if (id >= ID_SENDTO_FIRST && id <= ID_SENDTO_EMPTY) {

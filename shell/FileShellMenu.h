@@ -34,7 +34,8 @@ class CFileShellMenu {
   // each with *nextId (advanced per file). Stops once *nextId reaches ID_SENDTO_EMPTY. A level
   // with no file below it gets the grayed "(empty)". A null folder lists as empty.
   void AddFolderItems(HMENU menu, IShellFolder* folder, UINT* nextId);
-  // Carries out a chosen id: a shell command (20000-29999) or a Send To entry (30000-31999).
+  // Carries out a chosen id: a shell command (20000-29999), on a thread of its own (see
+  // shell/VerbThread.h), or a Send To entry (30000-31999).
   void RunCommand(UINT id);
 
   HWND m_hOwner;

@@ -14,6 +14,7 @@ constexpr size_t kMaxText = MAX_PATH - 1;
 
 struct Objects {
   kit::ComPtr<IShellFolder> desktop;
+  IShellFolder* shellsDesktop = nullptr;  // the one the shell gave, told apart from a seam's
   kit::ComPtr<IMalloc> allocator;
   CShellItemId sendToLocation;
   kit::ComPtr<IShellFolder> sendTo;
@@ -21,6 +22,7 @@ struct Objects {
   Objects() {
     ::SHGetMalloc(allocator.put());
     ::SHGetDesktopFolder(desktop.put());
+    shellsDesktop = desktop.get();
     LPITEMIDLIST pidl = nullptr;
     if (allocator && SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_SENDTO, &pidl)) && pidl) {
       sendToLocation.Attach(pidl);
@@ -46,6 +48,13 @@ Objects& TheObjects() {
 
 IShellFolder* DesktopFolder() {
   return TheObjects().desktop.get();
+}
+kit::ComPtr<IShellFolder> DesktopFolderForThisThread() {
+  Objects& objects = TheObjects();
+  if (objects.desktop.get() != objects.shellsDesktop) return objects.desktop;
+  kit::ComPtr<IShellFolder> own;
+  ::SHGetDesktopFolder(own.put());
+  return own;
 }
 IMalloc* Allocator() {
   return TheObjects().allocator.get();

@@ -15,7 +15,10 @@ class CShellItemId;
 namespace shell {
 
 IShellFolder* DesktopFolder();  // null when the shell gives none
-IMalloc* Allocator();           // null when the shell gives none
+// The desktop folder for a thread other than the one that first asked: the shell's own,
+// got afresh in that thread's apartment, or the one a seam put in place.
+kit::ComPtr<IShellFolder> DesktopFolderForThisThread();
+IMalloc* Allocator();  // null when the shell gives none
 // The Send To location (empty when unknown) and the folder bound from it (null when
 // either step failed).
 const CShellItemId& SendToLocation();

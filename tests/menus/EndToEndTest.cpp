@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 
 #include "filetabs/TabSettings.h"
@@ -88,6 +89,34 @@ TEST_F(MenusEndToEnd, MenusOpenWithTheirMarksAndTheChosenOptionsAreStoredAndShow
   EXPECT_TRUE(Has(file2, "item 2 32791 \"Alphabetic Order\" checked")) << file2;
   EXPECT_TRUE(Has(file2, "item 2 32790 \"Original Order\"")) << file2;
   EXPECT_TRUE(Has(group2, "item 2 32792 \"MRU Right Most\" checked")) << group2;
+}
+
+// The shell's Properties of a file tab show the file's sheet on a thread of its own: the
+// script goes on past the command, and the harness answers the sheet as it answers any dialog.
+TEST_F(MenusEndToEnd, TheShellsPropertiesSheetHoldsNothingAndIsAnswered) {
+  Run("layout", "dump layout.txt\n");
+  Box file, group;
+  ASSERT_TRUE(FindStrips(install.Read("layout.txt"), &file, &group)) << install.Read("layout.txt");
+  const std::string fileTab = std::to_string(file.x + 32 + 12) + " " + std::to_string(file.y + 8);
+  Run("shell", "menu-dump file.txt\ncancel-menu\nrclick " + fileTab + "\nwait 300\n");
+  std::string properties;
+  std::istringstream lines(install.Read("file.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    std::string plain;
+    for (char c : line)
+      if (c != '&') plain += c;
+    std::istringstream words(plain);
+    std::string kind, depth, id;
+    words >> kind >> depth >> id;
+    if (kind == "item" && id.rfind("2", 0) == 0 && id.size() == 5 &&
+        plain.find(" \"Properties\"") != std::string::npos)
+      properties = id;
+  }
+  ASSERT_FALSE(properties.empty()) << install.Read("file.txt");
+  const std::string log = Run(
+      "properties", "answer Cancel\nchoose " + properties + "\nrclick " + fileTab + "\nwait 3000\ntype x\n");
+  EXPECT_NE(std::string::npos, log.find("menu: chose " + properties)) << log;
+  EXPECT_NE(std::string::npos, log.find("-> \"Cancel\"")) << log;
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ HRESULT FakeContextMenu::QueryContextMenu(HMENU menu, UINT index, UINT first, UI
 
 HRESULT FakeContextMenu::InvokeCommand(CMINVOKECOMMANDINFO* info) {
   ++invoked;
+  invokedOnThread = ::GetCurrentThreadId();
   if (info) lastInvoke = *info;
   return S_OK;
 }

@@ -63,6 +63,7 @@ class FakeContextMenu : public ComObject<IContextMenu> {
   UINT queryFirst = 0, queryLast = 0, queryIndex = 99, queryFlags = 0;
   HMENU sendToPopup = nullptr;  // the Send To submenu it made
   int invoked = 0;
+  DWORD invokedOnThread = 0;
   CMINVOKECOMMANDINFO lastInvoke{};
 
   HRESULT STDMETHODCALLTYPE QueryContextMenu(HMENU menu, UINT index, UINT first, UINT last,

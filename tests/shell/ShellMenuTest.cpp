@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "ShellFakes.h"
 #include "kit/Handles.h"
 #include "kit/Strings.h"
 #include "shell/FileShellMenu.h"
 #include "shell/ShellObjects.h"
+#include "shell/VerbThread.h"
 #include "support/Sandbox.h"
 
 using namespace shelltest;
@@ -54,6 +58,63 @@ TEST(FileShellMenu, ARealFileGetsTheShellsCommandsInTheShellsOrder) {
       EXPECT_LE(got[i].id, ID_SHELL_LAST) << got[i].text;
     }
   }
+}
+
+// The visible dialogs of this process on other threads than this one.
+BOOL CALLBACK CollectDialogOfAnotherThread(HWND w, LPARAM lp) {
+  DWORD pid = 0;
+  const DWORD tid = ::GetWindowThreadProcessId(w, &pid);
+  if (pid == ::GetCurrentProcessId() && tid != ::GetCurrentThreadId() && ::IsWindowVisible(w) &&
+      kit::GetClassNameString(w) == "#32770")
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  return TRUE;
+}
+
+std::vector<HWND> DialogsOfOtherThreads() {
+  std::vector<HWND> found;
+  ::EnumWindows(CollectDialogOfAnotherThread, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The shell's Properties of a real file show the file's sheet on the verb's own thread: the
+// call is back while the sheet is open, and no window of the caller's is disabled by it.
+TEST(FileShellMenu, PropertiesShowTheirSheetOnAThreadOfTheirOwn) {
+  TempDir dir;
+  const std::string path = dir.File("notes.txt", "hello");
+  kit::unique_hwnd owner(::CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                         nullptr, nullptr, nullptr));
+  kit::unique_hmenu submenu(NotAvailableMenu());
+  CFileShellMenu menu(owner.get(), path);
+  menu.BuildMenu(submenu.get());
+  UINT properties = 0;
+  for (const auto& item : Items(submenu.get())) {
+    std::string text;
+    for (char c : item.text)
+      if (c != '&') text += c;
+    if (text == "Properties") properties = item.id;
+  }
+  ASSERT_NE(properties, 0u) << "no Properties in the shell's menu";
+  // Should the sheet hold this thread after all, a second one closes it so the test ends.
+  std::atomic<bool> returned{false};
+  const DWORD caller = ::GetCurrentThreadId();
+  std::thread guard([&returned, caller] {
+    for (int i = 0; i < 100 && !returned; ++i) ::Sleep(100);
+    if (returned) return;
+    for (HWND w : DialogsOfOtherThreads())
+      if (::GetWindowThreadProcessId(w, nullptr) == caller) ::PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+  });
+  menu.RunCommand(properties);
+  returned = true;
+  guard.join();
+  HWND sheet = nullptr;
+  for (int i = 0; i < 100 && !sheet; ++i) {
+    testing_support::PumpMessages(50);
+    if (const auto sheets = DialogsOfOtherThreads(); !sheets.empty()) sheet = sheets.front();
+  }
+  ASSERT_NE(sheet, nullptr) << "the sheet did not stay open after the call was back";
+  EXPECT_TRUE(::IsWindowEnabled(owner.get()));
+  ::PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(shell::WaitForVerbThreads(10000));
 }
 
 TEST(FileShellMenu, WithoutAParseablePathTheSubmenuKeepsNotAvailable) {
@@ -179,11 +240,14 @@ TEST_F(FakeShellMenu, RunCommandInvokesTheShellCommandByItsOffset) {
   for (UINT offset : {0u, 5u, 9999u}) {
     fake_->invoked = 0;
     menu.RunCommand(ID_SHELL_FIRST + offset);
+    ASSERT_TRUE(shell::WaitForVerbThreads(5000));
     ASSERT_EQ(fake_->invoked, 1) << offset;
     const CMINVOKECOMMANDINFO& info = fake_->lastInvoke;
     EXPECT_EQ(info.cbSize, sizeof(CMINVOKECOMMANDINFO));
     EXPECT_EQ(info.fMask, 0u);
-    EXPECT_EQ(info.hwnd, owner_.get());
+    // The verb's thread gives it no owner: its window would disable one of the IDE's.
+    EXPECT_EQ(info.hwnd, nullptr);
+    EXPECT_NE(fake_->invokedOnThread, ::GetCurrentThreadId());
     EXPECT_EQ(reinterpret_cast<UINT_PTR>(info.lpVerb), offset);
     EXPECT_EQ(info.lpParameters, nullptr);
     EXPECT_EQ(info.lpDirectory, nullptr);
@@ -197,6 +261,7 @@ TEST_F(FakeShellMenu, RunCommandInvokesTheShellCommandByItsOffset) {
   // Ids that are neither shell commands nor Send To entries invoke nothing.
   fake_->invoked = 0;
   for (UINT id : {0u, 19999u, 32808u, 40000u}) menu.RunCommand(id);
+  ASSERT_TRUE(shell::WaitForVerbThreads(5000));
   EXPECT_EQ(fake_->invoked, 0);
 }
 
