@@ -93,6 +93,8 @@ STDMETHODIMP CTSYAddIn::QueryInterface(REFIID iid, void** out) {
   *out = nullptr;
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_ITSY))
     *out = static_cast<ITSY*>(this);
+  else if (IsEqualIID(iid, IID_ITSYCommands))
+    *out = static_cast<ITSYCommands*>(&m_commands);
   else if (IsEqualIID(iid, IID_IDSAddIn))
     *out = static_cast<IDSAddIn*>(this);
   else if (IsEqualIID(iid, IID_IApplicationEvents))
@@ -120,11 +122,7 @@ STDMETHODIMP_(ULONG) CTSYAddIn::Release() {
 ITypeInfo* CTSYAddIn::TypeInfo() {
   if (m_pTypeInfo || m_bTypeInfoTried) return m_pTypeInfo.get();
   m_bTypeInfoTried = TRUE;
-  wchar_t path[MAX_PATH] = {};
-  if (!::GetModuleFileNameW(addin::ModuleInstance(), path, MAX_PATH)) return nullptr;
-  kit::ComPtr<ITypeLib> library;
-  if (FAILED(::LoadTypeLibEx(path, REGKIND_NONE, library.put()))) return nullptr;
-  library->GetTypeInfoOfGuid(IID_ITSY, m_pTypeInfo.put());
+  m_pTypeInfo = addin::ModuleTypeInfo(IID_ITSY);
   return m_pTypeInfo.get();
 }
 
@@ -148,9 +146,10 @@ STDMETHODIMP CTSYAddIn::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
   if (!names || !ids || count == 0) return E_INVALIDARG;
   HRESULT hr = S_OK;
   for (UINT i = 0; i < count; ++i) {
-    bool known = i == 0 && names[0] && ::lstrcmpiW(names[0], kCommandName) == 0;
-    ids[i] = known ? kTSYCommandId : DISPID_UNKNOWN;
-    if (!known) hr = DISP_E_UNKNOWNNAME;
+    ids[i] = i != 0 || !names[0]                        ? DISPID_UNKNOWN
+             : ::lstrcmpiW(names[0], kCommandName) == 0 ? kTSYCommandId
+                                                        : addincmd::IdOfName(names[0]);
+    if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
   }
   return hr;
 }
@@ -158,9 +157,8 @@ STDMETHODIMP CTSYAddIn::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
 STDMETHODIMP CTSYAddIn::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                UINT*) {
   if (result) ::VariantInit(result);
-  if (id != kTSYCommandId) return DISP_E_MEMBERNOTFOUND;
   if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
-  return TSYCommand();
+  return id == kTSYCommandId ? TSYCommand() : addincmd::Run(id);
 }
 
 STDMETHODIMP CTSYAddIn::TSYCommand() {
@@ -231,6 +229,7 @@ STDMETHODIMP CTSYAddIn::OnConnection(IApplication* app, VARIANT_BOOL bFirstTime,
     app->AddCommand(command.get(), method.get(), 0, m_dwCookie, &added);
 
     const BOOL firstTime = bFirstTime == VARIANT_TRUE;
+    addincmd::AddCommands(app, m_dwCookie, firstTime);
     if (firstTime) AddToolbarButton();
     StartTracking(&m_link, firstTime);
     if (firstTime) m_link.ApplicationSyncActiveWindow();

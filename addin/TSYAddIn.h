@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "TSY.h"
+#include "addin/AddInCommands.h"
 #include "idelink/IdeLink.h"
 
 class CSplashWnd;
@@ -22,7 +23,8 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
   STDMETHODIMP_(ULONG) AddRef() override;
   STDMETHODIMP_(ULONG) Release() override;
 
-  // IDispatch of the ITSY face (the command dispatch object the IDE invokes by name).
+  // IDispatch of the ITSY face (the command dispatch object the IDE invokes by name), which
+  // knows the names of ITSYCommands too.
   STDMETHODIMP GetTypeInfoCount(UINT* count) override;
   STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
   STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
@@ -116,4 +118,5 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
   BOOL m_bTypeInfoTried = FALSE;
   CApplicationEvents m_appEvents{this};
   CDebuggerEvents m_debugEvents{this};
+  addin::CCommandFace m_commands{static_cast<ITSY*>(this)};
 };

@@ -24,7 +24,8 @@ function(tsy_folder_library name)
 endfunction()
 
 # tsy_widl(target idl): compiles an IDL file to a header, an _i.c file and a type library
-# in the build folder, and adds the header folder and the _i.c to the target.
+# in the build folder, and adds the header folder and the _i.c to the target. Further
+# arguments are files the IDL includes.
 find_program(TSY_WIDL NAMES x86_64-w64-mingw32-widl i686-w64-mingw32-widl widl REQUIRED)
 set(TSY_WIDL_INCLUDES -I/usr/include/wine/wine/windows -I/usr/include/wine/windows)
 function(tsy_widl target idl)
@@ -45,7 +46,7 @@ function(tsy_widl target idl)
             -u -U ${out}/${base}_i.c ${idl_abs}
     COMMAND ${TSY_WIDL} ${widl_target} ${TSY_WIDL_INCLUDES} -I${CMAKE_CURRENT_SOURCE_DIR}
             -t -T ${out}/${base}.tlb ${idl_abs}
-    DEPENDS ${idl_abs}
+    DEPENDS ${idl_abs} ${ARGN}
     COMMENT "widl ${base}.idl"
     VERBATIM)
   target_sources(${target} PRIVATE ${out}/${base}.h ${out}/${base}_i.c)

@@ -155,6 +155,13 @@ STDMETHODIMP CApplicationObj::AddCommandBarButton(LONG type, BSTR commandName, L
   return host->AddIns().AddCommandBarButton(type, kit::FromBstr(commandName), cookie);
 }
 
+STDMETHODIMP CApplicationObj::AddKeyBinding(BSTR keystroke, BSTR commandName, BSTR editor) {
+  if (CallFails("IApplication", "AddKeyBinding")) return E_FAIL;
+  CIdeHost* host = Host();
+  if (!host) return E_FAIL;
+  return host->KeyBindings().Add(kit::FromBstr(keystroke), kit::FromBstr(commandName), kit::FromBstr(editor));
+}
+
 STDMETHODIMP CApplicationObj::get_Name(BSTR* name) {
   return ReturnString("idehost", name);
 }

@@ -46,6 +46,7 @@ class CApplicationObj : public CDispatchImpl<IApplication>, public IConnectionPo
                           VARIANT_BOOL* result) override;
   STDMETHODIMP AddCommandBarButton(LONG type, BSTR commandName, LONG cookie) override;
   STDMETHODIMP get_Name(BSTR* name) override;
+  STDMETHODIMP AddKeyBinding(BSTR keystroke, BSTR commandName, BSTR editor) override;
   STDMETHODIMP get_FullName(BSTR* fullName) override;
 
   STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** e) override;

@@ -523,7 +523,28 @@ BOOL CIdeHost::PreTranslateMessage(MSG* msg) {
   GUITHREADINFO gui{};
   gui.cbSize = sizeof(gui);
   if (::GetGUIThreadInfo(::GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE)) return FALSE;
+  if (RunKeyBinding(*msg)) return TRUE;
   return frame_->TranslateAccelerators(msg);
+}
+
+BOOL CIdeHost::RunKeyBinding(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return FALSE;
+  Keystroke key;
+  key.vk = static_cast<UINT>(msg.wParam);
+  key.ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  key.alt = ::GetKeyState(VK_MENU) < 0;
+  key.shift = ::GetKeyState(VK_SHIFT) < 0;
+  // Typing without Ctrl or Alt costs no registry look-up.
+  const bool typing =
+      (key.vk >= '0' && key.vk <= '9') || (key.vk >= 'A' && key.vk <= 'Z') || key.vk == VK_SPACE;
+  if (!key.ctrl && !key.alt && typing) return FALSE;
+  CIdeWindow* active = ActiveWindow();
+  std::string command = active && active->Document() ? keys_.Find(key, "Text") : std::string();
+  if (command.empty()) command = keys_.Find(key, "Main");
+  const CAddInManager::Command* c = command.empty() ? nullptr : addIns_->FindCommand(command);
+  if (!c) return FALSE;
+  addIns_->InvokeCommand(c->id);
+  return TRUE;
 }
 
 }  // namespace host

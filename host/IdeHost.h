@@ -11,6 +11,7 @@
 
 #include "IdeObjectModel.h"
 #include "host/HostLog.h"
+#include "host/KeyBindings.h"
 #include "kit/ComPtr.h"
 
 namespace host {
@@ -118,6 +119,7 @@ class CIdeHost {
   CAddInManager& AddIns() { return *addIns_; }
   CPackageLoader& Packages() { return *packages_; }
   CHostLog& Log() { return log_; }
+  CKeyBindings& KeyBindings() { return keys_; }
   const HostOptions& Options() const { return options_; }
 
   // With recording on, the object-model calls that change windows or documents, in order:
@@ -148,9 +150,12 @@ class CIdeHost {
   // Asks Yes/No/Cancel about saving doc; IDYES, IDNO or IDCANCEL.
   int AskSave(const CIdeDocument* doc);
   void SetStatusText(const std::string& text);
-  // The frame's accelerators and MDI keys for a message about to be dispatched. The host
+  // The key bindings, the frame's accelerators and MDI keys for a message about to be
+  // dispatched. The host
   // applies it from a message hook, so any message loop (a test's too) gets the keys.
   BOOL PreTranslateMessage(MSG* msg);
+  // Runs the add-in command bound to a key press in the frame; FALSE when none is bound.
+  BOOL RunKeyBinding(const MSG& msg);
 
  private:
   CIdeWindow* AddWindow(std::unique_ptr<CIdeWindow> window, const std::string& caption);
@@ -173,6 +178,7 @@ class CIdeHost {
   CApplicationObj* app_ = nullptr;  // one reference held
   CDebuggerObj* debugger_ = nullptr;
   CHostLog log_;
+  CKeyBindings keys_;
   std::string workspace_;
   HHOOK msgHook_ = nullptr;
   int modelessOff_ = 0;

@@ -9,6 +9,7 @@
 #include "host/IdeHost.h"
 #include "host/IdeWindow.h"
 #include "host/InputSender.h"
+#include "host/KeyBindings.h"
 #include "host/Screenshot.h"
 #include "host/TabListDump.h"
 #include "host/WindowDump.h"
@@ -152,6 +153,18 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
        [](CScriptRunner& r, const Words& w) {
          if (r.NeedArgs(w, 1) && !r.host_.AddIns().Load(w[1]))
            r.Log().Error("load-addin: " + w[1] + " does not load");
+       }},
+      {"bind", "KEYSTROKE COMMAND [EDITOR]",
+       "the user binds the keystroke (\"CTRL+ALT+PGDN\") to the command, replacing what it had",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 2) &&
+             FAILED(r.host_.KeyBindings().Assign(w[1], w[2], w.size() > 3 ? w[3] : "Main")))
+           r.Log().Error("bind: cannot bind " + Quote(w[1]));
+       }},
+      {"key-bindings", "FILE", "writes the key bindings, one a line",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !WriteKeyBindings(r.host_.KeyBindings(), r.Resolve(w[1])))
+           r.Log().Error("key-bindings: cannot write " + w[1]);
        }},
       {"fail", "CALL [AFTER]", "makes an object-model call fail after AFTER successful calls",
        [](CScriptRunner& r, const Words& w) {

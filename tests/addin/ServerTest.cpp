@@ -8,6 +8,7 @@
 #include "TSY.h"
 #include "kit/ComPtr.h"
 #include "kit/Handles.h"
+#include "kit/Strings.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -189,6 +190,30 @@ TEST_F(ServerTest, ObjectAnswersItsFaces) {
   EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, unknownName, 1, 0, &id), DISP_E_UNKNOWNNAME);
   // Without the IDE's main frame there is no application object: no dialog.
   EXPECT_EQ(tsy->TSYCommand(), E_FAIL);
+}
+
+}  // namespace
+
+namespace {
+
+// The IDE finds the commands' methods by name through the type library too: ITSY keeps its
+// one method, the commands are ITSYCommands's, each under its DISPID.
+TEST(TypeLibrary, ItsyKeepsItsMethodAndTheCommandsHaveAnInterfaceOfTheirOwn) {
+  kit::ComPtr<ITypeLib> library;
+  ASSERT_EQ(::LoadTypeLibEx(kit::Widen(DllFile()).c_str(), REGKIND_NONE, library.put()), S_OK);
+  kit::ComPtr<ITypeInfo> tsy, commands;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(IID_ITSY, tsy.put()), S_OK);
+  ASSERT_EQ(library->GetTypeInfoOfGuid(IID_ITSYCommands, commands.put()), S_OK);
+  const auto idOf = [](ITypeInfo* info, const wchar_t* name) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    MEMBERID id = MEMBERID_NIL;
+    return SUCCEEDED(info->GetIDsOfNames(names, 1, &id)) ? id : MEMBERID_NIL;
+  };
+  EXPECT_EQ(idOf(tsy.get(), L"TSYCommand"), 1);
+  EXPECT_EQ(idOf(tsy.get(), L"TSYNextTab"), MEMBERID_NIL);
+  EXPECT_EQ(idOf(commands.get(), L"TSYNextTab"), 101);
+  EXPECT_EQ(idOf(commands.get(), L"TSYCloseTab"), 107);
+  EXPECT_EQ(idOf(commands.get(), L"TSYCommand"), MEMBERID_NIL);
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ class FakeApplication : public IApplication {
   HRESULT STDMETHODCALLTYPE AddCommandBarButton(LONG, BSTR, LONG) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_Name(BSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_FullName(BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE AddKeyBinding(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
 
  private:
   ULONG refs_ = 1;

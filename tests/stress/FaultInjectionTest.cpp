@@ -26,6 +26,7 @@ namespace {
 const char* const kApplicationCalls[] = {
     "IApplication.AddCommand",
     "IApplication.AddCommandBarButton",
+    "IApplication.AddKeyBinding",
     "IApplication.CurrentDirectory",
     "IApplication.Debugger",
     "IApplication.Documents",
@@ -127,6 +128,7 @@ bool MadeAtConnection(const std::string& call) {
   static const char* const kConnection[] = {
       "IApplication.AddCommand",
       "IApplication.AddCommandBarButton",
+      "IApplication.AddKeyBinding",
       "IApplication.Debugger",
       "IApplication.SetAddInInfo",
       "IConnectionPointContainer.FindConnectionPoint",
