@@ -114,7 +114,7 @@ LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       // A tab drag follows the mouse first; while a tab is dragged or the list square held
       // no tip shows.
       const LRESULT result = CFolderTabCtrl::WindowProc(msg, wp, lp);
-      if (IsDraggingTab() || IsListButtonHeld())
+      if (IsDraggingTab() || IsRefusingDrag() || IsListButtonHeld())
         ResetHover();
       else
         m_hover.OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
@@ -124,6 +124,7 @@ LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       m_hover.OnMouseLeave();
       return 0;
     case WM_TIMER:
+      if (wp != kTipTimerId) break;
       m_hover.OnTimer(wp, m_nTipInfo != TIP_NONE, [this](int index) { ShowTip(index); });
       return 0;
     case WM_SHOWWINDOW:

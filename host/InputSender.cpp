@@ -105,7 +105,7 @@ void SendMouse(HWND frame, int x, int y, MouseAction action) {
   Send(in);
 }
 
-void SendDrag(HWND frame, POINT from, POINT to) {
+void SendDrag(HWND frame, POINT from, POINT to, const std::function<void()>& hold) {
   ::ClientToScreen(frame, &from);
   ::ClientToScreen(frame, &to);
   // Each step is a move of its own at its place, so the window sees the way the mouse took
@@ -120,6 +120,7 @@ void SendDrag(HWND frame, POINT from, POINT to) {
   const int steps = 8;
   for (int i = 1; i <= steps; ++i)
     moveTo(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, 0);
+  if (hold) hold();
   moveTo(to, MOUSEEVENTF_LEFTUP);
 }
 

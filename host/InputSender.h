@@ -3,6 +3,7 @@
 // keystrokes to the window with the focus.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace host {
@@ -12,8 +13,8 @@ enum class MouseAction { Click, RightClick, MiddleClick, DoubleClick, Hover };
 // Moves the cursor to (x, y) of frame's client area and acts there.
 void SendMouse(HWND frame, int x, int y, MouseAction action);
 // Presses the left button at (x1, y1) of frame's client area, moves to (x2, y2) in steps
-// and releases it there.
-void SendDrag(HWND frame, POINT from, POINT to);
+// and releases it there; hold, when given, runs before the release (the button held there).
+void SendDrag(HWND frame, POINT from, POINT to, const std::function<void()>& hold = {});
 // Turns the wheel at (x, y) of frame's client area by notches (positive: away from the user,
 // or to the right for the horizontal wheel), one notch per input.
 void SendWheel(HWND frame, int x, int y, int notches, bool horizontal);

@@ -85,11 +85,15 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
        [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::MiddleClick); }},
       {"dblclick", "X Y", "double click",
        [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::DoubleClick); }},
-      {"drag", "X1 Y1 X2 Y2", "presses the left button at X1 Y1, moves to X2 Y2 in steps and lets go there",
+      {"drag", "X1 Y1 X2 Y2 [MS]",
+       "presses the left button at X1 Y1, moves to X2 Y2 in steps and lets go there (after MS ms held there)",
        [](CScriptRunner& r, const Words& w) {
          if (!r.NeedArgs(w, 4)) return;
+         const unsigned hold = w.size() > 5 ? static_cast<unsigned>(std::atoi(w[5].c_str())) : 0;
          SendDrag(r.host_.MainFrame(), POINT{std::atoi(w[1].c_str()), std::atoi(w[2].c_str())},
-                  POINT{std::atoi(w[3].c_str()), std::atoi(w[4].c_str())});
+                  POINT{std::atoi(w[3].c_str()), std::atoi(w[4].c_str())}, [&r, hold] {
+                    if (hold) r.PumpFor(hold);
+                  });
        }},
       {"wheel", "X Y NOTCHES", "turns the wheel there, NOTCHES away from the user (negative: towards)",
        [](CScriptRunner& r, const Words& w) { r.Wheel(w, false); }},

@@ -163,6 +163,12 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGING:
       if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW) CreateScrollButtons();
       return CWnd::WindowProc(msg, wp, lp);
+    case WM_TIMER:
+      if (wp == kDragScrollTimerId) {
+        OnDragScrollTimer();
+        return 0;
+      }
+      return CWnd::WindowProc(msg, wp, lp);
     case WM_KEYDOWN:
       if (wp == VK_ESCAPE && m_drag.IsArmed()) {
         CancelDrag();
@@ -867,8 +873,8 @@ void CFolderTabCtrl::OnLButtonDown(int x, int y) {
   const int index = TabFromPoint(x, y);
   const CFolderTabItem* item = GetTabAt(index);
   ClickTab(index);
-  if (!item || !CanDragTabs() || !m_hWnd || IndexOfTab(item) >= GetTabCount()) return;
-  m_drag.Arm(item, POINT{x, y});
+  if (!item || !m_dragEnabled || !m_hWnd || IndexOfTab(item) >= GetTabCount()) return;
+  m_drag.Arm(item, POINT{x, y}, !CanDragTabs());
   ::SetCapture(m_hWnd);
   m_inputRouter.OnCaptureTaken();
 }

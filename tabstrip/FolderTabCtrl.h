@@ -38,6 +38,11 @@ class CFolderTabCtrl : public CWnd {
   static constexpr UINT kShowTabListMessage = WM_APP + 0x60;
   // The list's item for display index i has id kFirstListItemId + i.
   static constexpr UINT kFirstListItemId = 1;
+  // Steps a drag held at either end of the strip (the hover tip's timer is 1).
+  static constexpr UINT_PTR kDragScrollTimerId = 3;
+  // A drag held at an end scrolls one tab each this many ms, sooner the further out.
+  static constexpr UINT kDragScrollPeriod = 150;
+  static constexpr UINT kDragScrollFastest = 30;
 
   CFolderTabCtrl();
   ~CFolderTabCtrl() override;
@@ -111,10 +116,17 @@ class CFolderTabCtrl : public CWnd {
   // Moves the tab at display index from to display index to (a drag's drop); in the order of
   // opening the order of adding follows, so the place stays when the order changes and back.
   void MoveTab(int from, int to);
-  // Dragging a tab along the strip reorders it, in the order of opening only.
+  // Dragging a tab along the strip reorders it, in the order of opening only; in the other
+  // orders the drag shows the "no" cursor and lands nowhere. Held at either end of the
+  // strip (over the buttons, its last square or beyond its ends) it scrolls the strip.
   void EnableTabDrag(BOOL enable) { m_dragEnabled = enable; }
   BOOL CanDragTabs() const { return m_dragEnabled && m_tabOrder == TO_ORIGINAL; }
-  BOOL IsDraggingTab() const { return m_drag.IsDragging(); }
+  BOOL IsDraggingTab() const { return m_drag.IsDragging() && !m_drag.IsRefused(); }
+  // A drag past the threshold in an order that keeps its tabs where they are.
+  BOOL IsRefusingDrag() const { return m_drag.IsDragging() && m_drag.IsRefused(); }
+  // The time between two scroll steps of a drag held depth pixels into an end's scroll zone
+  // (0 at its inner edge).
+  static UINT DragScrollPeriod(int depth);
   // The gap a dragged tab would land in (display index it would go before), or -1.
   int GetDropGap() const { return m_drag.GetGap(); }
   // The name the strip's accessibility object carries, such as "Groups".
@@ -184,6 +196,7 @@ class CFolderTabCtrl : public CWnd {
   void OnMouseMove(WPARAM keys, int x, int y);
   void OnLButtonUp(int x, int y);
   void CancelDrag();
+  void OnDragScrollTimer();
   BOOL OnCommand(WPARAM wp, LPARAM lp);
   BOOL OnDrawItem(const DRAWITEMSTRUCT* dis);
 
@@ -238,6 +251,12 @@ class CFolderTabCtrl : public CWnd {
   // The bar across the strip where a dragged tab would land, in layout coordinates.
   void PaintDropMark(HDC dc) const;
   BOOL DropMarkRect(RECT* rect) const;
+  // Where the dragged tab would land now, from the last pointer; repaints when it moved.
+  void UpdateDropGap();
+  // -1 (back), 1 (on) or 0 as the drag's pointer lies in a scroll zone, with its depth.
+  int DragScrollDirection(int* depth) const;
+  // Starts, re-times or stops the drag's scroll timer for the last pointer.
+  void UpdateDragScroll();
 
   std::vector<CFolderTabItem*> m_display;  // shown order
   // Where each shown tab starts along the strip (layout coordinates), and one entry more:
@@ -269,6 +288,7 @@ class CFolderTabCtrl : public CWnd {
   int m_middleTab = -1;  // tab the middle button went down on
   BOOL m_dragEnabled = FALSE;
   CTabDragTracker m_drag;
+  UINT m_dragScrollPeriod = 0;  // 0 while the drag's scroll timer does not run
   CStripInputRouter m_inputRouter;
   CFolderTabAccess m_access{*this};
 };

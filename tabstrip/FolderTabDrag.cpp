@@ -25,12 +25,24 @@ void CFolderTabCtrl::OnMouseMove(WPARAM keys, int x, int y) {
     return;
   }
   if (!m_drag.Move(POINT{x, y})) return;
+  // Off the strip's sides gives up; beyond its ends the drag goes on and scrolls.
+  const int across = m_vertical ? x : y;
   const RECT client = GetClientRect();
-  if (!::PtInRect(&client, POINT{x, y})) {
+  if (across < 0 || across >= (m_vertical ? client.right : client.bottom)) {
     CancelDrag();
     return;
   }
-  const int gap = DropGapAt(x, y);
+  if (m_drag.IsRefused()) {
+    ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_NO)));
+    return;
+  }
+  UpdateDragScroll();
+  UpdateDropGap();
+}
+
+void CFolderTabCtrl::UpdateDropGap() {
+  const POINT pt = m_drag.Pointer();
+  const int gap = DropGapAt(pt.x, pt.y);
   if (gap == m_drag.GetGap()) return;
   m_drag.SetGap(gap);
   Invalidate(TRUE);
@@ -39,7 +51,7 @@ void CFolderTabCtrl::OnMouseMove(WPARAM keys, int x, int y) {
 void CFolderTabCtrl::OnLButtonUp(int, int) {
   if (!m_drag.IsArmed()) return;
   const int from = IndexOfTab(m_drag.Item());
-  const int gap = m_drag.IsDragging() ? m_drag.GetGap() : -1;
+  const int gap = IsDraggingTab() ? m_drag.GetGap() : -1;
   CancelDrag();
   if (from >= GetTabCount() || gap < 0) return;
   // Taking the tab out first shifts the gaps after it down by one.
@@ -48,14 +60,71 @@ void CFolderTabCtrl::OnLButtonUp(int, int) {
 
 void CFolderTabCtrl::CancelDrag() {
   if (!m_drag.IsArmed()) return;
-  const BOOL shown = m_drag.IsDragging();
+  const BOOL shown = IsDraggingTab();
+  const BOOL refused = IsRefusingDrag();
   m_drag.Reset();
+  if (m_dragScrollPeriod && m_hWnd) KillTimer(kDragScrollTimerId);
+  m_dragScrollPeriod = 0;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  // The "no" cursor stays until the pointer's next move over a window unless put back.
+  if (refused) ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
   if (shown && m_hWnd) Invalidate(TRUE);
 }
 
+// The scroll zones: back over the buttons (and before the strip's start), on over the
+// strip's last square (and beyond its end), each only while there is anything to scroll.
+int CFolderTabCtrl::DragScrollDirection(int* depth) const {
+  const POINT pt = m_drag.Pointer();
+  const int along = m_vertical ? pt.y : pt.x;
+  const int forwardFrom = ClientFarEdge() - stripmetrics::Thickness();
+  if (along < m_buttonExtent && m_firstVisible > 0) {
+    *depth = m_buttonExtent - 1 - along;
+    return -1;
+  }
+  if (along >= forwardFrom && CanScrollForward()) {
+    *depth = along - forwardFrom;
+    return 1;
+  }
+  *depth = 0;
+  return 0;
+}
+
+// Inside the zone and up to a square beyond it one tab each period; each square further
+// out is quicker, down to the fastest.
+UINT CFolderTabCtrl::DragScrollPeriod(int depth) {
+  const int square = stripmetrics::Thickness();
+  const int steps = 1 + std::max(depth, 0) / (2 * square);
+  return std::max<UINT>(kDragScrollPeriod / steps, kDragScrollFastest);
+}
+
+void CFolderTabCtrl::UpdateDragScroll() {
+  int depth = 0;
+  const UINT period = IsDraggingTab() && DragScrollDirection(&depth) ? DragScrollPeriod(depth) : 0;
+  if (period == m_dragScrollPeriod || !m_hWnd) return;
+  if (period)
+    SetTimer(kDragScrollTimerId, period);
+  else
+    KillTimer(kDragScrollTimerId);
+  m_dragScrollPeriod = period;
+}
+
+void CFolderTabCtrl::OnDragScrollTimer() {
+  int depth = 0;
+  const int direction = IsDraggingTab() ? DragScrollDirection(&depth) : 0;
+  if (direction < 0)
+    ScrollBack();
+  else if (direction > 0)
+    ScrollForward();
+  UpdateDragScroll();
+  if (IsDraggingTab()) UpdateDropGap();
+}
+
+// Only gaps on view count: a pointer over the buttons or beyond an end lands before the
+// first visible tab or after the last one shown.
 int CFolderTabCtrl::DropGapAt(int x, int y) const {
-  const int along = (m_vertical ? y : x) - GetScrollOffset();
+  const int shown =
+      std::clamp(m_vertical ? y : x, m_buttonExtent, std::max(m_buttonExtent, ClientFarEdge() - 1));
+  const int along = shown - GetScrollOffset();
   int gap = 0;
   while (gap < GetTabCount() && (2 * m_starts[gap] + Extent(gap)) / 2 < along) ++gap;
   return gap;

@@ -211,4 +211,29 @@ TEST_F(TabInput, DraggingATabPutsItWhereItIsLetGoAndAPlainClickStillActivates) {
   }
 }
 
+TEST_F(TabInput, ADragHeldPastTheStripsEndScrollsItAndLandsTheTabAmongTheTabsBroughtIntoView) {
+  Names names;
+  for (int i = 0; i < 40; ++i) names.push_back("file_number_" + std::to_string(10 + i) + ".cpp");
+  const std::string open = Files(names) + Activate(names[0]);
+  Run("layout", open + "dump layout.txt\n");
+  const Dump layout = DumpOf("layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  ASSERT_TRUE(files && files->visible && files->tabs.size() == names.size());
+  ASSERT_EQ(FirstShown(files), 0);
+  ASSERT_FALSE(files->tabs.back().shown) << "the strip does not overflow";
+  // Held just beyond the strip's far end, across from its middle: on the frame's border
+  // (the pointer off every window of the IDE gets no moves under Wine's X11 driver).
+  const std::string beyond = Point(files->x + files->cx + 2, files->y + files->cy / 2);
+  Run("drag", open + "drag " + At(files->tabs[0]) + " " + beyond + " 1500\ndump after.txt\n");
+  const Dump dump = DumpOf("after.txt");
+  const DumpWindow* after = FindTabList(dump, "Files: *.CPP");
+  ASSERT_TRUE(after);
+  const Names order = NamesOf(after);
+  const auto landed = std::find(order.begin(), order.end(), names[0]) - order.begin();
+  EXPECT_GT(FirstShown(after), 2) << "held there, the strip did not scroll on";
+  EXPECT_GE(landed, FirstShown(after)) << "the tab did not land among the tabs on view";
+  ASSERT_LT(landed, static_cast<long>(order.size()));
+  EXPECT_TRUE(after->tabs[landed].shown);
+}
+
 }  // namespace

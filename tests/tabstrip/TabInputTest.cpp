@@ -161,7 +161,11 @@ TEST_F(TabInput, DraggingReordersOnlyInTheOrderOfOpeningAndWhereTheStripAllowsIt
     for (int i = 1; i <= 4; ++i)
       s.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + (x1 - x0) * i / 4, y));
     EXPECT_EQ(!s.IsDraggingTab(), !(c.enabled && c.order == TO_ORIGINAL));
+    // Where the order keeps the tabs in place the drag says so, instead of a silent nothing.
+    const HCURSOR no = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_NO));
+    EXPECT_EQ(::GetCursor() == no, c.enabled && c.order != TO_ORIGINAL);
     s.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x1, y));
+    EXPECT_NE(::GetCursor(), no);
     Names texts;
     for (int i = 0; i < s.GetTabCount(); ++i) texts.push_back(s.GetTabText(i));
     EXPECT_EQ(texts, c.after);
@@ -236,6 +240,58 @@ TEST_F(TabInput, EscapeLosingTheCaptureOrLeavingTheStripCancelsADrag) {
   EXPECT_FALSE(strip.IsDraggingTab());
   Mouse(WM_LBUTTONUP, At(3, 0.8), 0);
   EXPECT_EQ(Texts(), order);
+}
+
+TEST_F(TabInput, ADragHeldAtEitherEndScrollsTheStripAndTheBarFollows) {
+  strip.EnableTabDrag(TRUE);
+  Make(30, 300);
+  auto tick = [&] { strip.SendMessage(WM_TIMER, CFolderTabCtrl::kDragScrollTimerId, 0); };
+  // Past the far end, across the strip still: the drag goes on and each step scrolls on.
+  const POINT beyond{340, 8};
+  Drag(1, beyond, false);
+  ASSERT_TRUE(strip.IsDraggingTab());
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(strip.GetFirstVisible(), 3);
+  // The bar stands in the last gap on view: before the tab the strip's end cuts.
+  const int gap = strip.GetDropGap();
+  RECT last{}, client = strip.GetClientRect();
+  strip.GetTabRect(&last, gap);
+  EXPECT_GT(gap, strip.GetFirstVisible());
+  EXPECT_GT((last.left + last.right) / 2, client.right - 1) << "the gap is not the last on view";
+  // Held there, the strip's own timer goes on scrolling.
+  EXPECT_TRUE(testing_support::PumpUntil([&] { return strip.GetFirstVisible() > 3; }, 5000));
+  const int shownGap = strip.GetDropGap();
+  Mouse(WM_LBUTTONUP, beyond, 0);
+  // Taken out from before the gap, it lands just before it.
+  EXPECT_EQ(strip.GetTabText(shownGap - 1), "tab1.cpp");
+  EXPECT_EQ(strip.GetTabCount(), 30);
+
+  // Over the arrow buttons it scrolls back, the bar before the first tab on view.
+  const int first = strip.GetFirstVisible();
+  const std::string dragged = strip.GetTabText(first + 1);
+  Drag(first + 1, POINT{4, 8}, false);
+  ASSERT_TRUE(strip.IsDraggingTab());
+  tick();
+  EXPECT_EQ(strip.GetFirstVisible(), first - 1);
+  EXPECT_EQ(strip.GetDropGap(), first - 1);
+  Mouse(WM_LBUTTONUP, POINT{4, 8}, 0);
+  EXPECT_EQ(strip.GetTabText(first - 1), dragged);
+
+  // Further out is quicker; with nothing to scroll an end only lands the tab there.
+  EXPECT_EQ(CFolderTabCtrl::DragScrollPeriod(0), CFolderTabCtrl::kDragScrollPeriod);
+  EXPECT_LT(CFolderTabCtrl::DragScrollPeriod(6 * TAB_STRIP_THICKNESS), CFolderTabCtrl::kDragScrollPeriod);
+  CFolderTabCtrl fits;
+  fits.EnableTabDrag(TRUE);
+  ASSERT_TRUE(MakeStrip(fits, host, 600, FALSE, FALSE));
+  for (const char* t : {"a.cpp", "b.cpp", "c.cpp"}) fits.InsertTab(t);
+  RECT r{};
+  fits.GetTabRect(&r, 0);
+  fits.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 20, 8));
+  for (int x : {200, 400, 620, 700}) fits.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 8));
+  fits.SendMessage(WM_TIMER, CFolderTabCtrl::kDragScrollTimerId, 0);
+  EXPECT_EQ(fits.GetFirstVisible(), 0);
+  fits.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(700, 8));
+  EXPECT_EQ(fits.GetTabText(2), "a.cpp");
 }
 
 TEST_F(TabInput, ADraggedPlaceStaysThroughNewTabsAndAnotherOrderAndBack) {
