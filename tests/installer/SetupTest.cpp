@@ -1,16 +1,24 @@
 // The setup program as a user runs it: silently into the folder of a fresh idehost.exe,
 // the IDE started there, an install over it, and the uninstaller named by the uninstall
-// entry, with and without the user's options.
+// entry, with and without the user's options; and what it must refuse or undo: files held
+// by other programs, a failed registration, the IDE running, an older version, folders
+// that are not the IDE's, and the uninstall commands' end and exit code.
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Version.h"
+#include "dialogs/ProductInfo.h"
 #include "kit/Handles.h"
+#include "kit/Strings.h"
 #include "support/IdeProcess.h"
 
 namespace {
@@ -44,6 +52,88 @@ bool KeyExists(HKEY root, const std::string& key) {
 
 bool FileExists(const std::string& path) {
   return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+constexpr const char* kInstalledFiles[] = {"TSY.dll", "TSYEx.pkg", "Uninstall Tessaly.exe"};
+
+// Every value of a key as text, by name.
+std::map<std::string, std::string> Values(HKEY root, const std::string& path) {
+  std::map<std::string, std::string> values;
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return values;
+  for (DWORD i = 0;; ++i) {
+    char name[256], data[2048] = {};
+    DWORD nameLen = sizeof(name), type = 0, size = sizeof(data) - 1;
+    if (::RegEnumValueA(key.get(), i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+        ERROR_SUCCESS)
+      break;
+    values[name] = type == REG_DWORD ? std::to_string(*reinterpret_cast<DWORD*>(data)) : std::string(data);
+  }
+  return values;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Which file a name leads to and how it was last written: a file replaced or written over
+// shows a change.
+struct FileState {
+  ULONGLONG index = 0, written = 0, size = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path) {
+  kit::unique_handle file(::CreateFileA(path.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.get() == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.get(), &info)) return {};
+  return {(ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
+          (ULONGLONG{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime,
+          (ULONGLONG{info.nFileSizeHigh} << 32) | info.nFileSizeLow};
+}
+
+// Everything an install is: the files of its folder, its uninstall entry and the file the
+// add-in's registration names.
+struct InstallState {
+  std::vector<std::string> names;
+  std::vector<FileState> files;
+  std::map<std::string, std::string> entry;
+  std::optional<std::string> server;
+  bool operator==(const InstallState&) const = default;
+};
+
+std::optional<std::string> RegisteredServer() {
+  const auto clsid = ReadString(HKEY_CLASSES_ROOT, "TSY.TSY.1\\CLSID", nullptr);
+  if (!clsid) return std::nullopt;
+  return ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + *clsid + "\\InprocServer32", nullptr);
+}
+
+InstallState StateOfInstall(const std::string& ideFolder) {
+  InstallState state{
+      FolderNames(ideFolder), {}, Values(HKEY_LOCAL_MACHINE, kUninstallKey), RegisteredServer()};
+  for (const char* name : kInstalledFiles) state.files.push_back(StateOf(ideFolder + "\\" + name));
+  return state;
+}
+
+void PrintTo(const InstallState& s, std::ostream* os) {
+  *os << "files:";
+  for (const auto& n : s.names) *os << " " << n;
+  *os << "; server " << s.server.value_or("(none)") << "; entry:";
+  for (const auto& [name, value] : s.entry) *os << " " << name << "=" << value;
+}
+
+// A file held open as another program holds it: for reading, sharing what share allows.
+kit::unique_handle Hold(const std::string& path, DWORD share) {
+  return kit::unique_handle(
+      ::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 // The uninstall entries that name Tessaly (one, whatever was installed before).
@@ -90,6 +180,7 @@ class Setup : public ::testing::Test {
                          testing_support::ReadFile(NativePath(std::string(EXAMPLES_PATH) + "/" + name)));
   }
   void TearDown() override {
+    StopIde();
     // A test that stopped half way leaves no install behind.
     for (const std::string& folder : {install.root(), other.path()})
       if (FileExists(folder + "\\IDE\\Uninstall Tessaly.exe"))
@@ -98,17 +189,51 @@ class Setup : public ::testing::Test {
     ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
   }
 
-  DWORD RunSetup(const std::string& folder) {
-    std::string command = "\"" + NativePath(SETUP_PATH) + "\" /S";
-    if (!folder.empty()) command += " /D=" + folder;  // unquoted and last, as the setup program wants it
+  DWORD RunSetup(const std::string& folder, const std::string& options = "") {
+    std::string command = "\"" + NativePath(SETUP_PATH) + "\" /S " + options;
+    if (!folder.empty()) command += " /D=" + folder;  // unquoted and last
     return testing_support::RunProcessTree(command, install.root());
   }
-  // The quiet uninstall command of the uninstall entry, with extra arguments.
-  DWORD Uninstall(const std::string& extra = "") {
-    const auto command = ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString");
-    if (!command) return ~0u;
-    return testing_support::RunProcessTree(*command + extra, install.root());
+  // The quiet uninstall command of the uninstall entry, with extra options before its
+  // last argument (the folder it runs in).
+  static std::string QuietUninstall(const std::string& extra = "") {
+    auto command = ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString").value_or("");
+    const size_t last = command.rfind(" _?=");
+    return command.insert(last == std::string::npos ? command.size() : last, extra);
   }
+  // Runs it, and whatever it leaves to finish as it ends.
+  DWORD Uninstall(const std::string& extra = "") {
+    const std::string command = QuietUninstall(extra);
+    return command.empty() ? ~0u : testing_support::RunProcessTree(command, install.root());
+  }
+  // A second IDE folder, holding the IDE's program.
+  void AddIdeTo(const std::string& folder) {
+    ASSERT_TRUE(::CopyFileA(NativePath(IDEHOST_PATH).c_str(), (folder + "\\idehost.exe").c_str(), FALSE));
+  }
+  // idehost.exe running in the install until StopIde: its add-in (if any) connected.
+  void StartIdeInBackground() {
+    install.dir().File("idle.txt", "dump idle-dump.txt\nwait 60000\nquit\n");
+    ::DeleteFileA((install.root() + "\\idle-dump.txt").c_str());
+    std::string command = "\"" + install.root() + "\\idehost.exe\" --script idle.txt --log idle.log";
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 install.root().c_str(), &si, &pi));
+    ::CloseHandle(pi.hThread);
+    ide.reset(pi.hProcess);
+    for (int i = 0; i < 600 && !FileExists(install.root() + "\\idle-dump.txt"); ++i) ::Sleep(50);
+    ASSERT_TRUE(FileExists(install.root() + "\\idle-dump.txt")) << install.Read("idle.log");
+  }
+  void StopIde() {
+    if (!ide) return;
+    if (HWND frame = ::FindWindowA("IdeHost_MainFrame", nullptr)) ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(ide.get(), 20000) != WAIT_OBJECT_0) ::TerminateProcess(ide.get(), 99);
+    ::WaitForSingleObject(ide.get(), 5000);
+    ide.reset();
+  }
+  std::string Log() const { return install.Read("setup.log"); }
+  std::string LogOption() const { return "/LOG=" + install.root() + "\\setup.log"; }
   Registration Registered() const {
     Registration r;
     r.clsid = ReadString(HKEY_CLASSES_ROOT, "TSY.TSY.1\\CLSID", nullptr).value_or("");
@@ -136,6 +261,7 @@ class Setup : public ::testing::Test {
 
   testing_support::IdeInstall install;
   testing_support::TempDir other;
+  kit::unique_handle ide;
   DWORD exitCode = 0;
   std::string log;
 };
@@ -148,6 +274,10 @@ TEST_F(Setup, InstallsWhereTheIdeLivesAndUninstallsKeepingTheOptions) {
   for (const char* file : {"TSY.dll", "TSYEx.pkg", "Uninstall Tessaly.exe"})
     EXPECT_TRUE(FileExists(ide + "\\" + file)) << file;
   const std::string uninstaller = "\"" + ide + "\\Uninstall Tessaly.exe\"";
+  SYSTEMTIME today{};
+  ::GetLocalTime(&today);
+  char date[16];
+  ::wsprintfA(date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
   const struct {
     const char* name;
     std::string value;
@@ -155,11 +285,19 @@ TEST_F(Setup, InstallsWhereTheIdeLivesAndUninstallsKeepingTheOptions) {
                  {"DisplayVersion", TSY_VERSION_TEXT},
                  {"Publisher", "The Tessaly developers"},
                  {"DisplayIcon", ide + "\\Uninstall Tessaly.exe,0"},
-                 {"UninstallString", uninstaller},
-                 {"QuietUninstallString", uninstaller + " /S"}};
+                 {"InstallLocation", ide},
+                 {"InstallDate", date},
+                 {"URLInfoAbout", product::kWebAddress},
+                 {"UninstallString", uninstaller + " _?=" + ide},
+                 {"QuietUninstallString", uninstaller + " /S _?=" + ide}};
   for (const auto& s : strings)
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, s.name), s.value) << s.name;
-  EXPECT_GT(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize").value_or(0), 0u);
+  const int version[] = {TSY_VERSION_NUMBERS};
+  EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "VersionMajor"), DWORD(version[0]));
+  EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "VersionMinor"), DWORD(version[1]));
+  ULONGLONG bytes = 0;
+  for (const char* file : kInstalledFiles) bytes += StateOf(ide + "\\" + file).size;
+  EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize"), DWORD((bytes + 1023) / 1024));
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "NoModify"), 1u);
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "NoRepair"), 1u);
   const Registration reg = Registered();
@@ -199,6 +337,7 @@ TEST_F(Setup, InstallsWhereTheIdeLivesAndUninstallsKeepingTheOptions) {
 }
 
 TEST_F(Setup, UpgradeKeepsOptionsAndOneEntryAndRemoveSettingsClearsThem) {
+  AddIdeTo(other.path());
   ASSERT_EQ(RunSetup(install.root()), 0u);
   SetOption();
   // Over the same install, and then into another folder: the first copy goes.
@@ -208,10 +347,9 @@ TEST_F(Setup, UpgradeKeepsOptionsAndOneEntryAndRemoveSettingsClearsThem) {
   ASSERT_EQ(RunSetup(other.path()), 0u);
   EXPECT_EQ(TessalyEntries(), 1);
   EXPECT_TRUE(OptionKept());
-  EXPECT_FALSE(FileExists(install.ideFolder() + "\\TSY.dll"));
+  EXPECT_FALSE(FileExists(install.ideFolder())) << "the earlier copy's folder is left";
   EXPECT_TRUE(FileExists(other.path() + "\\IDE\\TSY.dll"));
-  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"),
-            "\"" + other.path() + "\\IDE\\Uninstall Tessaly.exe\"");
+  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation"), other.path() + "\\IDE");
   const Registration reg = Registered();
   EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + reg.clsid + "\\InprocServer32", nullptr),
             other.path() + "\\IDE\\TSY.dll");
@@ -222,35 +360,234 @@ TEST_F(Setup, UpgradeKeepsOptionsAndOneEntryAndRemoveSettingsClearsThem) {
   EXPECT_EQ(TessalyEntries(), 0);
 }
 
-// What a file handle names: its volume and file index.
-std::pair<DWORD, ULONGLONG> FileIdentity(HANDLE file) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(file, &info)) return {0, 0};
-  return {info.dwVolumeSerialNumber, (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+// A held file: the earlier install stays exactly as it was, whichever file it is and however
+// it is held, and nothing of the new one is left beside it.
+TEST_F(Setup, AFileThatCannotBeReplacedLeavesTheEarlierInstallAsItWas) {
+  ASSERT_EQ(RunSetup(install.root()), 0u);
+  // An earlier version, as its entry says.
+  ::SHSetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion", REG_SZ, "2.2.9", 6);
+  const struct {
+    const char* file;
+    DWORD share;
+    DWORD exitCode;
+    const char* why;
+  } cases[] = {
+      {"TSY.dll", FILE_SHARE_READ, 3, "held for reading, as a virus scanner holds it"},
+      {"TSYEx.pkg", FILE_SHARE_READ | FILE_SHARE_DELETE, 3, "held as the IDE holds a module it loaded"},
+      {"Uninstall Tessaly.exe", FILE_SHARE_READ, 2, "not a module: found only when it is to be replaced"},
+  };
+  for (const auto& c : cases) {
+    const InstallState before = StateOfInstall(install.ideFolder());
+    {
+      const auto held = Hold(install.ideFolder() + "\\" + c.file, c.share);
+      ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << c.file;
+      EXPECT_EQ(RunSetup(install.root(), LogOption()), c.exitCode) << c.file << ", " << c.why << "\n"
+                                                                   << Log();
+    }
+    EXPECT_EQ(StateOfInstall(install.ideFolder()), before) << c.file << ", " << c.why << "\n" << Log();
+  }
+  EXPECT_NE(Log().find("(exit code 2)"), std::string::npos) << Log();
 }
 
-TEST_F(Setup, AnUpgradeLeavesTheModulesARunningIdeHoldsAndPutsNewFilesInTheirPlace) {
+// Registration refused: TSY.TSY as a volatile key, under which no lasting subkey can be made.
+void MakeTheRegistrationFail() {
+  const auto clsid = ReadString(HKEY_CLASSES_ROOT, "TSY.TSY\\CLSID", nullptr).value_or("");
+  ::SHDeleteKeyA(HKEY_CLASSES_ROOT, "TSY.TSY");
+  kit::unique_hkey key, sub;
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_CLASSES_ROOT, "TSY.TSY", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, key.put(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegCreateKeyExA(key.get(), "CLSID", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              sub.put(), nullptr),
+            ERROR_SUCCESS);
+  ::RegSetValueExA(sub.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
+                   DWORD(clsid.size() + 1));
+}
+
+// An install into another folder that fails keeps the earlier one working: its files, its
+// registration and its entry, and the IDE started there loads the add-in.
+TEST_F(Setup, AFailedInstallIntoAnotherFolderKeepsTheEarlierOneWorking) {
+  AddIdeTo(other.path());
   ASSERT_EQ(RunSetup(install.root()), 0u);
-  // Held as the IDE holds the modules it loaded: they may be renamed, not written.
-  const std::string names[] = {"TSY.dll", "TSYEx.pkg"};
-  std::vector<kit::unique_handle> held;
-  for (const std::string& name : names) {
-    held.emplace_back(::CreateFileA((install.ideFolder() + "\\" + name).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(held.back().get(), INVALID_HANDLE_VALUE) << name;
+  const InstallState before = StateOfInstall(install.ideFolder());
+  ASSERT_EQ(before.server, install.ideFolder() + "\\TSY.dll");
+  {
+    // A file left there by someone else, held.
+    ASSERT_TRUE(::CreateDirectoryA((other.path() + "\\IDE").c_str(), nullptr));
+    other.File("IDE\\Uninstall Tessaly.exe", "stale");
+    const auto held = Hold(other.path() + "\\IDE\\Uninstall Tessaly.exe", FILE_SHARE_READ);
+    EXPECT_EQ(RunSetup(other.path()), 2u);
+    EXPECT_EQ(StateOfInstall(install.ideFolder()), before);
+    EXPECT_EQ(FolderNames(other.path() + "\\IDE"), std::vector<std::string>{"Uninstall Tessaly.exe"});
   }
+  ::DeleteFileA((other.path() + "\\IDE\\Uninstall Tessaly.exe").c_str());
+  ::RemoveDirectoryA((other.path() + "\\IDE").c_str());
+
+  MakeTheRegistrationFail();
+  EXPECT_EQ(RunSetup(other.path(), LogOption()), 2u) << Log();
+  EXPECT_NE(Log().find("could not be registered"), std::string::npos) << Log();
+  EXPECT_EQ(StateOfInstall(install.ideFolder()), before);
+  EXPECT_FALSE(FileExists(other.path() + "\\IDE"));
+
+  const auto dump = StartIde("kept");
+  EXPECT_EQ(exitCode, 0u) << log;
+  EXPECT_NE(log.find("add-in TSY.TSY.1: connected"), std::string::npos) << log;
+  EXPECT_GE(VisibleStrips(dump), 2) << log;
+}
+
+// Once the new copy works, an earlier copy's file that cannot be deleted goes at the next
+// restart, and the exit code says so.
+TEST_F(Setup, AnEarlierCopyInUseIsRemovedAtTheNextRestart) {
+  AddIdeTo(other.path());
   ASSERT_EQ(RunSetup(install.root()), 0u);
-  for (size_t i = 0; i < held.size(); ++i) {
-    const std::string path = install.ideFolder() + "\\" + names[i];
-    kit::unique_handle now(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(now.get(), INVALID_HANDLE_VALUE) << names[i];
-    EXPECT_NE(FileIdentity(now.get()), FileIdentity(held[i].get()))
-        << names[i] << " was written over in place";
-    EXPECT_EQ(::GetFileSize(now.get(), nullptr), ::GetFileSize(held[i].get(), nullptr)) << names[i];
+  {
+    const auto held = Hold(install.ideFolder() + "\\Uninstall Tessaly.exe", FILE_SHARE_READ);
+    EXPECT_EQ(RunSetup(other.path()), 3010u);
   }
-  EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + Registered().clsid + "\\InprocServer32", nullptr),
-            install.ideFolder() + "\\TSY.dll");
+  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation"), other.path() + "\\IDE");
+  EXPECT_EQ(RegisteredServer(), other.path() + "\\IDE\\TSY.dll");
+  EXPECT_EQ(FolderNames(install.ideFolder()), std::vector<std::string>{"Uninstall Tessaly.exe"});
+  char pending[8192] = {};
+  DWORD type = 0, size = sizeof(pending) - 2;
+  ::SHGetValueA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+                "PendingFileRenameOperations", &type, pending, &size);
+  std::string names;
+  // Pairs of names, the second empty for a deletion.
+  for (size_t at = 0; at < size; at += std::strlen(pending + at) + 1)
+    names += std::string(pending + at) + "\n";
+  EXPECT_NE(names.find(install.ideFolder() + "\\Uninstall Tessaly.exe"), std::string::npos)
+      << install.ideFolder() << " in\n"
+      << names;
+  ::DeleteFileA((install.ideFolder() + "\\Uninstall Tessaly.exe").c_str());
+  ::RemoveDirectoryA(install.ideFolder().c_str());
+}
+
+// With the IDE running neither setup nor the uninstaller changes anything, and each says why
+// in its exit code.
+TEST_F(Setup, TheRunningIdeStopsSetupAndTheUninstaller) {
+  StartIdeInBackground();
+  EXPECT_EQ(RunSetup(install.root()), 3u);
+  EXPECT_FALSE(FileExists(install.ideFolder()));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  StopIde();
+
+  ASSERT_EQ(RunSetup(install.root()), 0u);
+  StartIdeInBackground();
+  EXPECT_NE(install.Read("idle.log").find("add-in TSY.TSY.1: connected"), std::string::npos)
+      << install.Read("idle.log");
+  const InstallState before = StateOfInstall(install.ideFolder());
+  EXPECT_EQ(RunSetup(install.root()), 3u);
+  EXPECT_EQ(StateOfInstall(install.ideFolder()), before);
+  EXPECT_EQ(Uninstall(), 3u);
+  EXPECT_EQ(StateOfInstall(install.ideFolder()), before);
+  StopIde();
+  EXPECT_EQ(Uninstall(), 0u);
+  EXPECT_FALSE(FileExists(install.ideFolder()));
+}
+
+// An installed version newer than the setup program's is kept unless asked.
+TEST_F(Setup, AnOlderVersionDoesNotReplaceANewerOneUnlessAsked) {
+  ASSERT_EQ(RunSetup(install.root()), 0u);
+  const struct {
+    const char* installed;
+    const char* options;
+    DWORD exitCode;
+  } cases[] = {
+      {"99.0", "", 4},
+      {"2.10", "", 4},  // by number, not as text
+      {"2.2.9", "", 0},
+      {"99.0", "/DOWNGRADE", 0},
+  };
+  for (const auto& c : cases) {
+    ::SHSetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion", REG_SZ, c.installed,
+                  DWORD(std::strlen(c.installed) + 1));
+    const InstallState before = StateOfInstall(install.ideFolder());
+    EXPECT_EQ(RunSetup(install.root(), c.options), c.exitCode) << c.installed << " " << c.options;
+    if (c.exitCode != 0)
+      EXPECT_EQ(StateOfInstall(install.ideFolder()), before) << c.installed;
+    else
+      EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion"), TSY_VERSION_TEXT);
+  }
+}
+
+// The wide path of a folder below the test's own, made with idehost.exe in it.
+std::wstring MakeIdeFolderW(const std::string& root, const std::wstring& below) {
+  std::wstring path = kit::Widen(root);
+  for (size_t start = 0; start < below.size();) {
+    size_t end = below.find(L'\\', start + 1);
+    path += below.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    ::CreateDirectoryW(path.c_str(), nullptr);
+    start = end == std::wstring::npos ? below.size() : end;
+  }
+  ::CopyFileW(kit::Widen(NativePath(IDEHOST_PATH)).c_str(), (path + L"\\idehost.exe").c_str(), FALSE);
+  return path;
+}
+
+// The folder asked for is the IDE's, or nothing happens: not the IDE's folder, one outside
+// the ANSI code page, and /D= with blanks quoted whole or not. Every run logs its exit code.
+TEST_F(Setup, InstallsIntoTheIdeFolderAskedForOrNowhere) {
+  // A run that missed the folder asked for would install here, where the IDE lives.
+  install.RunScript("record", "quit\n", "--no-addins");
+  const std::wstring setup = L"\"" + kit::Widen(NativePath(SETUP_PATH)) + L"\" /S " + kit::Widen(LogOption());
+  const std::wstring notAnsi =
+      L"\\\u041c\u043e\u0438 \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u044b\\"
+      L"\u0420\u0435\u0434\u0430\u043a\u0442\u043e\u0440";
+  const std::wstring blanks = L"\\Mes Outils\\\u00c9diteur \u00dc";
+  const std::wstring ansi = MakeIdeFolderW(install.root(), blanks);
+  const struct {
+    std::wstring folder, argument;
+    DWORD exitCode;
+  } cases[] = {
+      {kit::Widen(other.path()), L"/D=" + kit::Widen(other.path()), 5},
+      {MakeIdeFolderW(install.root(), notAnsi), L"/D=" + kit::Widen(install.root()) + notAnsi, 6},
+      {ansi, L"\"/D=" + ansi + L"\"", 0},
+      {ansi, L"/D=" + ansi, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string name = kit::Narrow(c.argument);
+    EXPECT_EQ(testing_support::RunProcessTree(setup + L" " + c.argument, kit::Widen(install.root())),
+              c.exitCode)
+        << name << "\n"
+        << Log();
+    EXPECT_NE(Log().find("(exit code " + std::to_string(c.exitCode) + ")"), std::string::npos) << Log();
+    EXPECT_FALSE(FileExists(install.ideFolder())) << name << " installed where the IDE recorded itself";
+    const bool installed =
+        ::GetFileAttributesW((c.folder + L"\\IDE\\TSY.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_EQ(installed, c.exitCode == 0) << name;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(RegisteredServer(), kit::Narrow(c.folder) + "\\IDE\\TSY.dll");
+      ASSERT_EQ(Uninstall(), 0u);
+    } else {
+      EXPECT_FALSE(RegisteredServer()) << name;
+      EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << name;
+      EXPECT_EQ(::GetFileAttributesW((c.folder + L"\\IDE").c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    }
+  }
+  // (a name outside the code page is more than TempDir's clean-up can remove)
+  const std::wstring folder = kit::Widen(install.root()) + notAnsi;
+  ::DeleteFileW((folder + L"\\idehost.exe").c_str());
+  ::RemoveDirectoryW(folder.c_str());
+  ::RemoveDirectoryW(folder.substr(0, folder.rfind(L'\\')).c_str());
+}
+
+// A caller that waits on the uninstall command sees it end when its work is done, with its
+// real exit code.
+TEST_F(Setup, TheQuietUninstallCommandEndsWhenItsWorkIsDone) {
+  ASSERT_EQ(RunSetup(install.root()), 0u);
+  const InstallState before = StateOfInstall(install.ideFolder());
+  {
+    const auto held = Hold(install.ideFolder() + "\\TSY.dll", FILE_SHARE_READ);
+    EXPECT_EQ(testing_support::RunProcess(QuietUninstall(), install.root()), 3u);
+  }
+  EXPECT_EQ(StateOfInstall(install.ideFolder()), before);
+  EXPECT_EQ(testing_support::RunProcess(QuietUninstall(), install.root()), 0u);
+  // Only the uninstaller's own file, which cannot go while it runs, goes after it ended.
+  EXPECT_EQ(FolderNames(install.ideFolder()), std::vector<std::string>{"Uninstall Tessaly.exe"})
+      << "still there when the command ended";
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_FALSE(RegisteredServer());
+  for (int i = 0; i < 200 && FileExists(install.ideFolder()); ++i) ::Sleep(50);
+  EXPECT_FALSE(FileExists(install.ideFolder()));
 }
 
 }  // namespace

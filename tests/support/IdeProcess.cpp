@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "kit/Handles.h"
+#include "kit/Strings.h"
 
 namespace testing_support {
 
@@ -41,12 +42,16 @@ DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutM
 }
 
 DWORD RunProcessTree(std::string commandLine, const std::string& dir, DWORD timeoutMs) {
+  return RunProcessTree(kit::Widen(commandLine), kit::Widen(dir), timeoutMs);
+}
+
+DWORD RunProcessTree(std::wstring commandLine, const std::wstring& dir, DWORD timeoutMs) {
   kit::unique_handle job(::CreateJobObjectA(nullptr, nullptr));
   if (!job) return ~0u;
-  STARTUPINFOA si{};
+  STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
-  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                         dir.c_str(), &si, &pi))
     return ~0u;
   kit::unique_handle process(pi.hProcess), thread(pi.hThread);

@@ -22,6 +22,8 @@ DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutM
 // The same, waiting as well for every process it starts (a setup program's uninstaller
 // runs on from a copy of itself and the first process ends at once).
 DWORD RunProcessTree(std::string commandLine, const std::string& dir, DWORD timeoutMs = 90000);
+// The same for a command line or folder outside the ANSI code page.
+DWORD RunProcessTree(std::wstring commandLine, const std::wstring& dir, DWORD timeoutMs = 90000);
 
 class IdeInstall {
  public:
