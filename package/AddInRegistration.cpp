@@ -34,6 +34,10 @@ std::string DefaultValueOrOne(HKEY key) {
   return std::string(buffer, length);
 }
 
+bool FileExists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadHostPath(HMODULE module, size_t bufferSize) {
@@ -65,6 +69,28 @@ void RegisterAddIn(const std::string& hostPath) {
   WriteString(addIn.get(), "DisplayName", "Tessaly");
   WriteString(addIn.get(), "Description", kDescription);
   WriteString(addIn.get(), nullptr, DefaultValueOrOne(addIn.get()));
+}
+
+bool ForgetMissingAddIn() {
+  char filename[kValueBuffer] = {};
+  DWORD type = 0, size = sizeof(filename) - 1;
+  kit::unique_hkey addIn;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kAddInKey, 0, KEY_READ, addIn.put()) != ERROR_SUCCESS) return false;
+  const LONG rc =
+      ::RegQueryValueExA(addIn.get(), "Filename", nullptr, &type, reinterpret_cast<BYTE*>(filename), &size);
+  addIn.reset();
+  if (rc == ERROR_MORE_DATA) return false;  // longer than the package writes: not ours to judge
+  const bool names = rc == ERROR_SUCCESS && type == REG_SZ && filename[0] != '\0';
+  if (names && FileExists(filename)) return false;
+  return ::RegDeleteKeyA(HKEY_CURRENT_USER, kAddInKey) == ERROR_SUCCESS;
+}
+
+void RegisterOrForgetAddIn(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('\\');
+  if (slash != std::string::npos && FileExists(hostPath.substr(0, slash + 1) + "IDE\\TSY.dll"))
+    RegisterAddIn(hostPath);
+  else
+    ForgetMissingAddIn();
 }
 
 }  // namespace package

@@ -28,7 +28,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
 
 int WINAPI InitPackage(DWORD /*host*/) {
   try {
-    if (auto hostPath = package::ReadHostPath()) package::RegisterAddIn(*hostPath);
+    if (auto hostPath = package::ReadHostPath()) package::RegisterOrForgetAddIn(*hostPath);
   } catch (...) {
     // Nothing may unwind into the host; the registration is simply not written.
   }

@@ -143,6 +143,49 @@ TEST(AddInRegistration, LongHostFoldersAreNeverWrittenCutShort) {
   }
 }
 
+// At start the package writes its entry only when the add-in lies beside it, and removes an
+// entry that names an add-in file that is gone.
+TEST(AddInRegistration, AnEntryNamingAMissingAddInIsRemoved) {
+  testing_support::TempDir dir;
+  const std::string host = dir.path() + "\\host.exe";
+  const std::string elsewhere = dir.File("TSY.dll", "another copy");
+  struct Case {
+    const char* what;
+    bool addInBeside;
+    std::optional<std::string> named;  // the entry's "Filename" before, if any
+    std::optional<std::string> after;  // and after; nothing: no entry
+  } cases[] = {
+      {"the add-in beside the package", true, std::nullopt, dir.path() + "\\IDE\\TSY.dll"},
+      {"the add-in beside, an old entry", true, "C:\\Gone\\IDE\\TSY.dll", dir.path() + "\\IDE\\TSY.dll"},
+      {"no add-in, an entry naming a missing file", false, "C:\\Gone\\IDE\\TSY.dll", std::nullopt},
+      {"no add-in, an entry naming nothing", false, "", std::nullopt},
+      {"no add-in, an entry naming another copy", false, elsewhere, elsewhere},
+      {"no add-in, no entry", false, std::nullopt, std::nullopt},
+  };
+  ASSERT_TRUE(::CreateDirectoryA((dir.path() + "\\IDE").c_str(), nullptr));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::RegistrySandbox sandbox;
+    ::DeleteFileA((dir.path() + "\\IDE\\TSY.dll").c_str());
+    if (c.addInBeside) dir.File("IDE\\TSY.dll", "the add-in");
+    if (c.named) {
+      SetDefault("0");
+      kit::unique_hkey key;
+      ASSERT_EQ(::RegOpenKeyA(HKEY_CURRENT_USER, kAddIn, key.put()), ERROR_SUCCESS);
+      ::RegSetValueExA(key.get(), "Filename", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.named->c_str()),
+                       static_cast<DWORD>(c.named->size() + 1));
+    }
+    package::RegisterOrForgetAddIn(host);
+    EXPECT_EQ(AddIn("Filename"), c.after);
+    EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, kAddIn), c.after.has_value());
+    // A kept entry keeps its switch; "Path" names a folder only where the add-in is.
+    if (c.after && c.named) {
+      EXPECT_EQ(AddIn(nullptr), "0");
+    }
+    EXPECT_EQ(Path().has_value(), c.addInBeside);
+  }
+}
+
 TEST(AddInRegistration, HostPathIsReadWholeOrNotAtAll) {
   char full[MAX_PATH] = {};
   DWORD n = ::GetModuleFileNameA(nullptr, full, sizeof(full));

@@ -55,13 +55,25 @@ TEST(PackageDll, ExportsItsEntryPointsAndRegistersTheAddIn) {
   ASSERT_TRUE(init);
   ASSERT_TRUE(exit);
 
-  EXPECT_EQ(init(0), 1);
   char host[MAX_PATH] = {};
   ::GetModuleFileNameA(nullptr, host, sizeof(host));
-  std::string folder(host, std::string(host).rfind('\\') + 1);
+  const std::string folder(host, std::string(host).rfind('\\') + 1);
+  const char* const addIns = "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1";
+  // Without the add-in in the host's IDE folder nothing names it.
+  EXPECT_EQ(init(0), 1);
+  EXPECT_FALSE(ReadString(HKEY_CURRENT_USER, "Software\\Tessaly", "Path"));
+  EXPECT_FALSE(ReadString(HKEY_CURRENT_USER, addIns, nullptr));
+
+  const std::string ide = folder + "IDE", addIn = ide + "\\TSY.dll";
+  ::CreateDirectoryA(ide.c_str(), nullptr);
+  kit::unique_handle file(::CreateFileA(addIn.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  ASSERT_NE(file.get(), INVALID_HANDLE_VALUE) << addIn;
+  file.reset();
+  EXPECT_EQ(init(0), 1);
+  ::DeleteFileA(addIn.c_str());
+  ::RemoveDirectoryA(ide.c_str());
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Tessaly", "Path"), folder + "IDE\\");
-  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1", nullptr),
-            "1");
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, addIns, nullptr), "1");
   EXPECT_EQ(exit(0), 1);
 }
 
