@@ -442,7 +442,7 @@ TEST_F(Setup, AnEarlierCopyInUseIsRemovedAtTheNextRestart) {
   ASSERT_EQ(RunSetup(install.root()), 0u);
   {
     const auto held = Hold(install.ideFolder() + "\\Uninstall Tessaly.exe", FILE_SHARE_READ);
-    EXPECT_EQ(RunSetup(other.path()), 3010u);
+    EXPECT_EQ(RunSetup(other.path(), LogOption()), 3010u) << Log();
   }
   EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation"), other.path() + "\\IDE");
   EXPECT_EQ(RegisteredServer(), other.path() + "\\IDE\\TSY.dll");
