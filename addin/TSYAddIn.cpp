@@ -6,6 +6,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/SplashWnd.h"
 #include "kit/App.h"
+#include "kit/Guarded.h"
 #include "kit/Handles.h"
 #include "kit/MessageBox.h"
 #include "kit/Strings.h"
@@ -23,15 +24,25 @@ constexpr long kImageButton = 1;
 constexpr UINT kLastTimeMessage = 10;
 constexpr DISPID kTSYCommandId = 1;
 
-// Nothing may unwind out of a COM method into the IDE.
-template <typename F>
-HRESULT Guarded(F f) {
-  try {
-    return f();
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
+// The DISPIDs of the IDE's event interfaces (ide/IdeObjectModel.idl), for a host that fires
+// them through IDispatch.
+enum ApplicationEventId : DISPID {
+  kBeforeBuildStart = 1,
+  kBuildFinish,
+  kBeforeApplicationShutDown,
+  kDocumentOpen,
+  kBeforeDocumentClose,
+  kDocumentSave,
+  kNewDocument,
+  kWindowActivate,
+  kWindowDeactivate,
+  kWorkspaceOpen,
+  kWorkspaceClose,
+  kNewWorkspace,
+};
+enum DebuggerEventId : DISPID { kBreakpointHit = 1 };
+
+using kit::Guarded;
 
 kit::ComPtr<IConnectionPoint> FindPoint(IUnknown* source, REFIID iid) {
   kit::ComPtr<IConnectionPointContainer> container;
@@ -65,17 +76,6 @@ IDispatch* DispatchArg(const DISPPARAMS* params, UINT index) {
   if (v.vt == VT_DISPATCH) return v.pdispVal;
   if (v.vt == (VT_DISPATCH | VT_BYREF) && v.ppdispVal) return *v.ppdispVal;
   return nullptr;
-}
-
-long LongArg(const DISPPARAMS* params, UINT index) {
-  if (!params || index >= params->cArgs) return 0;
-  VARIANT v;
-  ::VariantInit(&v);
-  long value = 0;
-  if (SUCCEEDED(::VariantChangeType(&v, &params->rgvarg[params->cArgs - 1 - index], 0, VT_I4)))
-    value = v.lVal;
-  ::VariantClear(&v);
-  return value;
 }
 
 }  // namespace
@@ -263,89 +263,19 @@ HRESULT CTSYAddIn::CheckToolbarButton() {
   return S_OK;
 }
 
-// Application events: only WindowActivate and WorkspaceOpen act.
-
-// For a host that fires the events through IDispatch: the ids of the event interface.
+// Application events: only WindowActivate and WorkspaceOpen act; the others are answered
+// S_OK and do nothing (the header says so).
 STDMETHODIMP CTSYAddIn::CApplicationEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
                                                    VARIANT* result, EXCEPINFO*, UINT*) {
   if (result) ::VariantInit(result);
   switch (id) {
-    case 1:
-      return BeforeBuildStart();
-    case 2:
-      return BuildFinish(LongArg(params, 0), LongArg(params, 1));
-    case 3:
-      return BeforeApplicationShutDown();
-    case 4:
-      return DocumentOpen(DispatchArg(params, 0));
-    case 5:
-      return BeforeDocumentClose(DispatchArg(params, 0));
-    case 6:
-      return DocumentSave(DispatchArg(params, 0));
-    case 7:
-      return NewDocument(DispatchArg(params, 0));
-    case 8:
+    case kWindowActivate:
       return WindowActivate(DispatchArg(params, 0));
-    case 9:
-      return WindowDeactivate(DispatchArg(params, 0));
-    case 10:
+    case kWorkspaceOpen:
       return WorkspaceOpen();
-    case 11:
-      return WorkspaceClose();
-    case 12:
-      return NewWorkspace();
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return id >= kBeforeBuildStart && id <= kNewWorkspace ? S_OK : DISP_E_MEMBERNOTFOUND;
   }
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::BeforeBuildStart() {
-  return Guarded([&] {
-    m_owner->m_link.OnBeforeBuildStart();
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::BuildFinish(long errors, long warnings) {
-  return Guarded([&] {
-    m_owner->m_link.OnBuildFinish(errors, warnings);
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::BeforeApplicationShutDown() {
-  return Guarded([&] {
-    m_owner->m_link.OnBeforeApplicationShutDown();
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::DocumentOpen(IDispatch* document) {
-  return Guarded([&] {
-    m_owner->m_link.OnDocumentOpen(document);
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::BeforeDocumentClose(IDispatch* document) {
-  return Guarded([&] {
-    m_owner->m_link.OnBeforeDocumentClose(document);
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::DocumentSave(IDispatch* document) {
-  return Guarded([&] {
-    m_owner->m_link.OnDocumentSave(document);
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::NewDocument(IDispatch* document) {
-  return Guarded([&] {
-    m_owner->m_link.OnNewDocument(document);
-    return S_OK;
-  });
 }
 
 STDMETHODIMP CTSYAddIn::CApplicationEvents::WindowActivate(IDispatch* window) {
@@ -355,43 +285,12 @@ STDMETHODIMP CTSYAddIn::CApplicationEvents::WindowActivate(IDispatch* window) {
   });
 }
 
-STDMETHODIMP CTSYAddIn::CApplicationEvents::WindowDeactivate(IDispatch* window) {
-  return Guarded([&] {
-    m_owner->m_link.OnWindowDeactivate(window);
-    return S_OK;
-  });
-}
-
 STDMETHODIMP CTSYAddIn::CApplicationEvents::WorkspaceOpen() {
-  return Guarded([&] {
-    m_owner->m_link.OnWorkspaceOpen();
-    return m_owner->CheckToolbarButton();
-  });
+  return Guarded([&] { return m_owner->CheckToolbarButton(); });
 }
 
-STDMETHODIMP CTSYAddIn::CApplicationEvents::WorkspaceClose() {
-  return Guarded([&] {
-    m_owner->m_link.OnWorkspaceClose();
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CApplicationEvents::NewWorkspace() {
-  return Guarded([&] {
-    m_owner->m_link.OnNewWorkspace();
-    return S_OK;
-  });
-}
-
-STDMETHODIMP CTSYAddIn::CDebuggerEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
-                                                VARIANT* result, EXCEPINFO*, UINT*) {
+STDMETHODIMP CTSYAddIn::CDebuggerEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result,
+                                                EXCEPINFO*, UINT*) {
   if (result) ::VariantInit(result);
-  return id == 1 ? BreakpointHit(DispatchArg(params, 0)) : DISP_E_MEMBERNOTFOUND;
-}
-
-STDMETHODIMP CTSYAddIn::CDebuggerEvents::BreakpointHit(IDispatch* breakpoint) {
-  return Guarded([&] {
-    m_owner->m_link.OnBreakpointHit(breakpoint);
-    return S_OK;
-  });
+  return id == kBreakpointHit ? S_OK : DISP_E_MEMBERNOTFOUND;
 }

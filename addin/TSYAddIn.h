@@ -82,18 +82,20 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
     using CEventSink::CEventSink;
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* excep, UINT* argErr) override;
-    STDMETHODIMP BeforeBuildStart() override;
-    STDMETHODIMP BuildFinish(long errors, long warnings) override;
-    STDMETHODIMP BeforeApplicationShutDown() override;
-    STDMETHODIMP DocumentOpen(IDispatch* document) override;
-    STDMETHODIMP BeforeDocumentClose(IDispatch* document) override;
-    STDMETHODIMP DocumentSave(IDispatch* document) override;
-    STDMETHODIMP NewDocument(IDispatch* document) override;
+    // The strips follow the IDE's activation; a workspace opening puts the toolbar button
+    // back when the IDE lost it. The add-in does nothing at the other events.
     STDMETHODIMP WindowActivate(IDispatch* window) override;
-    STDMETHODIMP WindowDeactivate(IDispatch* window) override;
     STDMETHODIMP WorkspaceOpen() override;
-    STDMETHODIMP WorkspaceClose() override;
-    STDMETHODIMP NewWorkspace() override;
+    STDMETHODIMP BeforeBuildStart() override { return S_OK; }
+    STDMETHODIMP BuildFinish(long, long) override { return S_OK; }
+    STDMETHODIMP BeforeApplicationShutDown() override { return S_OK; }
+    STDMETHODIMP DocumentOpen(IDispatch*) override { return S_OK; }
+    STDMETHODIMP BeforeDocumentClose(IDispatch*) override { return S_OK; }
+    STDMETHODIMP DocumentSave(IDispatch*) override { return S_OK; }
+    STDMETHODIMP NewDocument(IDispatch*) override { return S_OK; }
+    STDMETHODIMP WindowDeactivate(IDispatch*) override { return S_OK; }
+    STDMETHODIMP WorkspaceClose() override { return S_OK; }
+    STDMETHODIMP NewWorkspace() override { return S_OK; }
   };
 
   class CDebuggerEvents : public CEventSink<IDebuggerEvents> {
@@ -101,7 +103,7 @@ class CTSYAddIn : public ITSY, public IDSAddIn {
     using CEventSink::CEventSink;
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* excep, UINT* argErr) override;
-    STDMETHODIMP BreakpointHit(IDispatch* breakpoint) override;
+    STDMETHODIMP BreakpointHit(IDispatch*) override { return S_OK; }
   };
 
   void AddToolbarButton();

@@ -4,20 +4,11 @@
 
 #include "addin/ServerModule.h"
 #include "kit/App.h"
+#include "kit/Guarded.h"
 #include "kit/Module.h"
 #include "kit/Trace.h"
 
-namespace {
-// Nothing may unwind out of an export.
-template <typename F>
-HRESULT Guarded(F f) {
-  try {
-    return f();
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
-}  // namespace
+using kit::Guarded;
 
 extern "C" {
 

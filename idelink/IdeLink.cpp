@@ -3,6 +3,7 @@
 #include <IdeObjectModel.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "kit/Strings.h"
 
@@ -225,7 +226,7 @@ void CIdeLink::ApplicationSyncActiveWindow() {
     VARIANT_BOOL active = VARIANT_FALSE;
     if (!window || FAILED(window->get_Active(&active))) return;
     if (IsTrue(active)) {
-      m_activeLost = !WindowProbe(window.get(), PROBE_ACTIVATE);
+      m_activeLost = !WindowProbe(window.get(), ProbeMode::Activate);
       return;
     }
   }
@@ -236,7 +237,7 @@ void CIdeLink::ResyncIfLost() {
   if (m_activeLost) ApplicationSyncActiveWindow();
 }
 
-bool CIdeLink::WindowProbe(IDispatch* object, int mode) {
+bool CIdeLink::WindowProbe(IDispatch* object, ProbeMode mode) {
   auto window = Query<IGenericWindow>(object, IID_IGenericWindow);
   if (!window) return false;
   m_probeMode = mode;
@@ -244,7 +245,7 @@ bool CIdeLink::WindowProbe(IDispatch* object, int mode) {
   const HRESULT hr = window->get_Caption(caption.put());
   // The view hook answers within the call; a probe no hook answered must not stay armed,
   // or the next caption query of some other window would be taken for it.
-  m_probeMode = PROBE_NONE;
+  m_probeMode = ProbeMode::None;
   return SUCCEEDED(hr);
 }
 
@@ -254,7 +255,7 @@ bool CIdeLink::MatchesWindow(IGenericWindow* window, HWND hwnd, const std::wstri
   if (std::wstring_view(caption.get() ? caption.get() : L"", caption.length()) != text) return false;
   m_hProbe = hwnd;
   m_bFound = FALSE;
-  WindowProbe(window, PROBE_IDENTIFY);
+  WindowProbe(window, ProbeMode::Identify);
   return m_bFound;
 }
 
@@ -340,9 +341,27 @@ void CIdeLink::CollectWindowObjects() {
   if (!windows) return;
   for (long i = 1, count = CountOf(windows.get()); i <= count; ++i) {
     m_collecting = WindowAt(windows.get(), i);
-    if (m_collecting) WindowProbe(m_collecting.get(), PROBE_COLLECT);
+    if (m_collecting) WindowProbe(m_collecting.get(), ProbeMode::Collect);
   }
   m_collecting = nullptr;
+}
+
+bool CIdeLink::AnswerProbe(HWND hwnd) {
+  const ProbeMode mode = std::exchange(m_probeMode, ProbeMode::None);
+  switch (mode) {
+    case ProbeMode::Identify:
+      if (hwnd && hwnd == m_hProbe) m_bFound = TRUE;
+      return false;
+    case ProbeMode::Collect:
+      CollectProbed(hwnd);
+      return false;
+    case ProbeMode::Activate:
+      // Disarmed first: selecting the tab reads captions again.
+      return true;
+    case ProbeMode::None:
+      break;
+  }
+  return false;
 }
 
 // Only a candidate: each lookup still checks it by caption and probe.
@@ -352,5 +371,5 @@ void CIdeLink::CollectProbed(HWND hwnd) {
 }
 
 void CIdeLink::OnWindowActivate(IDispatch* window) {
-  m_activeLost = !WindowProbe(window, PROBE_ACTIVATE);
+  m_activeLost = !WindowProbe(window, ProbeMode::Activate);
 }

@@ -2,6 +2,19 @@
 // The add-in's access to the IDE: its application object, the records of the tracked MDI
 // child windows, the caption-probe state, and the IDE operations by window handle. Every
 // other part of the add-in reaches the IDE only through this object.
+//
+// The object model names windows by objects, the strips by handles; the caption probe joins
+// the two. A tab click, followed to the selection:
+//   1. CFileTab::OnActivateTab -> WindowActivate(hwnd): FindWindowObject finds the window's
+//      object (a caption read with an identifying probe armed: the MDI child's view hook
+//      sees WM_GETTEXT and answers through AnswerProbe) and sets it Active.
+//   2. The IDE activates the window and fires its WindowActivate event with the object;
+//      CTSYAddIn passes it to OnWindowActivate.
+//   3. OnWindowActivate reads that object's caption with an activating probe armed: the view
+//      hook of the activated child answers, and AnswerProbe tells it to select.
+//   4. CMDIViewHook::OnWindowActivate -> CGroupTab::Select: the group's file strip shows, and
+//      the group tab and the file tab become current.
+// So a strip never selects by itself; it asks, and follows the IDE's activation back.
 #include <oaidl.h>
 #include <windows.h>
 
@@ -23,11 +36,8 @@ enum IdeSaveChanges { IDE_SAVE_YES = 1, IDE_SAVE_NO = 2, IDE_SAVE_PROMPT = 3 };
 
 class CIdeLink {
  public:
-  // What a view hook does when it answers the IDE's caption query.
-  enum ProbeMode { PROBE_NONE = 0, PROBE_IDENTIFY = 1, PROBE_ACTIVATE = 2, PROBE_COLLECT = 3 };
-
   CIdeLink();
-  virtual ~CIdeLink();
+  ~CIdeLink();
   CIdeLink(const CIdeLink&) = delete;
   CIdeLink& operator=(const CIdeLink&) = delete;
 
@@ -74,10 +84,6 @@ class CIdeLink {
   // event the add-in sees selects the IDE's active window again; otherwise nothing.
   void ResyncIfLost();
 
-  // Arms the probe and reads the window's caption, so that the view hook of its MDI child
-  // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object. FALSE
-  // when the caption could not be read.
-  bool WindowProbe(IDispatch* window, int mode);
   // The IDE's window or document object of a tracked MDI child, or null. The window object
   // last found for a window with a record is tried first, checked by caption and probe as
   // the search checks each candidate, so a lookup costs a few IDE calls instead of a pass
@@ -89,23 +95,16 @@ class CIdeLink {
   // window, if it has a record, that object as the first candidate of its lookups. Made when
   // many windows are tracked at once, so that each lookup does not walk the IDE's windows.
   void CollectWindowObjects();
-  // Called by the view hook of hwnd when it answers a collecting probe.
-  void CollectProbed(HWND hwnd);
+  // The view hook of the tracked MDI child hwnd saw the IDE read its caption: answers the
+  // probe armed, if any, and disarms it. True when the probe is an activation's: the hook
+  // then selects hwnd in the strips.
+  bool AnswerProbe(HWND hwnd);
+  // No probe is armed and no lookup is under way.
+  bool ProbeIdle() const { return m_probeMode == ProbeMode::None && !m_hProbe && !m_bFound && !m_collecting; }
 
-  // The IDE's application and debugger events, in the IDE's order.
-  virtual void OnBeforeBuildStart() {}
-  virtual void OnBuildFinish(long /*errors*/, long /*warnings*/) {}
-  virtual void OnBeforeApplicationShutDown() {}
-  virtual void OnDocumentOpen(IDispatch* /*document*/) {}
-  virtual void OnBeforeDocumentClose(IDispatch* /*document*/) {}
-  virtual void OnDocumentSave(IDispatch* /*document*/) {}
-  virtual void OnNewDocument(IDispatch* /*document*/) {}
-  virtual void OnWindowActivate(IDispatch* window);
-  virtual void OnWindowDeactivate(IDispatch* /*window*/) {}
-  virtual void OnWorkspaceOpen() {}
-  virtual void OnWorkspaceClose() {}
-  virtual void OnNewWorkspace() {}
-  virtual void OnBreakpointHit(IDispatch* /*breakpoint*/) {}
+  // The IDE's WindowActivate event: the strips select the window (the add-in acts at no
+  // other event of the IDE's but WorkspaceOpen, which is its own).
+  void OnWindowActivate(IDispatch* window);
 
   // The full name's file and directory parts; "" for a name of MAX_PATH or more characters
   // or one holding a character no file name can have.
@@ -115,12 +114,23 @@ class CIdeLink {
   kit::ComPtr<IApplication> m_pApp;
   // Changed only through AddRecord, RemoveRecord and RemoveAllRecords (they keep the index).
   std::list<std::unique_ptr<CWindowRecord>> m_records;
-  HWND m_hProbe = nullptr;  // the window being looked for; null when no lookup runs
-  BOOL m_bFound = FALSE;    // set by the probe handle's view hook
-  int m_probeMode = PROBE_NONE;
-  kit::ComPtr<IGenericWindow> m_collecting;  // the object a collecting probe reads, else null
 
  private:
+  // What the view hook that answers the IDE's caption query does.
+  enum class ProbeMode { None, Identify, Activate, Collect };
+
+  // Arms the probe and reads the window's caption, so that the view hook of its MDI child
+  // sees the mode in the nested WM_GETTEXT. Nothing happens for a non-window object. FALSE
+  // when the caption could not be read.
+  bool WindowProbe(IDispatch* window, ProbeMode mode);
+  // A collecting probe's answer: hwnd's record takes the object read as its first candidate.
+  void CollectProbed(HWND hwnd);
+
+  HWND m_hProbe = nullptr;  // the window being looked for; null when no lookup runs
+  BOOL m_bFound = FALSE;    // set when the probe handle's view hook answers
+  ProbeMode m_probeMode = ProbeMode::None;
+  kit::ComPtr<IGenericWindow> m_collecting;  // the object a collecting probe reads, else null
+
   using RecordList = std::list<std::unique_ptr<CWindowRecord>>;
   struct RecordEntry {
     RecordList::iterator first;  // the first record of the handle, the one FindRecord returns

@@ -1,5 +1,6 @@
 #include "kit/TabListAccessible.h"
 
+#include "kit/Guarded.h"
 #include "kit/Strings.h"
 
 namespace kit {
@@ -23,16 +24,6 @@ HRESULT NoChild(VARIANT* out) {
 HRESULT Text(BSTR* out, const std::string& text) {
   *out = AllocBstr(text);
   return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-// Runs a COM method body; nothing thrown leaves the method.
-template <typename F>
-HRESULT Guard(F body) {
-  try {
-    return body();
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
 }
 
 }  // namespace
@@ -123,7 +114,7 @@ STDMETHODIMP CTabListAccessible::get_accChildCount(LONG* count) {
   if (!count) return E_POINTER;
   *count = 0;
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     *count = ChildCount();
     return S_OK;
   });
@@ -147,7 +138,7 @@ STDMETHODIMP CTabListAccessible::get_accName(VARIANT child, BSTR* name) {
   if (!name) return E_POINTER;
   *name = nullptr;
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     if (index == kButton) return Text(name, source_->ButtonName());
@@ -182,7 +173,7 @@ STDMETHODIMP CTabListAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_POINTER;
   ::VariantInit(state);
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     const BOOL hidden = !::IsWindowVisible(source_->TabListWindow());
@@ -228,7 +219,7 @@ STDMETHODIMP CTabListAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_POINTER;
   ::VariantInit(selection);
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     for (int i = 0; i < source_->TabCount(); ++i) {
       if (source_->TabSelected(i)) {
         SetChild(selection, i + 1);
@@ -258,7 +249,7 @@ HRESULT CTabListAccessible::DoDefault(int index) {
 
 STDMETHODIMP CTabListAccessible::accSelect(LONG flags, VARIANT child) {
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&]() -> HRESULT {
+  return kit::Guarded([&]() -> HRESULT {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     // One tab is current at a time: there is no adding to or extending the selection.
@@ -275,7 +266,7 @@ STDMETHODIMP CTabListAccessible::accLocation(LONG* left, LONG* top, LONG* width,
   if (!left || !top || !width || !height) return E_POINTER;
   *left = *top = *width = *height = 0;
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     HWND hwnd = source_->TabListWindow();
@@ -297,7 +288,7 @@ STDMETHODIMP CTabListAccessible::accNavigate(LONG dir, VARIANT start, VARIANT* e
   if (!end) return E_POINTER;
   ::VariantInit(end);
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&]() -> HRESULT {
+  return kit::Guarded([&]() -> HRESULT {
     const int index = IndexOf(start);
     if (index == kInvalid) return E_INVALIDARG;
     const int count = ChildCount();
@@ -332,7 +323,7 @@ STDMETHODIMP CTabListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (!child) return E_POINTER;
   ::VariantInit(child);
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&]() -> HRESULT {
+  return kit::Guarded([&]() -> HRESULT {
     HWND hwnd = source_->TabListWindow();
     POINT pt{x, y};
     ::ScreenToClient(hwnd, &pt);
@@ -362,7 +353,7 @@ STDMETHODIMP CTabListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
 
 STDMETHODIMP CTabListAccessible::accDoDefaultAction(VARIANT child) {
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     if (index == kSelf) return DISP_E_MEMBERNOTFOUND;

@@ -31,23 +31,7 @@ LRESULT CMDIViewHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 void CMDIViewHook::OnGetText() {
   CIdeLink* link = m_pOwner ? m_pOwner->m_pLink : nullptr;
   if (!link) return;
-  switch (link->m_probeMode) {
-    case CIdeLink::PROBE_IDENTIFY:
-      if (m_hTracked && m_hTracked == link->m_hProbe) link->m_bFound = TRUE;
-      link->m_probeMode = CIdeLink::PROBE_NONE;
-      break;
-    case CIdeLink::PROBE_COLLECT:
-      link->m_probeMode = CIdeLink::PROBE_NONE;
-      link->CollectProbed(m_hTracked);
-      break;
-    case CIdeLink::PROBE_ACTIVATE:
-      // Disarmed first: selecting the tab reads captions again.
-      link->m_probeMode = CIdeLink::PROBE_NONE;
-      OnWindowActivate();
-      break;
-    default:
-      break;
-  }
+  if (link->AnswerProbe(m_hTracked)) OnWindowActivate();
 }
 
 void CMDIViewHook::OnCaptionChanged(const char* text) {

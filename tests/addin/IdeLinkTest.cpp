@@ -148,7 +148,7 @@ TEST_F(IdeLinkTest, SyncSelectsTheActiveWindowsTab) {
   link().ApplicationSyncActiveWindow();
   EXPECT_TRUE(::IsWindowVisible(groups->GetFileStrip("*.CPP")->m_hWnd));
   EXPECT_FALSE(::IsWindowVisible(groups->GetFileStrip("*.H")->m_hWnd));
-  EXPECT_EQ(link().m_probeMode, CIdeLink::PROBE_NONE);
+  EXPECT_TRUE(link().ProbeIdle());
 }
 
 TEST(IdeLinkNames, FileNameAndDirectoryOfFullNames) {

@@ -318,9 +318,7 @@ TEST_F(TrackingTest, FindWindowObjectTellsEqualCaptionsApart) {
     auto got = found.As<IUnknown>(IID_IUnknown);
     EXPECT_EQ(got.get(), expected.get());
   }
-  EXPECT_EQ(link.m_hProbe, nullptr);
-  EXPECT_EQ(link.m_bFound, FALSE);
-  EXPECT_EQ(link.m_probeMode, CIdeLink::PROBE_NONE);
+  EXPECT_TRUE(link.ProbeIdle());
   EXPECT_FALSE(link.FindWindowObject(nullptr));
   EXPECT_FALSE(link.FindWindowObject(host_.MainFrame()));  // not an IDE window
 }
@@ -355,8 +353,7 @@ TEST_F(TrackingTest, RepeatedLookupsGiveWhatTheSearchGives) {
   EXPECT_TRUE(same(link.FindDocumentObject(second->m_hWnd), second->Document()->Object()));
   ASSERT_TRUE(host_.CloseWindow(view1, 2));
   EXPECT_TRUE(same(link.FindWindowObject(view2->m_hWnd), view2->Object()));
-  EXPECT_EQ(link.m_hProbe, nullptr);
-  EXPECT_EQ(link.m_bFound, FALSE);
+  EXPECT_TRUE(link.ProbeIdle());
 }
 
 // Connecting with many windows open finds each window's IDE object through one pass over
@@ -406,8 +403,7 @@ TEST_F(TrackingTest, StartupLooksUpEveryWindowWithCallsInProportion) {
   const int n = static_cast<int>(zOrder.size());
   EXPECT_LE(count("IWindows.Item"), 12 * n);
   EXPECT_LE(count("IGenericWindow.Caption"), 16 * n);
-  EXPECT_EQ(link.m_probeMode, CIdeLink::PROBE_NONE);
-  EXPECT_FALSE(link.m_collecting);
+  EXPECT_TRUE(link.ProbeIdle());
 
   EXPECT_EQ(RecordOrder(), zOrder);
   CGroupTab* groups = hook().m_pGroupTab;
