@@ -48,7 +48,8 @@ std::string CRegistrar::Expand(const std::string& text) const {
   return out;
 }
 
-HRESULT CRegistrar::RunRow(const std::string& line, bool registering) const {
+HRESULT CRegistrar::RunRow(const std::string& line, Pass pass) const {
+  const bool registering = pass == Pass::Register;
   std::string head = line, data;
   bool hasData = false;
   if (size_t eq = line.find(" = "); eq != std::string::npos) {
@@ -78,13 +79,13 @@ HRESULT CRegistrar::RunRow(const std::string& line, bool registering) const {
   return SetString(key.get(), verb == "value" ? name.c_str() : nullptr, data);
 }
 
-HRESULT CRegistrar::Run(const std::string& script, bool registering) const {
+HRESULT CRegistrar::Run(const std::string& script, Pass pass) const {
   std::istringstream lines(script);
   std::string line;
   while (std::getline(lines, line)) {
     line = Trim(line);
     if (line.empty() || line[0] == ';') continue;
-    if (HRESULT hr = RunRow(line, registering); FAILED(hr)) return hr;
+    if (HRESULT hr = RunRow(line, pass); FAILED(hr)) return hr;
   }
   return S_OK;
 }

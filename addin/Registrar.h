@@ -18,13 +18,15 @@
 class CRegistrar {
  public:
   void AddReplacement(const std::string& name, const std::string& value) { m_replacements[name] = value; }
+  // Which rows a run of the script carries out.
+  enum class Pass { Register, Unregister };
   // S_OK, or the first failure (a malformed row is E_INVALIDARG).
-  HRESULT Run(const std::string& script, bool registering) const;
+  HRESULT Run(const std::string& script, Pass pass) const;
   // The text of a resource of type "REGISTRY"; empty when the module has none.
   static std::string LoadScript(HMODULE module, UINT id);
 
  private:
   std::string Expand(const std::string& text) const;
-  HRESULT RunRow(const std::string& line, bool registering) const;
+  HRESULT RunRow(const std::string& line, Pass pass) const;
   std::map<std::string, std::string> m_replacements;
 };

@@ -32,7 +32,7 @@ std::wstring ModulePath() {
   return std::wstring(path, n);
 }
 
-HRESULT RunScript(bool registering) {
+HRESULT RunScript(CRegistrar::Pass pass) {
   std::string script = CRegistrar::LoadScript(ModuleInstance(), kRegistryScriptId);
   if (script.empty()) return HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND);
   std::wstring module = ModulePath();
@@ -41,7 +41,7 @@ HRESULT RunScript(bool registering) {
   registrar.AddReplacement("MODULE", kit::Narrow(module));
   registrar.AddReplacement("CLSID", GuidString(CLSID_TSY));
   registrar.AddReplacement("LIBID", GuidString(LIBID_TSYLib));
-  return registrar.Run(script, registering);
+  return registrar.Run(script, pass);
 }
 
 // The embedded type library, else the .tlb file beside the module; registered with the
@@ -107,12 +107,12 @@ HRESULT CanUnloadNow() {
 }
 
 HRESULT RegisterServer() {
-  if (HRESULT hr = RunScript(true); FAILED(hr)) return hr;
+  if (HRESULT hr = RunScript(CRegistrar::Pass::Register); FAILED(hr)) return hr;
   return RegisterTypeLibrary();
 }
 
 HRESULT UnregisterServer() {
-  RunScript(false);
+  RunScript(CRegistrar::Pass::Unregister);
   return S_OK;
 }
 

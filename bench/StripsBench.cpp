@@ -447,7 +447,7 @@ void Pass::Connect() {
     std::exit(1);
   }
   if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
-  groups_ = TheMDIClientHook().m_pGroupTab;
+  groups_ = TheMDIClientHook().m_pGroupTab.get();
   if (firstTime) return;
   RelayoutMainFrame();
   if (host::CIdeWindow* active = host_->ActiveWindow()) host_->FireWindowActivate(active);
@@ -574,7 +574,7 @@ void Pass::SavesAs(int from, int to, int saves) {
 CFileTab* Pass::VisibleFileStrip() const {
   if (!groups_) return nullptr;
   for (const auto& [key, strip] : groups_->GetGroups())
-    if (strip->IsWindowVisible()) return strip;
+    if (strip->IsWindowVisible()) return strip.get();
   return nullptr;
 }
 

@@ -28,7 +28,8 @@ void CFileTab::PrepareMenu() {
   const HWND window = GetTabWindow(m_nMenuTab);
   const CIdeLink::DocumentFacts document = window ? DocumentOf(window) : CIdeLink::DocumentFacts{};
   MarkReadOnly(GetTabAt(m_nMenuTab), document.readOnly);
-  ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY, MF_BYCOMMAND | (document.readOnly ? MF_CHECKED : MF_UNCHECKED));
+  ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY,
+                  MF_BYCOMMAND | (document.readOnly ? MF_CHECKED : MF_UNCHECKED));
   MarkOptions();
   RebuildShellMenu(document.fullName);
 }
@@ -93,7 +94,7 @@ void CFileTab::OnFileCommand(UINT id) {
       if (window && link) link->WindowClose(window, action);
       break;
     case ID_TAB_CLOSE_ALL_EXCEPT:
-      if (window) CloseOrMinimizeOthers(window, TRUE);
+      if (window) CloseOthers(window);
       break;
     case ID_TAB_CLOSE_ALL:
       CloseAllWindows(action);
@@ -102,7 +103,7 @@ void CFileTab::OnFileCommand(UINT id) {
       if (window && link) link->WindowMinimize(window);
       break;
     case ID_TAB_MINIMIZE_ALL_EXCEPT:
-      if (window) CloseOrMinimizeOthers(window, FALSE);
+      if (window) MinimizeOthers(window);
       break;
     case ID_TAB_MINIMIZE_ALL:
       MinimizeAllWindows();
@@ -186,19 +187,17 @@ void CFileTab::OnFileCommand(UINT id) {
   RunClosingSteps(repaint);
 }
 
-void CFileTab::CloseOrMinimizeOthers(HWND keep, BOOL close) {
+void CFileTab::CloseOthers(HWND keep) {
   CIdeLink* link = Link();
   if (!link) return;
   const int action = m_nSaveChanges;
   link->WindowActivate(keep);
-  ForEachWindow(
-      [close, action](CIdeLink& l, HWND hwnd) {
-        if (close)
-          l.WindowClose(hwnd, action);
-        else
-          l.WindowMinimize(hwnd);
-      },
-      keep);
+  ForEachWindow([action](CIdeLink& l, HWND hwnd) { l.WindowClose(hwnd, action); }, keep);
+}
+
+void CFileTab::MinimizeOthers(HWND keep) {
+  if (CIdeLink* link = Link()) link->WindowActivate(keep);
+  ForEachWindow([](CIdeLink& l, HWND hwnd) { l.WindowMinimize(hwnd); }, keep);
 }
 
 void CFileTab::LocateInExplorer(HWND window) {
@@ -216,15 +215,6 @@ void CFileTab::LocateInExplorer(HWND window) {
   info.lpParameters = parameters.c_str();
   info.nShow = SW_SHOWNORMAL;
   kit::Launch(info);
-}
-
-void CFileTab::ChooseTabTextColor() {
-  COLORREF color = 0;
-  if (!ChooseMenuTabColor(&color)) return;
-  // Tabs are matched against the old default, so it changes last.
-  ForEachFileStrip([color](CFileTab& strip) { strip.ReplaceDefaultColor(color); });
-  if (m_pGroupTab) m_pGroupTab->ReplaceDefaultColor(color);
-  SetDefaultTabTextColor(color);
 }
 
 void CFileTab::SetAsCurrentDirectory(HWND window) {

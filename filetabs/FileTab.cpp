@@ -158,7 +158,8 @@ CFileTab::DocumentCounts CFileTab::CountDocuments() const {
   DocumentCounts counts;
   for (const auto& [hwnd, item] : m_windowToTab) {
     const CIdeLink::DocumentFacts state =
-        link ? link->DocumentFactsOf(hwnd, CIdeLink::FACT_FULL_NAME | CIdeLink::FACT_SAVED) : CIdeLink::DocumentFacts{};
+        link ? link->DocumentFactsOf(hwnd, CIdeLink::FACT_FULL_NAME | CIdeLink::FACT_SAVED)
+             : CIdeLink::DocumentFacts{};
     if (seen.insert(state.fullName).second && !state.saved) ++counts.unsaved;
   }
   counts.documents = static_cast<int>(seen.size());

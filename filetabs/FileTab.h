@@ -126,9 +126,10 @@ class CFileTab : public CIdeTabStrip {
   // Empties the "Shell Context Menu" submenu back to "Not Available" and fills it again
   // with the shell's commands for path.
   void RebuildShellMenu(const std::string& path);
-  void CloseOrMinimizeOthers(HWND keep, BOOL close);
+  // Activates keep, then closes (minimises) every other window of the strip.
+  void CloseOthers(HWND keep);
+  void MinimizeOthers(HWND keep);
   void LocateInExplorer(HWND window);
-  void ChooseTabTextColor();
   void SetAsCurrentDirectory(HWND window);
   // Docking and border commands: every file strip takes the new look in place.
   void ChangeLook(UINT id);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/TabColorDlg.h"
+#include "filetabs/FileTab.h"
 #include "kit/App.h"
 #include "kit/Module.h"
 #include "resources/MenuIds.h"
@@ -38,16 +39,16 @@ StripLook CIdeTabStrip::Look() const {
 }
 
 void CIdeTabStrip::LoadSettings() {
-  TransferSettings(true);
+  TransferSettings(Transfer::Load);
 }
 
 void CIdeTabStrip::SaveSettings() {
-  TransferSettings(false);
+  TransferSettings(Transfer::Save);
 }
 
 // One table serves both directions, so the stored order and the ranges cannot drift apart
 // (writing ignores the ranges).
-void CIdeTabStrip::TransferSettings(bool load) {
+void CIdeTabStrip::TransferSettings(Transfer transfer) {
   COLORREF color = GetDefaultTabTextColor();
   int order = GetTabOrder();
   int font = GetTabFontOption();
@@ -65,7 +66,7 @@ void CIdeTabStrip::TransferSettings(bool load) {
   std::span<const tabsettings::Option> stored(options);
   if (!m_kind.storesTextColor) stored = stored.subspan(1);
   tabsettings::KnownValues* known = m_pHook ? &m_pHook->KnownSettings() : nullptr;
-  if (!load) {
+  if (transfer == Transfer::Save) {
     tabsettings::Save(m_kind.settingsKey, stored, known);
     return;
   }
@@ -182,6 +183,20 @@ void CIdeTabStrip::MarkOptions() const {
   CheckRadio(menu, ID_FONT_DEFAULT, ID_FONT_TIMES, ID_FONT_DEFAULT + GetTabFontOption());
   const UINT tip = m_kind.tipNoneId;
   CheckRadio(menu, tip, tip + m_kind.tipLast, tip + m_nTipInfo);
+}
+
+void CIdeTabStrip::ChooseTabTextColor() {
+  COLORREF color = 0;
+  if (!ChooseMenuTabColor(&color)) return;
+  // Tabs are matched against the old default, so it changes last.
+  if (CIdeTabStrip* groups = m_pHook ? m_pHook->GroupStrip() : nullptr) {
+    groups->ReplaceDefaultColor(color);
+    m_pHook->ForEachFileStrip([color](CFileTab& strip) { strip.ReplaceDefaultColor(color); },
+                              CStripOwner::Placeholder::Skip);
+  } else {
+    ReplaceDefaultColor(color);
+  }
+  SetDefaultTabTextColor(color);
 }
 
 BOOL CIdeTabStrip::ChooseMenuTabColor(COLORREF* color) {

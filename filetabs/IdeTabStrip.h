@@ -90,9 +90,10 @@ class CIdeTabStrip : public CFolderTabCtrl {
   HMENU PopupMenu() const { return m_popupMenu; }
   // The default item and the marks of the options both popups carry.
   void MarkOptions() const;
-  // The colour dialog for the menu's tab, which takes the colour picked. TRUE when the
-  // user asked for it as the default too: the caller passes it on to the other strips.
-  BOOL ChooseMenuTabColor(COLORREF* color);
+  // The tab text colour command of both popups: the colour dialog for the menu's tab, which
+  // takes the colour picked; one asked for as the default too becomes the default of every
+  // strip, on the tabs that showed the old one.
+  void ChooseTabTextColor();
   void ResetHover() { m_hover.Reset(); }
   // The owner's IDE link, or null.
   CIdeLink* Link() const;
@@ -115,5 +116,9 @@ class CIdeTabStrip : public CFolderTabCtrl {
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
  private:
-  void TransferSettings(bool load);
+  enum class Transfer { Load, Save };
+  void TransferSettings(Transfer transfer);
+  // The colour dialog's part of ChooseTabTextColor: TRUE when the colour picked is to be
+  // the default too.
+  BOOL ChooseMenuTabColor(COLORREF* color);
 };

@@ -118,15 +118,6 @@ void CGroupTab::OnGroupCommand(UINT id) {
   if (repaint) Invalidate(TRUE);
 }
 
-void CGroupTab::ChooseTabTextColor() {
-  COLORREF color = 0;
-  if (!ChooseMenuTabColor(&color)) return;
-  // Tabs are matched against the old default, so it changes last.
-  ReplaceDefaultColor(color);
-  for (const auto& [key, strip] : m_groups) strip->ReplaceDefaultColor(color);
-  SetDefaultTabTextColor(color);
-}
-
 void CGroupTab::ChangeLook(UINT id) {
   if (!m_pHook) return;
   const LookChoice look = StoreLook(id);

@@ -34,10 +34,7 @@ CGroupTab::CGroupTab(CStripOwner* owner) : CIdeTabStrip(owner, kGroupStrip) {}
 
 CGroupTab::~CGroupTab() {
   DestroyWindow();
-  for (auto& [key, strip] : m_groups) {
-    strip->Terminate();
-    delete strip;
-  }
+  for (auto& [key, strip] : m_groups) strip->Terminate();
   m_groups.clear();
 }
 
@@ -48,7 +45,7 @@ HWND CGroupTab::FrameWindow() const {
 
 CFileTab* CGroupTab::GetFileStrip(const std::string& key) const {
   auto it = m_groups.find(key);
-  return it == m_groups.end() ? nullptr : it->second;
+  return it == m_groups.end() ? nullptr : it->second.get();
 }
 
 std::string CGroupTab::GetWindowGroup(HWND hwnd) const {
@@ -58,7 +55,7 @@ std::string CGroupTab::GetWindowGroup(HWND hwnd) const {
 
 // A new group's file strip: the stored file-strip options, on the placeholder's place,
 // hidden until one of its windows is selected.
-CFileTab* CGroupTab::CreateFileStrip(const std::string& key) {
+std::unique_ptr<CFileTab> CGroupTab::CreateFileStrip(const std::string& key) {
   auto strip = std::make_unique<CFileTab>(m_pHook);
   strip->SetGroupKey(key);
   strip->LoadSettings();
@@ -69,7 +66,7 @@ CFileTab* CGroupTab::CreateFileStrip(const std::string& key) {
   DWORD style = STRIP_SCROLLBUTTONS | (bordered ? STRIP_BORDER : 0);
   // A strip whose window failed still holds its group's windows (never shown).
   if (strip->Create(WS_CHILD, r, frame, 0, style, FALSE, atTop)) strip->Initialize();
-  return strip.release();
+  return strip;
 }
 
 void CGroupTab::Add(CWindowRecord* record) {
@@ -83,8 +80,9 @@ void CGroupTab::Add(CWindowRecord* record) {
   m_windowToGroup.emplace(record->m_hWnd, key);
   CFileTab* strip = GetFileStrip(key);
   if (!strip) {
-    strip = CreateFileStrip(key);
-    m_groups.emplace(key, strip);
+    std::unique_ptr<CFileTab> created = CreateFileStrip(key);
+    strip = created.get();
+    m_groups.emplace(key, std::move(created));
     RedrawFrom(InsertTab(key));
   }
   strip->Add(record);
@@ -94,7 +92,7 @@ void CGroupTab::Add(CWindowRecord* record) {
 void CGroupTab::DeleteGroup(const std::string& key) {
   auto it = m_groups.find(key);
   if (it == m_groups.end()) return;
-  std::unique_ptr<CFileTab> strip(it->second);
+  std::unique_ptr<CFileTab> strip = std::move(it->second);
   m_groups.erase(it);
   strip->Terminate();
   strip.reset();
@@ -128,7 +126,7 @@ void CGroupTab::RemoveAll() {
   // repainted for each group that leaves.
   for (auto& [key, strip] : std::exchange(m_groups, {})) {
     strip->Terminate();
-    delete strip;
+    strip.reset();
   }
   m_windowToGroup.clear();
   m_hActive = nullptr;
@@ -206,7 +204,7 @@ void CGroupTab::Select(CWindowRecord* record) {
   // Only the strip shown so far needs hiding.
   const RECT place = strip->GetWindowRect();
   for (auto& [key, other] : m_groups) {
-    if (other != strip && other->HasVisibleStyle()) HideStrip(other, place);
+    if (other.get() != strip && other->HasVisibleStyle()) HideStrip(other.get(), place);
   }
   if (showing) ShowStrip(strip);
   // Both strips repaint only the tabs whose state changed.

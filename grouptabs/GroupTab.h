@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ class CGroupTab : public CIdeTabStrip {
   CFileTab* GetFileStrip(const std::string& key) const;
   // The group key a window was filed under, or empty.
   std::string GetWindowGroup(HWND hwnd) const;
-  const std::map<std::string, CFileTab*>& GetGroups() const { return m_groups; }
+  using Groups = std::map<std::string, std::unique_ptr<CFileTab>>;
+  const Groups& GetGroups() const { return m_groups; }
 
   // "Groups".
   std::string GetAccessibleName() const override;
@@ -61,7 +63,7 @@ class CGroupTab : public CIdeTabStrip {
   std::string TipText(int index) const;
   // The main frame: the parent of the MDI client and of every strip.
   HWND FrameWindow() const;
-  CFileTab* CreateFileStrip(const std::string& key);
+  std::unique_ptr<CFileTab> CreateFileStrip(const std::string& key);
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
   // Puts a file strip about to be shown on the file row, if it is not there.
@@ -76,7 +78,7 @@ class CGroupTab : public CIdeTabStrip {
   void OnActivateAfterRemoval();
 
   std::map<HWND, std::string, HwndLess> m_windowToGroup;
-  std::map<std::string, CFileTab*> m_groups;
+  Groups m_groups;
 
   HWND m_hActive = nullptr;
   // Counts the IDE's activations, so that a request can tell whether one came after it.
@@ -97,7 +99,6 @@ class CGroupTab : public CIdeTabStrip {
   void OnGroupCommand(UINT id);
   // The group keys, in key order, optionally without one.
   std::vector<std::string> GroupKeys(const std::string& except = std::string()) const;
-  void ChooseTabTextColor();
   // Docking and border commands, after the user's Yes.
   void ChangeLook(UINT id);
   // ---- end of the Group menu block ----

@@ -1007,7 +1007,7 @@ void CFolderTabCtrl::PaintInnerEdge(HDC dc) const {
     }
   }
   const BOOL border = (m_stripStyle & STRIP_BORDER) != 0;
-  HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+  const kit::SelectObjectGuard pen(dc, ::GetStockObject(BLACK_PEN));
   if (m_vertical) {
     Line(dc, s.right - 1, s.bottom, c.right - 1, c.bottom);
     if (border) {
@@ -1031,5 +1031,4 @@ void CFolderTabCtrl::PaintInnerEdge(HDC dc) const {
       Line(dc, c.left, c.top, s.left, s.top);
     }
   }
-  ::SelectObject(dc, oldPen);
 }

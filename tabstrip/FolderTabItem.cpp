@@ -255,7 +255,9 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
 
   kit::unique_hpen shadowPen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)));
   HGDIOBJ blackPen = ::GetStockObject(BLACK_PEN);
-  HGDIOBJ oldPen = ::SelectObject(dc, blackPen);
+  // Selected after the shadow pen is made, so that the DC has its own pen back before the
+  // shadow pen is deleted; the pens in between are switched in place.
+  const kit::SelectObjectGuard pen(dc, blackPen);
   SolidLine(dc, p[0], p[1]);
   ::SelectObject(dc, shadowPen.get());
   SolidLine(dc, p[1], p[2]);
@@ -268,7 +270,6 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
     else
       SolidLine(dc, {p[2].x - 1, p[2].y}, {p[3].x - 1, p[3].y});
   }
-  ::SelectObject(dc, oldPen);
 
   RECT t = m_rect;
   const int margin = stripmetrics::TextMargin();
@@ -279,9 +280,10 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   const UINT oldAlign = ::SetTextAlign(dc, TA_CENTER | TA_TOP);
   const COLORREF oldColor = ::SetTextColor(dc, m_textColor);
-  HGDIOBJ oldFont = font ? ::SelectObject(dc, font) : nullptr;
-  DrawContent(dc, t);
-  if (oldFont) ::SelectObject(dc, oldFont);
+  {
+    const kit::SelectObjectGuard selected(dc, font);
+    DrawContent(dc, t);
+  }
   ::SetTextColor(dc, oldColor);
   ::SetTextAlign(dc, oldAlign);
   ::SetBkMode(dc, oldMode);

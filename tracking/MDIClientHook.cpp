@@ -45,18 +45,18 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   // is not stored takes its default, not what an earlier connection of the process chose.
   m_fileLook = m_groupLook = {};
   m_knownSettings = {};
-  m_pFileTab = new CFileTab(this);
+  m_pFileTab = std::make_unique<CFileTab>(this);
   m_pFileTab->LoadSettings();
   m_pFileTab->Create(WS_CHILD, RECT{0, 0, w - strip, strip}, frame, 0, StripStyle(m_fileLook.border), FALSE,
                      m_fileLook.flipped);
-  m_pGroupTab = new CGroupTab(this);
+  m_pGroupTab = std::make_unique<CGroupTab>(this);
   m_pGroupTab->LoadSettings();
   m_pGroupTab->Create(WS_CHILD, RECT{0, 0, strip, h - strip}, frame, 0, StripStyle(m_groupLook.border), TRUE,
                       m_groupLook.flipped);
   m_pFileTab->Initialize();
   m_pGroupTab->Initialize();
 
-  m_pSuperButton = new CSuperButton(link ? link->GetApplication() : nullptr);
+  m_pSuperButton = std::make_unique<CSuperButton>(link ? link->GetApplication() : nullptr);
   m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, strip, strip}, frame, 0);
 
   // The first pass adds only the topmost child that is tracked (the IDE's active window),
@@ -111,9 +111,9 @@ std::vector<RECT> CMDIClientHook::TakeStripsOutOfView() {
 }
 
 std::vector<HWND> CMDIClientHook::ShownStrips() const {
-  std::vector<CWnd*> windows{m_pSuperButton, m_pGroupTab, m_pFileTab};
+  std::vector<CWnd*> windows{m_pSuperButton.get(), m_pGroupTab.get(), m_pFileTab.get()};
   if (m_pGroupTab)
-    for (const auto& [key, strip] : m_pGroupTab->GetGroups()) windows.push_back(strip);
+    for (const auto& [key, strip] : m_pGroupTab->GetGroups()) windows.push_back(strip.get());
   std::vector<HWND> shown;
   for (CWnd* wnd : windows)
     if (wnd && wnd->GetSafeHwnd() && wnd->HasVisibleStyle()) shown.push_back(wnd->m_hWnd);
@@ -130,13 +130,13 @@ void CMDIClientHook::RepaintFrame(const std::vector<RECT>& places) {
 void CMDIClientHook::DeleteStrips() {
   if (m_pFileTab) {
     m_pFileTab->Terminate();
-    delete std::exchange(m_pFileTab, nullptr);
+    m_pFileTab.reset();
   }
   if (m_pGroupTab) {
     m_pGroupTab->Terminate();
-    delete std::exchange(m_pGroupTab, nullptr);
+    m_pGroupTab.reset();
   }
-  delete std::exchange(m_pSuperButton, nullptr);
+  m_pSuperButton.reset();
 }
 
 void CMDIClientHook::ScanWindows() {
@@ -196,7 +196,7 @@ void CMDIClientHook::MakeTab(CWindowRecord* record) {
   SyncPlaceholder();
 }
 
-void CMDIClientHook::RemoveWindow(HWND hwnd, BOOL bUnhook) {
+void CMDIClientHook::RemoveWindow(HWND hwnd) {
   if (m_pLink) {
     CWindowRecord* record = m_pLink->FindRecord(hwnd);
     if (m_pGroupTab) m_pGroupTab->Remove(record);
@@ -209,10 +209,8 @@ void CMDIClientHook::RemoveWindow(HWND hwnd, BOOL bUnhook) {
       ++it;
       continue;
     }
-    std::unique_ptr<CMDIViewHook> hook = std::move(*it);
+    m_deferred.push_back(std::move(*it));
     it = m_viewHooks.erase(it);
-    // A window that is only beginning to be destroyed still sends messages through its hook.
-    if (!bUnhook) m_deferred.push_back(std::move(hook));
   }
 }
 
@@ -257,7 +255,7 @@ HWND CMDIClientHook::FrameWindow() const {
 }
 
 CIdeTabStrip* CMDIClientHook::GroupStrip() const {
-  return m_pGroupTab;
+  return m_pGroupTab.get();
 }
 
 void CMDIClientHook::ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) {
@@ -458,7 +456,7 @@ LRESULT CMDIClientHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_PARENTNOTIFY:
       if (LOWORD(wp) == WM_CREATE) AddWindow(reinterpret_cast<HWND>(lp));
-      if (LOWORD(wp) == WM_DESTROY) RemoveWindow(reinterpret_cast<HWND>(lp), FALSE);
+      if (LOWORD(wp) == WM_DESTROY) RemoveWindow(reinterpret_cast<HWND>(lp));
       break;
     default:
       break;

@@ -31,9 +31,10 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   void Uninstall();
 
   void AddWindow(HWND hwnd);
-  // bUnhook FALSE: the window is only beginning to be destroyed, so its view hook is kept
-  // on the deferred list and deleted by the next FlushDeferred.
-  void RemoveWindow(HWND hwnd, BOOL bUnhook);
+  // At the window's WM_DESTROY: its tab and record go. The window is only beginning to be
+  // destroyed and still sends messages through its view hook, so the hook is kept on the
+  // deferred list and deleted by the next FlushDeferred.
+  void RemoveWindow(HWND hwnd);
   void FlushDeferred();
   // Places the strips for the MDI client's proposed position and shrinks that position by
   // the strips' thickness on two sides.
@@ -62,11 +63,11 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   size_t GetViewHookCount() const { return m_viewHooks.size(); }
   size_t GetDeferredCount() const { return m_deferred.size(); }
 
-  CFileTab* m_pFileTab = nullptr;  // placeholder file strip, shown while there is no group
-  CGroupTab* m_pGroupTab = nullptr;
-  CSuperButton* m_pSuperButton = nullptr;    // the button where the strips meet
-  CIdeLink* m_pLink = nullptr;               // null while not installed
-  tabsettings::KnownValues m_knownSettings;  // what the strips' options hold in the registry
+  std::unique_ptr<CFileTab> m_pFileTab;  // placeholder file strip, shown while there is no group
+  std::unique_ptr<CGroupTab> m_pGroupTab;
+  std::unique_ptr<CSuperButton> m_pSuperButton;  // the button where the strips meet
+  CIdeLink* m_pLink = nullptr;                   // null while not installed
+  tabsettings::KnownValues m_knownSettings;      // what the strips' options hold in the registry
 
  private:
   friend class CMDIViewHook;

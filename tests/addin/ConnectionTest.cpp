@@ -57,7 +57,7 @@ TEST_F(AddInTest, ConnectsAndStartsTracking) {
   EXPECT_EQ(hook.m_hWnd, host_.MDIClient());
   EXPECT_EQ(link().GetRecordCount(), 2u);
   // The first connection selects the IDE's active window; activation is then followed.
-  CGroupTab* groups = hook.m_pGroupTab;
+  CGroupTab* groups = hook.m_pGroupTab.get();
   ASSERT_TRUE(groups);
   EXPECT_EQ(groups->GetFileStrip("*.H")->GetCurrentWindow(), b->m_hWnd);
   EXPECT_TRUE(::IsWindowVisible(groups->GetFileStrip("*.H")->m_hWnd));

@@ -140,7 +140,7 @@ TEST_F(IdeLinkTest, SetsTheCurrentDirectory) {
 }
 
 TEST_F(IdeLinkTest, SyncSelectsTheActiveWindowsTab) {
-  CGroupTab* groups = TheMDIClientHook().m_pGroupTab;
+  CGroupTab* groups = TheMDIClientHook().m_pGroupTab.get();
   ASSERT_TRUE(groups);
   host_.Activate(a);
   groups->Select(link().FindRecord(b->m_hWnd));  // the strips looking elsewhere

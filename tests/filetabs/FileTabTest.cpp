@@ -137,7 +137,7 @@ TEST_F(FileTab, AllStripsShareOneSetOfMenuImages) {
   ASSERT_FALSE(first.empty());
   for (CIdeTabStrip* s :
        {static_cast<CIdeTabStrip*>(h.Strip("*.CPP")), static_cast<CIdeTabStrip*>(h.Strip("*.H")),
-        static_cast<CIdeTabStrip*>(h.placeholder.get())})
+        static_cast<CIdeTabStrip*>(h.placeholder)})
     EXPECT_EQ(MenuImages(*s), first);
 }
 
@@ -147,7 +147,7 @@ TEST_F(FileTab, NewLooksAndASecondStartKeepTheOneSetOfMenuImages) {
   Harness h;
   h.Open("a.cpp");
   for (CIdeTabStrip* s :
-       {static_cast<CIdeTabStrip*>(h.Strip("*.CPP")), static_cast<CIdeTabStrip*>(h.groups.get())}) {
+       {static_cast<CIdeTabStrip*>(h.Strip("*.CPP")), static_cast<CIdeTabStrip*>(h.groups)}) {
     const std::map<UINT, HBITMAP> first = MenuImages(*s);
     const HWND hwnd = s->GetSafeHwnd();
     ASSERT_FALSE(first.empty());
@@ -261,8 +261,7 @@ TEST_F(FileTip, TheTimerRunsOnlyWhileTheMouseIsOnTheStrip) {
   auto runs = [](CFolderTabCtrl& s) { return ::KillTimer(s.GetSafeHwnd(), CTabHoverTip::kTimerId) != FALSE; };
   EXPECT_FALSE(runs(*strip));
   EXPECT_FALSE(runs(*h.groups));
-  for (CFolderTabCtrl* s :
-       {static_cast<CFolderTabCtrl*>(strip), static_cast<CFolderTabCtrl*>(h.groups.get())}) {
+  for (CFolderTabCtrl* s : {static_cast<CFolderTabCtrl*>(strip), static_cast<CFolderTabCtrl*>(h.groups)}) {
     HoverTab(*s, 0);
     s->SendMessage(WM_MOUSELEAVE);
     EXPECT_FALSE(runs(*s));
@@ -355,7 +354,7 @@ TEST_F(FileTip, ATipGoesWhenItsTabGoesOrMoves) {
     Records r;
     for (const char* caption : {"a.cpp", "b.cpp", "c.cpp", "d.h", "e.txt"}) r.push_back(h.Open(caption));
     h.Activate(r[0]);
-    CIdeTabStrip* s = c.groupStrip ? static_cast<CIdeTabStrip*>(h.groups.get()) : h.Strip("*.CPP");
+    CIdeTabStrip* s = c.groupStrip ? static_cast<CIdeTabStrip*>(h.groups) : h.Strip("*.CPP");
     s->SetTipInfo(c.groupStrip ? TIP_FILE_EXT : TIP_WINDOW_NAME);
     HoverTab(*s, c.hovered);
     Tick(*s, 6);

@@ -27,12 +27,12 @@ Harness::Harness(int left, int top, BOOL fileAtTop) {
   ::ShowWindow(frame, SW_SHOWNOACTIVATE);
   hook.m_pLink = &link;
   hook.Look(StripKind::File).flipped = fileAtTop;
-  placeholder = std::make_unique<CFileTab>(&hook);
-  hook.m_pFileTab = placeholder.get();
+  hook.m_pFileTab = std::make_unique<CFileTab>(&hook);
+  placeholder = hook.m_pFileTab.get();
   placeholder->Create(WS_CHILD, RECT{0, 0, kMdiWidth - 16, 16}, frame, 0, STRIP_SCROLLBUTTONS, FALSE,
                       hook.Look(StripKind::File).flipped);
-  groups = std::make_unique<CGroupTab>(&hook);
-  hook.m_pGroupTab = groups.get();
+  hook.m_pGroupTab = std::make_unique<CGroupTab>(&hook);
+  groups = hook.m_pGroupTab.get();
   groups->Create(WS_CHILD, RECT{0, 0, 16, kMdiHeight - 16}, frame, 0, STRIP_SCROLLBUTTONS, TRUE,
                  hook.Look(StripKind::Group).flipped);
   placeholder->Initialize();
@@ -48,11 +48,11 @@ Harness::~Harness() {
   }
   groups->Terminate();
   placeholder->Terminate();
-  hook.m_pGroupTab = nullptr;
-  hook.m_pFileTab = nullptr;
   hook.m_pLink = nullptr;
-  groups.reset();
-  placeholder.reset();
+  groups = nullptr;
+  placeholder = nullptr;
+  hook.m_pGroupTab.reset();
+  hook.m_pFileTab.reset();
   ::DestroyWindow(frame);
 }
 

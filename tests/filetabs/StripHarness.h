@@ -52,8 +52,8 @@ class Harness {
   HWND frame = nullptr;
   CIdeLink link;
   CMDIClientHook hook;
-  std::unique_ptr<CFileTab> placeholder;
-  std::unique_ptr<CGroupTab> groups;
+  CFileTab* placeholder = nullptr;  // both owned by the hook
+  CGroupTab* groups = nullptr;
 
  private:
   std::vector<HWND> windows_;

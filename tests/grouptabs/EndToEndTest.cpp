@@ -31,7 +31,7 @@ class Tabs : public addintest::AddInTest {
     ASSERT_NE(groups(), nullptr);
   }
   CMDIClientHook& hook() { return TheMDIClientHook(); }
-  CGroupTab* groups() { return hook().m_pGroupTab; }
+  CGroupTab* groups() { return hook().m_pGroupTab.get(); }
   CFileTab* strip(const std::string& key) { return groups()->GetFileStrip(key); }
   static Texts TextsOf(const CFolderTabCtrl& s) {
     Texts t;

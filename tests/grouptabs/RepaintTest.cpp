@@ -38,12 +38,12 @@ class Repaint : public addintest::AddInTest {
     for (const char* name : {"main.cpp", "view.cpp", "doc.cpp", "app.cpp", "main.h", "view.h"})
       windows.push_back(Open(name));
   }
-  CGroupTab* groups() { return TheMDIClientHook().m_pGroupTab; }
+  CGroupTab* groups() { return TheMDIClientHook().m_pGroupTab.get(); }
   CFileTab* strip(const std::string& key) { return groups()->GetFileStrip(key); }
   std::vector<CFolderTabCtrl*> ShownStrips() {
     std::vector<CFolderTabCtrl*> shown{groups()};
     for (const auto& [key, s] : groups()->GetGroups())
-      if (s->IsWindowVisible()) shown.push_back(s);
+      if (s->IsWindowVisible()) shown.push_back(s.get());
     return shown;
   }
   // The strip's update region with its buttons' regions, in its client coordinates.

@@ -113,7 +113,7 @@ class LiveLook : public LookTest {
   }
   std::vector<const CFolderTabCtrl*> AllStrips() {
     std::vector<const CFolderTabCtrl*> strips{Groups(), Placeholder()};
-    for (const auto& [key, strip] : Groups()->GetGroups()) strips.push_back(strip);
+    for (const auto& [key, strip] : Groups()->GetGroups()) strips.push_back(strip.get());
     return strips;
   }
   std::vector<StripState> States() {
@@ -137,7 +137,7 @@ class LiveLook : public LookTest {
   void ExpectPlaces() {
     const CFileTab* shown = nullptr;
     for (const auto& [key, strip] : Groups()->GetGroups())
-      if (strip->IsWindowVisible()) shown = strip;
+      if (strip->IsWindowVisible()) shown = strip.get();
     ASSERT_NE(shown, nullptr);
     const RECT mdi = ScreenRect(host_.MDIClient());
     const RECT file = ScreenRect(shown->GetSafeHwnd());

@@ -77,13 +77,13 @@ CMDIClientHook& MenuTest::Hook() const {
   return TheMDIClientHook();
 }
 CGroupTab* MenuTest::Groups() const {
-  return Hook().m_pGroupTab;
+  return Hook().m_pGroupTab.get();
 }
 CFileTab* MenuTest::Strip(const std::string& key) const {
   return Groups() ? Groups()->GetFileStrip(key) : nullptr;
 }
 CFileTab* MenuTest::Placeholder() const {
-  return Hook().m_pFileTab;
+  return Hook().m_pFileTab.get();
 }
 
 int MenuTest::TabOf(HWND hwnd) const {

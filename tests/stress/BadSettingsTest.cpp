@@ -113,7 +113,7 @@ std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t co
 // Writes both keys back as the user's next option command does: each strip's current tab
 // order chosen again from its menu.
 void WriteBack(Session& s) {
-  CGroupTab* groups = TheMDIClientHook().m_pGroupTab;
+  CGroupTab* groups = TheMDIClientHook().m_pGroupTab.get();
   if (!groups) return;
   if (CFileTab* strip = ShownFileStrip(groups))
     s.MenuCommand(strip, strip->GetCurTab(), ID_ORDER_ORIGINAL + strip->GetTabOrder());
@@ -229,7 +229,7 @@ TEST(BadSettings, KeysNotWritable) {
     ASSERT_TRUE(s.Connect(false));
     for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
     EXPECT_EQ("", CheckStrips(s.Host()));
-    CGroupTab* groups = TheMDIClientHook().m_pGroupTab;
+    CGroupTab* groups = TheMDIClientHook().m_pGroupTab.get();
     ASSERT_NE(nullptr, groups);
     CFileTab* strip = ShownFileStrip(groups);
     ASSERT_NE(nullptr, strip);

@@ -140,7 +140,7 @@ bool RandomSession::Step() {
   host::CIdeHost& host = session_.Host();
   const std::vector<host::CIdeWindow*> windows = host.Windows();
   host::CIdeWindow* active = host.ActiveWindow();
-  CGroupTab* groups = TheMDIClientHook().m_pGroupTab;
+  CGroupTab* groups = TheMDIClientHook().m_pGroupTab.get();
   CFileTab* shown = groups ? ShownFileStrip(groups) : nullptr;
   switch (draw(rng)) {
     case OPEN:

@@ -532,13 +532,13 @@ std::string Session::ReplayScript(const std::string& header) const {
 
 CFileTab* ShownFileStrip(CGroupTab* groups) {
   for (const auto& [key, strip] : groups->GetGroups())
-    if (strip && strip->IsWindowVisible()) return strip;
+    if (strip && strip->IsWindowVisible()) return strip.get();
   return nullptr;
 }
 
 std::string CheckStrips(host::CIdeHost& host) {
   CMDIClientHook& hook = TheMDIClientHook();
-  CGroupTab* groups = hook.m_pGroupTab;
+  CGroupTab* groups = hook.m_pGroupTab.get();
   if (!groups) return "no group strip";
   std::ostringstream why;
 
@@ -586,7 +586,7 @@ std::string CheckStrips(host::CIdeHost& host) {
     if (!strip->IsWindowVisible()) why << "a tip shows for hidden " << what << "; ";
   };
   checkTip("the group strip", groups);
-  for (const auto& [key, strip] : map) checkTip(("the strip of " + key).c_str(), strip);
+  for (const auto& [key, strip] : map) checkTip(("the strip of " + key).c_str(), strip.get());
   if (hook.GetViewHookCount() != windows.size())
     why << hook.GetViewHookCount() << " window records for " << windows.size() << " windows; ";
 
@@ -618,7 +618,7 @@ std::string CheckStrips(host::CIdeHost& host) {
 }
 
 CGroupTab* Groups() {
-  return TheMDIClientHook().m_pGroupTab;
+  return TheMDIClientHook().m_pGroupTab.get();
 }
 
 CFileTab* Shown() {

@@ -406,7 +406,7 @@ TEST_F(TrackingTest, StartupLooksUpEveryWindowWithCallsInProportion) {
   EXPECT_TRUE(link.ProbeIdle());
 
   EXPECT_EQ(RecordOrder(), zOrder);
-  CGroupTab* groups = hook().m_pGroupTab;
+  CGroupTab* groups = hook().m_pGroupTab.get();
   ASSERT_TRUE(groups);
   std::map<std::string, std::vector<HWND>> byGroup;
   for (HWND w : zOrder) byGroup[groups->GetWindowGroup(w)].push_back(w);
