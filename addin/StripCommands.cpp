@@ -11,7 +11,7 @@ namespace addincmd {
 namespace {
 
 CGroupTab* Groups() {
-  return TheMDIClientHook().m_pGroupTab;
+  return TheMDIClientHook().m_pGroupTab.get();
 }
 
 // The file strip of the group the group strip shows as current.
