@@ -51,31 +51,6 @@ std::string Centre(const DumpButton& b) {
   return std::to_string(b.x + b.cx / 2) + " " + std::to_string(b.y + b.cy / 2);
 }
 
-// The user's DPI for the programs started while it lives; the old value comes back after.
-class LogPixels {
- public:
-  explicit LogPixels(DWORD dpi) {
-    ::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
-                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key_.put(), nullptr);
-    DWORD size = sizeof(old_);
-    had_ = ::RegQueryValueExA(key_.get(), "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_),
-                              &size) == ERROR_SUCCESS;
-    ::RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
-  }
-  ~LogPixels() {
-    if (had_)
-      ::RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
-                       sizeof(old_));
-    else
-      ::RegDeleteValueA(key_.get(), "LogPixels");
-  }
-
- private:
-  kit::unique_hkey key_;
-  DWORD old_ = 0;
-  bool had_ = false;
-};
-
 class HarnessStripView : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -163,7 +138,7 @@ TEST_F(HarnessStripView, At144DpiTheStripsTabsAndButtonsAreOneAndAHalfTimesTheir
   const std::string script = OpenMany(12);
   Run("dpi96", script + "dump dpi96.txt\n");
   {
-    LogPixels dpi(144);
+    testing_support::LogPixels dpi(144);
     Run("dpi144", script + "dump dpi144.txt\n");
   }
   const Dump at96 = DumpFile("dpi96.txt"), at144 = DumpFile("dpi144.txt");

@@ -217,4 +217,21 @@ const DumpWindow* FindTabList(const Dump& dump, const std::string& name) {
   return nullptr;
 }
 
+LogPixels::LogPixels(DWORD dpi) {
+  ::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key_.put(), nullptr);
+  DWORD size = sizeof(old_);
+  had_ = ::RegQueryValueExA(key_.get(), "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_),
+                            &size) == ERROR_SUCCESS;
+  ::RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
+}
+
+LogPixels::~LogPixels() {
+  if (had_)
+    ::RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                     sizeof(old_));
+  else
+    ::RegDeleteValueA(key_.get(), "LogPixels");
+}
+
 }  // namespace testing_support

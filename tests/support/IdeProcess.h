@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Handles.h"
 #include "support/Sandbox.h"
 
 namespace testing_support {
@@ -24,6 +25,22 @@ DWORD RunProcess(std::string commandLine, const std::string& dir, DWORD timeoutM
 DWORD RunProcessTree(std::string commandLine, const std::string& dir, DWORD timeoutMs = 90000);
 // The same for a command line or folder outside the ANSI code page.
 DWORD RunProcessTree(std::wstring commandLine, const std::wstring& dir, DWORD timeoutMs = 90000);
+
+// The user's DPI for the programs started while it lives; the old value comes back after.
+// It is shared by every program of the prefix: only desktop tests, which run one at a time,
+// may set it.
+class LogPixels {
+ public:
+  explicit LogPixels(DWORD dpi);
+  ~LogPixels();
+  LogPixels(const LogPixels&) = delete;
+  LogPixels& operator=(const LogPixels&) = delete;
+
+ private:
+  kit::unique_hkey key_;
+  DWORD old_ = 0;
+  bool had_ = false;
+};
 
 class IdeInstall {
  public:
