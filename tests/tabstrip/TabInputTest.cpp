@@ -22,10 +22,14 @@ using Names = std::vector<std::string>;
 class MiddleStrip : public CFolderTabCtrl {
  public:
   ~MiddleStrip() override { DestroyWindow(); }
-  std::vector<int> closed;
+  std::vector<int> closed, menus;
 
  protected:
   void OnTabMiddleClick(int index) override { closed.push_back(index); }
+  BOOL OnTabMenu(int index, int, int) override {
+    menus.push_back(index);
+    return TRUE;
+  }
 };
 
 class TabInput : public ::testing::Test {
@@ -107,6 +111,33 @@ TEST_F(TabInput, AVerticalStripTakesTheWheelButNotTheTilt) {
   EXPECT_EQ(strip.GetFirstVisible(), 1);
   Wheel(WHEEL_DELTA, true);
   EXPECT_EQ(strip.GetFirstVisible(), 1);
+}
+
+// Scrolled on, a tab lies under the arrows and the list square: no point of the square may
+// reach it, by a hit test, a middle click or a right click. The next tab on view still can.
+TEST_F(TabInput, NothingOnTheListSquareReachesTheTabScrolledUnderIt) {
+  MiddleStrip middle;
+  ASSERT_TRUE(MakeStrip(middle, host, 300, FALSE, FALSE));
+  for (int i = 0; i < 30; ++i) middle.InsertTab("tab" + std::to_string(i) + ".cpp");
+  for (int i = 0; i < 3; ++i) middle.ScrollForward();
+  RECT square{};
+  ASSERT_TRUE(middle.GetListButtonRect(&square));
+  RECT hidden{};
+  middle.GetTabRect(&hidden, middle.GetFirstVisible() - 1);
+  ASSERT_GT(hidden.right, square.left) << "no tab lies under the square";
+  const int y = (square.top + square.bottom) / 2;
+  for (int x = square.left; x < square.right; ++x) {
+    EXPECT_EQ(middle.TabFromPoint(x, y), -1) << x;
+    middle.SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(x, y));
+    middle.SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(x, y));
+    middle.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+    middle.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+  EXPECT_EQ(middle.closed, std::vector<int>{});
+  EXPECT_EQ(middle.menus, std::vector<int>{});
+  RECT shown{};
+  middle.GetTabRect(&shown, middle.GetFirstVisible());
+  EXPECT_EQ(middle.TabFromPoint((shown.left + shown.right) / 2, y), middle.GetFirstVisible());
 }
 
 TEST_F(TabInput, AMiddleClickIsADownAndAnUpOnTheSameTab) {
