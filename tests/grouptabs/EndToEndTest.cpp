@@ -266,6 +266,30 @@ TEST_F(Tabs, StripsFollowTheActiveWindowAgainAtTheFirstEventOnceCallsWork) {
   }
 }
 
+// A middle click closes through the IDE's own question whatever the strip's action on
+// closing: it neither writes nor drops an edit by itself.
+TEST_F(Tabs, AMiddleClickAsksTheIdesQuestionWhateverTheActionOnClosing) {
+  ConnectAddIn();
+  for (int action : {SCM_SAVE, SCM_NOSAVE, SCM_PROMPT}) {
+    SCOPED_TRACE(action);
+    host::CIdeWindow* w = Open("edited.cpp", "");
+    TypeInto(w, "edit");
+    const std::string path = w->Document()->Path();
+    CFileTab* cpp = strip("*.CPP");
+    cpp->SetSaveChanges(action);
+    RECT r{};
+    ASSERT_TRUE(cpp->GetTabRect(&r, cpp->FindTab(w->m_hWnd)));
+    const LPARAM middle = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    testing_support::ModalAnswer asked("Cancel");
+    cpp->SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, middle);
+    cpp->SendMessage(WM_MBUTTONUP, 0, middle);
+    EXPECT_TRUE(asked.answered()) << "no question";
+    EXPECT_EQ(hosttest::ReadFile(path), "");
+    EXPECT_EQ(host_.Windows().size(), 1u);
+    host_.CloseAllWindows(2);
+  }
+}
+
 // In alphabetic order the current tab stays on the active window's tab whatever moves.
 TEST_F(Tabs, AlphabeticFilesKeepTheActiveWindowsTabCurrent) {
   ConnectAddIn();
