@@ -2,6 +2,7 @@
 // the IDE's own activation, closing and saving drive them, and tab clicks drive the IDE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -288,6 +289,23 @@ TEST_F(Tabs, AMiddleClickAsksTheIdesQuestionWhateverTheActionOnClosing) {
     EXPECT_EQ(host_.Windows().size(), 1u);
     host_.CloseAllWindows(2);
   }
+}
+
+// The IDE's first window is looked for like any other: a window without a document, whose
+// object only the search over the IDE's windows finds, is activated by a click on its group.
+TEST_F(Tabs, AClickActivatesTheIdesFirstWindowThoughItHasNoDocument) {
+  ConnectAddIn();
+  host::CIdeWindow* view = host_.OpenView("App.rc - IDD_ABOUT (Dialog)");
+  ASSERT_NE(view, nullptr);
+  host::CIdeWindow* text = Open("main.cpp");
+  host_.Activate(text);
+  ASSERT_EQ(host_.Windows().front(), view);
+  const Texts keys = TextsOf(*groups());
+  const auto rc = std::find(keys.begin(), keys.end(), "*.RC");
+  ASSERT_NE(rc, keys.end());
+  Click(*groups(), static_cast<int>(rc - keys.begin()));
+  EXPECT_EQ(Active(), view->m_hWnd);
+  ExpectTheActiveWindowsStripAlone();
 }
 
 // In alphabetic order the current tab stays on the active window's tab whatever moves.
