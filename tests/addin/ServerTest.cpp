@@ -190,6 +190,19 @@ TEST_F(ServerTest, ObjectAnswersItsFaces) {
   EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, unknownName, 1, 0, &id), DISP_E_UNKNOWNNAME);
   // Without the IDE's main frame there is no application object: no dialog.
   EXPECT_EQ(tsy->TSYCommand(), E_FAIL);
+
+  // One type description, the module's own; any other index has none.
+  UINT count = 0;
+  ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  ASSERT_EQ(count, 1u);
+  kit::ComPtr<ITypeInfo> info;
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, info.put()), S_OK);
+  EXPECT_TRUE(info);
+  for (UINT index : {1u, 2u, 0xFFFFFFFFu}) {
+    ITypeInfo* other = reinterpret_cast<ITypeInfo*>(1);
+    EXPECT_EQ(dispatch->GetTypeInfo(index, 0, &other), DISP_E_BADINDEX) << index;
+    EXPECT_EQ(other, nullptr) << index;
+  }
 }
 
 }  // namespace
