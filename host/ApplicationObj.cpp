@@ -37,7 +37,7 @@ void* CApplicationObj::QueryExtra(REFIID iid) {
 STDMETHODIMP CApplicationObj::get_Visible(VARIANT_BOOL* visible) {
   if (!visible) return E_POINTER;
   *visible = VARIANT_FALSE;
-  if (CallFails("IApplication", "Visible")) return E_FAIL;
+  if (CallFails("IApplication", "Visible")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   *visible = ::IsWindowVisible(host->MainFrame()) ? VARIANT_TRUE : VARIANT_FALSE;
@@ -45,7 +45,7 @@ STDMETHODIMP CApplicationObj::get_Visible(VARIANT_BOOL* visible) {
 }
 
 STDMETHODIMP CApplicationObj::put_Visible(VARIANT_BOOL visible) {
-  if (CallFails("IApplication", "Visible")) return E_FAIL;
+  if (CallFails("IApplication", "Visible")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   ::ShowWindow(host->MainFrame(), visible ? SW_SHOW : SW_HIDE);
@@ -55,21 +55,21 @@ STDMETHODIMP CApplicationObj::put_Visible(VARIANT_BOOL visible) {
 STDMETHODIMP CApplicationObj::get_Documents(IDispatch** documents) {
   if (!documents) return E_POINTER;
   *documents = nullptr;
-  if (CallFails("IApplication", "Documents") || !Host()) return E_FAIL;
+  if (CallFails("IApplication", "Documents") || !Host()) return InjectedFailure();
   return ReturnObject(kit::ComPtr<IDispatch>(new CDocumentsObj()), documents);
 }
 
 STDMETHODIMP CApplicationObj::get_Windows(IDispatch** windows) {
   if (!windows) return E_POINTER;
   *windows = nullptr;
-  if (CallFails("IApplication", "Windows") || !Host()) return E_FAIL;
+  if (CallFails("IApplication", "Windows") || !Host()) return InjectedFailure();
   return ReturnObject(kit::ComPtr<IDispatch>(new CWindowsObj()), windows);
 }
 
 STDMETHODIMP CApplicationObj::get_ActiveWindow(IDispatch** window) {
   if (!window) return E_POINTER;
   *window = nullptr;
-  if (CallFails("IApplication", "ActiveWindow")) return E_FAIL;
+  if (CallFails("IApplication", "ActiveWindow")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   CIdeWindow* w = host->ActiveWindow();
@@ -79,7 +79,7 @@ STDMETHODIMP CApplicationObj::get_ActiveWindow(IDispatch** window) {
 STDMETHODIMP CApplicationObj::get_ActiveDocument(IDispatch** document) {
   if (!document) return E_POINTER;
   *document = nullptr;
-  if (CallFails("IApplication", "ActiveDocument")) return E_FAIL;
+  if (CallFails("IApplication", "ActiveDocument")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   CIdeWindow* w = host->ActiveWindow();
@@ -89,7 +89,7 @@ STDMETHODIMP CApplicationObj::get_ActiveDocument(IDispatch** document) {
 STDMETHODIMP CApplicationObj::get_CurrentDirectory(BSTR* directory) {
   if (!directory) return E_POINTER;
   *directory = nullptr;
-  if (CallFails("IApplication", "CurrentDirectory")) return E_FAIL;
+  if (CallFails("IApplication", "CurrentDirectory")) return InjectedFailure();
   wchar_t buffer[MAX_PATH * 2] = {};
   if (!::GetCurrentDirectoryW(MAX_PATH * 2, buffer)) return E_FAIL;
   *directory = ::SysAllocString(buffer);
@@ -97,7 +97,7 @@ STDMETHODIMP CApplicationObj::get_CurrentDirectory(BSTR* directory) {
 }
 
 STDMETHODIMP CApplicationObj::put_CurrentDirectory(BSTR directory) {
-  if (CallFails("IApplication", "CurrentDirectory")) return E_FAIL;
+  if (CallFails("IApplication", "CurrentDirectory")) return InjectedFailure();
   if (!directory || !*directory) return E_INVALIDARG;
   return ::SetCurrentDirectoryW(directory) ? S_OK : E_INVALIDARG;
 }
@@ -105,14 +105,14 @@ STDMETHODIMP CApplicationObj::put_CurrentDirectory(BSTR directory) {
 STDMETHODIMP CApplicationObj::get_Debugger(IDispatch** debugger) {
   if (!debugger) return E_POINTER;
   *debugger = nullptr;
-  if (CallFails("IApplication", "Debugger")) return E_FAIL;
+  if (CallFails("IApplication", "Debugger")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host || !host->DebuggerObject()) return E_FAIL;
   return ReturnObject(kit::ComPtr<IDispatch>(host->DebuggerObject()), debugger);
 }
 
 STDMETHODIMP CApplicationObj::Quit() {
-  if (CallFails("IApplication", "Quit")) return E_FAIL;
+  if (CallFails("IApplication", "Quit")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   ::PostMessageA(host->MainFrame(), WM_CLOSE, 0, 0);
@@ -120,7 +120,7 @@ STDMETHODIMP CApplicationObj::Quit() {
 }
 
 STDMETHODIMP CApplicationObj::EnableModeless(VARIANT_BOOL enable) {
-  if (CallFails("IApplication", "EnableModeless")) return E_FAIL;
+  if (CallFails("IApplication", "EnableModeless")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   host->EnableModeless(enable != VARIANT_FALSE);
@@ -129,7 +129,7 @@ STDMETHODIMP CApplicationObj::EnableModeless(VARIANT_BOOL enable) {
 
 STDMETHODIMP CApplicationObj::SetAddInInfo(LONG_PTR hInstance, IDispatch* cmdDispatch, LONG bitmapNormal,
                                            LONG bitmapLarge, LONG cookie) {
-  if (CallFails("IApplication", "SetAddInInfo")) return E_FAIL;
+  if (CallFails("IApplication", "SetAddInInfo")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   return host->AddIns().SetAddInInfo(reinterpret_cast<HINSTANCE>(hInstance), cmdDispatch, bitmapNormal,
@@ -139,7 +139,7 @@ STDMETHODIMP CApplicationObj::SetAddInInfo(LONG_PTR hInstance, IDispatch* cmdDis
 STDMETHODIMP CApplicationObj::AddCommand(BSTR cmdString, BSTR methodName, LONG imageOffset, LONG cookie,
                                          VARIANT_BOOL* result) {
   if (result) *result = VARIANT_FALSE;
-  if (CallFails("IApplication", "AddCommand")) return E_FAIL;
+  if (CallFails("IApplication", "AddCommand")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   HRESULT hr =
@@ -149,14 +149,14 @@ STDMETHODIMP CApplicationObj::AddCommand(BSTR cmdString, BSTR methodName, LONG i
 }
 
 STDMETHODIMP CApplicationObj::AddCommandBarButton(LONG type, BSTR commandName, LONG cookie) {
-  if (CallFails("IApplication", "AddCommandBarButton")) return E_FAIL;
+  if (CallFails("IApplication", "AddCommandBarButton")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   return host->AddIns().AddCommandBarButton(type, kit::FromBstr(commandName), cookie);
 }
 
 STDMETHODIMP CApplicationObj::AddKeyBinding(BSTR keystroke, BSTR commandName, BSTR editor) {
-  if (CallFails("IApplication", "AddKeyBinding")) return E_FAIL;
+  if (CallFails("IApplication", "AddKeyBinding")) return InjectedFailure();
   CIdeHost* host = Host();
   if (!host) return E_FAIL;
   return host->KeyBindings().Add(kit::FromBstr(keystroke), kit::FromBstr(commandName), kit::FromBstr(editor));
@@ -180,7 +180,7 @@ STDMETHODIMP CApplicationObj::EnumConnectionPoints(IEnumConnectionPoints** e) {
 STDMETHODIMP CApplicationObj::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
   if (!cp) return E_POINTER;
   *cp = nullptr;
-  if (CallFails("IConnectionPointContainer", "FindConnectionPoint")) return E_FAIL;
+  if (CallFails("IConnectionPointContainer", "FindConnectionPoint")) return InjectedFailure();
   if (iid != IID_IApplicationEvents || !events_) return CONNECT_E_NOCONNECTION;
   *cp = events_.get();
   (*cp)->AddRef();

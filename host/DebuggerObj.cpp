@@ -25,7 +25,7 @@ void* CDebuggerObj::QueryExtra(REFIID iid) {
 STDMETHODIMP CDebuggerObj::get_State(LONG* state) {
   if (!state) return E_POINTER;
   *state = 0;
-  return CallFails("IDebugger", "State") ? E_FAIL : S_OK;
+  return CallFails("IDebugger", "State") ? InjectedFailure() : S_OK;
 }
 
 STDMETHODIMP CDebuggerObj::get_Application(IDispatch** application) {
@@ -44,7 +44,7 @@ STDMETHODIMP CDebuggerObj::EnumConnectionPoints(IEnumConnectionPoints** e) {
 STDMETHODIMP CDebuggerObj::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
   if (!cp) return E_POINTER;
   *cp = nullptr;
-  if (CallFails("IConnectionPointContainer", "FindConnectionPoint")) return E_FAIL;
+  if (CallFails("IConnectionPointContainer", "FindConnectionPoint")) return InjectedFailure();
   if (iid != IID_IDebuggerEvents || !events_) return CONNECT_E_NOCONNECTION;
   *cp = events_.get();
   (*cp)->AddRef();

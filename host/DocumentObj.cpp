@@ -18,7 +18,7 @@ CIdeDocument* CDocumentObj::Document() const {
 STDMETHODIMP CDocumentObj::get_Name(BSTR* name) {
   if (!name) return E_POINTER;
   *name = nullptr;
-  if (CallFails("IGenericDocument", "Name")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Name")) return InjectedFailure();
   CIdeDocument* doc = Document();
   return doc ? ReturnString(doc->Name(), name) : E_FAIL;
 }
@@ -26,7 +26,7 @@ STDMETHODIMP CDocumentObj::get_Name(BSTR* name) {
 STDMETHODIMP CDocumentObj::get_FullName(BSTR* fullName) {
   if (!fullName) return E_POINTER;
   *fullName = nullptr;
-  if (CallFails("IGenericDocument", "FullName")) return E_FAIL;
+  if (CallFails("IGenericDocument", "FullName")) return InjectedFailure();
   CIdeDocument* doc = Document();
   return doc ? ReturnString(doc->Path(), fullName) : E_FAIL;
 }
@@ -34,7 +34,7 @@ STDMETHODIMP CDocumentObj::get_FullName(BSTR* fullName) {
 STDMETHODIMP CDocumentObj::get_ReadOnly(VARIANT_BOOL* readOnly) {
   if (!readOnly) return E_POINTER;
   *readOnly = VARIANT_FALSE;
-  if (CallFails("IGenericDocument", "ReadOnly")) return E_FAIL;
+  if (CallFails("IGenericDocument", "ReadOnly")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   *readOnly = doc->IsReadOnly() ? VARIANT_TRUE : VARIANT_FALSE;
@@ -42,7 +42,7 @@ STDMETHODIMP CDocumentObj::get_ReadOnly(VARIANT_BOOL* readOnly) {
 }
 
 STDMETHODIMP CDocumentObj::put_ReadOnly(VARIANT_BOOL readOnly) {
-  if (CallFails("IGenericDocument", "ReadOnly")) return E_FAIL;
+  if (CallFails("IGenericDocument", "ReadOnly")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   return doc->SetReadOnly(readOnly != VARIANT_FALSE) ? S_OK : E_FAIL;
@@ -51,7 +51,7 @@ STDMETHODIMP CDocumentObj::put_ReadOnly(VARIANT_BOOL readOnly) {
 STDMETHODIMP CDocumentObj::get_Saved(VARIANT_BOOL* saved) {
   if (!saved) return E_POINTER;
   *saved = VARIANT_FALSE;
-  if (CallFails("IGenericDocument", "Saved")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Saved")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   *saved = doc->IsModified() ? VARIANT_FALSE : VARIANT_TRUE;
@@ -59,7 +59,7 @@ STDMETHODIMP CDocumentObj::get_Saved(VARIANT_BOOL* saved) {
 }
 
 STDMETHODIMP CDocumentObj::Save(VARIANT name, VARIANT) {
-  if (CallFails("IGenericDocument", "Save")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Save")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   std::string path;
@@ -71,7 +71,7 @@ STDMETHODIMP CDocumentObj::Save(VARIANT name, VARIANT) {
 }
 
 STDMETHODIMP CDocumentObj::Close(VARIANT saveChanges) {
-  if (CallFails("IGenericDocument", "Close")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Close")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   CIdeHost::Current()->CloseDocument(doc, VariantToLong(saveChanges, 3));
@@ -81,7 +81,7 @@ STDMETHODIMP CDocumentObj::Close(VARIANT saveChanges) {
 STDMETHODIMP CDocumentObj::get_Windows(IDispatch** windows) {
   if (!windows) return E_POINTER;
   *windows = nullptr;
-  if (CallFails("IGenericDocument", "Windows")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Windows")) return InjectedFailure();
   if (!Document()) return E_FAIL;
   return ReturnObject(kit::ComPtr<IDispatch>(new CWindowsObj(id_)), windows);
 }
@@ -89,7 +89,7 @@ STDMETHODIMP CDocumentObj::get_Windows(IDispatch** windows) {
 STDMETHODIMP CDocumentObj::get_Active(VARIANT_BOOL* active) {
   if (!active) return E_POINTER;
   *active = VARIANT_FALSE;
-  if (CallFails("IGenericDocument", "Active")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Active")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   CIdeWindow* w = CIdeHost::Current()->ActiveWindow();
@@ -98,7 +98,7 @@ STDMETHODIMP CDocumentObj::get_Active(VARIANT_BOOL* active) {
 }
 
 STDMETHODIMP CDocumentObj::put_Active(VARIANT_BOOL active) {
-  if (CallFails("IGenericDocument", "Active")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Active")) return InjectedFailure();
   CIdeDocument* doc = Document();
   if (!doc) return E_FAIL;
   CIdeHost* host = CIdeHost::Current();
@@ -110,7 +110,7 @@ STDMETHODIMP CDocumentObj::put_Active(VARIANT_BOOL active) {
 STDMETHODIMP CDocumentObj::get_Type(BSTR* type) {
   if (!type) return E_POINTER;
   *type = nullptr;
-  if (CallFails("IGenericDocument", "Type")) return E_FAIL;
+  if (CallFails("IGenericDocument", "Type")) return InjectedFailure();
   return Document() ? ReturnString("Text", type) : E_FAIL;
 }
 

@@ -15,7 +15,7 @@ namespace host {
 STDMETHODIMP CDocumentsObj::get_Count(LONG* count) {
   if (!count) return E_POINTER;
   *count = 0;
-  if (CallFails("IDocuments", "Count")) return E_FAIL;
+  if (CallFails("IDocuments", "Count")) return InjectedFailure();
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   *count = static_cast<LONG>(host->Documents().size());
@@ -25,7 +25,7 @@ STDMETHODIMP CDocumentsObj::get_Count(LONG* count) {
 STDMETHODIMP CDocumentsObj::Item(VARIANT index, IDispatch** item) {
   if (!item) return E_POINTER;
   *item = nullptr;
-  if (CallFails("IDocuments", "Item")) return E_FAIL;
+  if (CallFails("IDocuments", "Item")) return InjectedFailure();
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   if (index.vt == VT_BSTR) {
@@ -41,7 +41,7 @@ STDMETHODIMP CDocumentsObj::Item(VARIANT index, IDispatch** item) {
 STDMETHODIMP CDocumentsObj::get__NewEnum(IUnknown** enumerator) {
   if (!enumerator) return E_POINTER;
   *enumerator = nullptr;
-  if (CallFails("IDocuments", "_NewEnum")) return E_FAIL;
+  if (CallFails("IDocuments", "_NewEnum")) return InjectedFailure();
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   std::vector<kit::ComPtr<IDispatch>> objects;
@@ -53,7 +53,7 @@ STDMETHODIMP CDocumentsObj::get__NewEnum(IUnknown** enumerator) {
 }
 
 STDMETHODIMP CDocumentsObj::SaveAll(VARIANT) {
-  if (CallFails("IDocuments", "SaveAll")) return E_FAIL;
+  if (CallFails("IDocuments", "SaveAll")) return InjectedFailure();
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   host->RecordCall("SaveAll");
@@ -63,7 +63,7 @@ STDMETHODIMP CDocumentsObj::SaveAll(VARIANT) {
 STDMETHODIMP CDocumentsObj::Open(BSTR fileName, VARIANT, VARIANT readOnly, IDispatch** document) {
   if (!document) return E_POINTER;
   *document = nullptr;
-  if (CallFails("IDocuments", "Open")) return E_FAIL;
+  if (CallFails("IDocuments", "Open")) return InjectedFailure();
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   CIdeWindow* w = host->OpenFile(kit::FromBstr(fileName));

@@ -464,8 +464,8 @@ void CIdeHost::EnableModeless(BOOL enable) {
   disabledByModeless_.clear();
 }
 
-void CIdeHost::FailCall(const std::string& call, int afterN) {
-  Faults().Fail(call, afterN);
+void CIdeHost::FailCall(const std::string& call, int afterN, HRESULT code) {
+  Faults().Fail(call, afterN, code);
 }
 void CIdeHost::ClearFaults() {
   Faults().Clear();

@@ -134,7 +134,7 @@ class CIdeHost {
   const std::vector<std::string>& Calls() const { return calls_; }
 
   // Fault injection: see CFaultInjector::Fail.
-  void FailCall(const std::string& call, int afterN = 0);
+  void FailCall(const std::string& call, int afterN = 0, HRESULT code = E_FAIL);
   void ClearFaults();
 
   // Events, fired by the windows and documents.

@@ -170,9 +170,13 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
          if (r.NeedArgs(w, 1) && !WriteKeyBindings(r.host_.KeyBindings(), r.Resolve(w[1])))
            r.Log().Error("key-bindings: cannot write " + w[1]);
        }},
-      {"fail", "CALL [AFTER]", "makes an object-model call fail after AFTER successful calls",
+      {"fail", "CALL [AFTER [HRESULT]]",
+       "makes an object-model call fail with HRESULT (E_FAIL) after AFTER successful calls",
        [](CScriptRunner& r, const Words& w) {
-         if (r.NeedArgs(w, 1)) r.host_.FailCall(w[1], w.size() > 2 ? std::atoi(w[2].c_str()) : 0);
+         if (!r.NeedArgs(w, 1)) return;
+         const HRESULT code =
+             w.size() > 3 ? static_cast<HRESULT>(std::strtoul(w[3].c_str(), nullptr, 0)) : E_FAIL;
+         r.host_.FailCall(w[1], w.size() > 2 ? std::atoi(w[2].c_str()) : 0, code);
        }},
       {"quit", "", "ends the host without asking about unsaved changes",
        [](CScriptRunner& r, const Words&) {

@@ -31,7 +31,7 @@ CIdeWindow* CWindowObj::Window() const {
 STDMETHODIMP CWindowObj::get_Caption(BSTR* caption) {
   if (!caption) return E_POINTER;
   *caption = nullptr;
-  if (CallFails("IGenericWindow", "Caption")) return E_FAIL;
+  if (CallFails("IGenericWindow", "Caption")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   // Read from the window itself: the child receives WM_GETTEXT inside this call.
@@ -44,7 +44,7 @@ STDMETHODIMP CWindowObj::get_Caption(BSTR* caption) {
 STDMETHODIMP CWindowObj::get_Type(BSTR* type) {
   if (!type) return E_POINTER;
   *type = nullptr;
-  if (CallFails("IGenericWindow", "Type")) return E_FAIL;
+  if (CallFails("IGenericWindow", "Type")) return InjectedFailure();
   CIdeWindow* w = Window();
   return w ? ReturnString(w->Type(), type) : E_FAIL;
 }
@@ -52,7 +52,7 @@ STDMETHODIMP CWindowObj::get_Type(BSTR* type) {
 STDMETHODIMP CWindowObj::get_Active(VARIANT_BOOL* active) {
   if (!active) return E_POINTER;
   *active = VARIANT_FALSE;
-  if (CallFails("IGenericWindow", "Active")) return E_FAIL;
+  if (CallFails("IGenericWindow", "Active")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   *active = w->IsActive() ? VARIANT_TRUE : VARIANT_FALSE;
@@ -60,7 +60,7 @@ STDMETHODIMP CWindowObj::get_Active(VARIANT_BOOL* active) {
 }
 
 STDMETHODIMP CWindowObj::put_Active(VARIANT_BOOL active) {
-  if (CallFails("IGenericWindow", "Active")) return E_FAIL;
+  if (CallFails("IGenericWindow", "Active")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   if (active != VARIANT_TRUE) return S_OK;
@@ -72,7 +72,7 @@ STDMETHODIMP CWindowObj::put_Active(VARIANT_BOOL active) {
 STDMETHODIMP CWindowObj::get_WindowState(LONG* state) {
   if (!state) return E_POINTER;
   *state = 0;
-  if (CallFails("IGenericWindow", "WindowState")) return E_FAIL;
+  if (CallFails("IGenericWindow", "WindowState")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   *state = w->WindowState();
@@ -80,7 +80,7 @@ STDMETHODIMP CWindowObj::get_WindowState(LONG* state) {
 }
 
 STDMETHODIMP CWindowObj::put_WindowState(LONG state) {
-  if (CallFails("IGenericWindow", "WindowState")) return E_FAIL;
+  if (CallFails("IGenericWindow", "WindowState")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   if (state < 1 || state > 3) return E_INVALIDARG;
@@ -90,7 +90,7 @@ STDMETHODIMP CWindowObj::put_WindowState(LONG state) {
 }
 
 STDMETHODIMP CWindowObj::Close(VARIANT saveChanges) {
-  if (CallFails("IGenericWindow", "Close")) return E_FAIL;
+  if (CallFails("IGenericWindow", "Close")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   const long mode = VariantToLong(saveChanges, 3);
@@ -102,7 +102,7 @@ STDMETHODIMP CWindowObj::Close(VARIANT saveChanges) {
 STDMETHODIMP CWindowObj::get_Parent(IDispatch** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
-  if (CallFails("IGenericWindow", "Parent")) return E_FAIL;
+  if (CallFails("IGenericWindow", "Parent")) return InjectedFailure();
   CIdeWindow* w = Window();
   if (!w) return E_FAIL;
   if (CIdeDocument* doc = w->Document()) return ReturnObject(doc->Object(), parent);

@@ -26,7 +26,7 @@ bool CWindowsObj::Items(std::vector<CIdeWindow*>* out) const {
 STDMETHODIMP CWindowsObj::get_Count(LONG* count) {
   if (!count) return E_POINTER;
   *count = 0;
-  if (CallFails("IWindows", "Count")) return E_FAIL;
+  if (CallFails("IWindows", "Count")) return InjectedFailure();
   std::vector<CIdeWindow*> items;
   if (!Items(&items)) return E_FAIL;
   *count = static_cast<LONG>(items.size());
@@ -36,7 +36,7 @@ STDMETHODIMP CWindowsObj::get_Count(LONG* count) {
 STDMETHODIMP CWindowsObj::Item(VARIANT index, IDispatch** item) {
   if (!item) return E_POINTER;
   *item = nullptr;
-  if (CallFails("IWindows", "Item")) return E_FAIL;
+  if (CallFails("IWindows", "Item")) return InjectedFailure();
   std::vector<CIdeWindow*> items;
   if (!Items(&items)) return E_FAIL;
   const long i = VariantToLong(index, 0);
@@ -47,7 +47,7 @@ STDMETHODIMP CWindowsObj::Item(VARIANT index, IDispatch** item) {
 STDMETHODIMP CWindowsObj::get__NewEnum(IUnknown** enumerator) {
   if (!enumerator) return E_POINTER;
   *enumerator = nullptr;
-  if (CallFails("IWindows", "_NewEnum")) return E_FAIL;
+  if (CallFails("IWindows", "_NewEnum")) return InjectedFailure();
   std::vector<CIdeWindow*> items;
   if (!Items(&items)) return E_FAIL;
   std::vector<kit::ComPtr<IDispatch>> objects;
@@ -59,7 +59,7 @@ STDMETHODIMP CWindowsObj::get__NewEnum(IUnknown** enumerator) {
 }
 
 STDMETHODIMP CWindowsObj::CloseAll(VARIANT saveChanges) {
-  if (CallFails("IWindows", "CloseAll")) return E_FAIL;
+  if (CallFails("IWindows", "CloseAll")) return InjectedFailure();
   CIdeHost* host = CIdeHost::Current();
   if (!host) return E_FAIL;
   const long mode = VariantToLong(saveChanges, 3);

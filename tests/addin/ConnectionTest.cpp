@@ -66,31 +66,36 @@ TEST_F(AddInTest, ConnectsAndStartsTracking) {
   EXPECT_FALSE(::IsWindowVisible(groups->GetFileStrip("*.H")->m_hWnd));
 }
 
+// Whatever failure the IDE gives for SetAddInInfo, the connection is refused.
 TEST_F(AddInTest, FailedSetAddInInfoLeavesNothing) {
   Open("a.cpp");
-  host_.FailCall("SetAddInInfo");
-  EXPECT_EQ(Connect(TRUE), 0);
-  EXPECT_TRUE(host_.Log().Contains("reported FALSE"));
-  EXPECT_FALSE(addIn_->IsConnected());
-  EXPECT_FALSE(host_.AddIns().FindCommand("TSYCommand"));
-  EXPECT_FALSE(CTSYAddIn::Splash().m_hWnd);
-  EXPECT_FALSE(TheMDIClientHook().IsHooked());
-  EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
-  EXPECT_EQ(link().GetRecordCount(), 0u);
-  // Subscribed to nothing: a workspace opened later records no toolbar button.
-  EXPECT_EQ(host_.ApplicationObject()->SinkCount(), 0u);
-  EXPECT_EQ(host_.DebuggerObject()->SinkCount(), 0u);
-  SetInstalled(nullptr);
-  testing_support::TempDir workspace;
-  ASSERT_TRUE(host_.OpenWorkspace(workspace.path()));
-  EXPECT_EQ(CTSYAddIn::ReadInstalledFlag(), 0u);
-  EXPECT_FALSE(HasButton(host_));
-  // Disconnecting then changes nothing: no question, nothing closed.
-  ModalAnswer answer("OK");
-  EXPECT_EQ(object_->OnDisconnection(VARIANT_TRUE), S_OK);
-  PumpMessages(100);
-  EXPECT_FALSE(answer.answered());
-  EXPECT_EQ(host_.Windows().size(), 1u);
+  for (HRESULT code :
+       {E_FAIL, E_UNEXPECTED, E_ACCESSDENIED, E_OUTOFMEMORY, static_cast<HRESULT>(0x80040201)}) {
+    SCOPED_TRACE(code);
+    host_.FailCall("SetAddInInfo", 0, code);
+    EXPECT_EQ(Connect(TRUE), 0);
+    EXPECT_TRUE(host_.Log().Contains("reported FALSE"));
+    EXPECT_FALSE(addIn_->IsConnected());
+    EXPECT_FALSE(host_.AddIns().FindCommand("TSYCommand"));
+    EXPECT_FALSE(CTSYAddIn::Splash().m_hWnd);
+    EXPECT_FALSE(TheMDIClientHook().IsHooked());
+    EXPECT_FALSE(TheMDIClientHook().m_pGroupTab);
+    EXPECT_EQ(link().GetRecordCount(), 0u);
+    // Subscribed to nothing: a workspace opened later records no toolbar button.
+    EXPECT_EQ(host_.ApplicationObject()->SinkCount(), 0u);
+    EXPECT_EQ(host_.DebuggerObject()->SinkCount(), 0u);
+    SetInstalled(nullptr);
+    testing_support::TempDir workspace;
+    ASSERT_TRUE(host_.OpenWorkspace(workspace.path()));
+    EXPECT_EQ(CTSYAddIn::ReadInstalledFlag(), 0u);
+    EXPECT_FALSE(HasButton(host_));
+    // Disconnecting then changes nothing: no question, nothing closed.
+    ModalAnswer answer("OK");
+    EXPECT_EQ(object_->OnDisconnection(VARIANT_TRUE), S_OK);
+    PumpMessages(100);
+    EXPECT_FALSE(answer.answered());
+    EXPECT_EQ(host_.Windows().size(), 1u);
+  }
 }
 
 TEST_F(AddInTest, ToolbarButtonIsAddedOnce) {

@@ -230,6 +230,7 @@ struct FaultCase {
   const char* rule;
   int afterN;
   int okCalls;  // Caption reads that succeed before the first failure
+  HRESULT code = E_FAIL;
 };
 
 class FaultTest : public HostTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -238,10 +239,10 @@ TEST_P(FaultTest, ANamedCallFailsFromTheGivenCallOn) {
   const FaultCase c = GetParam();
   ASSERT_TRUE(host_.OpenFile(File("a.cpp", "")));
   auto w = WindowItem(app(), 1);
-  host_.FailCall(c.rule, c.afterN);
+  host_.FailCall(c.rule, c.afterN, c.code);
   for (int i = 0; i < 4; ++i) {
     kit::Bstr caption;
-    EXPECT_EQ(w->get_Caption(caption.put()), i < c.okCalls ? S_OK : E_FAIL) << "call " << i;
+    EXPECT_EQ(w->get_Caption(caption.put()), i < c.okCalls ? S_OK : c.code) << "call " << i;
   }
   host_.ClearFaults();
   kit::Bstr caption;
@@ -251,7 +252,9 @@ TEST_P(FaultTest, ANamedCallFailsFromTheGivenCallOn) {
 INSTANTIATE_TEST_SUITE_P(Rules, FaultTest,
                          ::testing::Values(FaultCase{"Caption", 0, 0}, FaultCase{"Caption", 2, 2},
                                            FaultCase{"IGenericWindow.Caption", 1, 1},
-                                           FaultCase{"FullName", 0, 4}));
+                                           FaultCase{"FullName", 0, 4},
+                                           FaultCase{"Caption", 1, 1, E_ACCESSDENIED},
+                                           FaultCase{"Caption", 0, 0, static_cast<HRESULT>(0x80040201)}));
 
 TEST_F(HostTest, FailedCollectionCallsReachTheCaller) {
   ASSERT_TRUE(host_.OpenFile(File("a.cpp", "")));
