@@ -145,6 +145,11 @@ BOOL CIdeHost::Shutdown(BOOL ask) {
   frame_.reset();  // the MDI children go with it, and their documents after them
   windows_.clear();
   docs_.clear();
+  open_.clear();
+  openOf_.clear();
+  windowIds_.clear();
+  docIds_.clear();
+  handles_.clear();
   app_->Orphan();
   app_->Release();
   app_ = nullptr;
@@ -190,18 +195,40 @@ CIdeWindow* CIdeHost::AddWindow(std::unique_ptr<CIdeWindow> window, const std::s
   if (!running_ || !MDIClient()) return nullptr;
   CIdeWindow* w = window.get();
   const RECT rect = NextChildRect();
+  const long id = w->Id();
   windows_.push_back(std::move(window));  // in the collection before its first activation
-  if (!w->Create(MDIClient(), rect)) {
+  windowIds_[id] = w;
+  creating_.push_back(w);
+  const BOOL created = w->Create(MDIClient(), rect);
+  std::erase(creating_, w);  // w may be gone: compared only
+  if (!created) {
     auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& p) { return p.get() == w; });
     if (it != windows_.end()) windows_.erase(it);
+    if (auto known = windowIds_.find(id); known != windowIds_.end() && known->second == w)
+      windowIds_.erase(known);
     return nullptr;
   }
+  handles_[w->m_hWnd] = w;
+  if (!w->IsClosing()) {
+    open_.push_back(w);
+    if (CIdeDocument* doc = w->Document()) openOf_[doc].push_back(w);
+  }
   return w;
+}
+
+// The document may be gone already (its only window was destroyed while being made).
+void CIdeHost::DropDocument(CIdeDocument* doc) {
+  auto d = std::find_if(docs_.rbegin(), docs_.rend(), [&](const auto& p) { return p.get() == doc; });
+  if (d == docs_.rend()) return;
+  docIds_.erase(doc->Id());
+  openOf_.erase(doc);
+  docs_.erase(std::next(d).base());
 }
 
 CIdeDocument* CIdeHost::AddDocument(const std::string& path) {
   const std::string untitled = path.empty() ? "Text" + std::to_string(++untitled_) : std::string();
   docs_.push_back(std::make_unique<CIdeDocument>(*this, path, untitled));
+  docIds_[docs_.back()->Id()] = docs_.back().get();
   return docs_.back().get();
 }
 
@@ -216,12 +243,12 @@ CIdeWindow* CIdeHost::OpenFile(const std::string& path) {
   CIdeDocument* doc = AddDocument(full);
   if (!doc->Load()) {
     log_.Write("open " + full + ": cannot be read");
-    docs_.pop_back();
+    DropDocument(doc);
     return nullptr;
   }
   CIdeWindow* w = AddWindow(std::make_unique<CTextWindow>(*this, doc, 1), full);
   if (!w) {
-    docs_.erase(std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; }));
+    DropDocument(doc);
     return nullptr;
   }
   FireDocumentOpen(doc);
@@ -233,7 +260,7 @@ CIdeWindow* CIdeHost::NewDocument() {
   CIdeDocument* doc = AddDocument("");
   CIdeWindow* w = AddWindow(std::make_unique<CTextWindow>(*this, doc, 1), doc->Title());
   if (!w) {
-    docs_.erase(std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; }));
+    DropDocument(doc);
     return nullptr;
   }
   FireNewDocument(doc);
@@ -287,11 +314,13 @@ CIdeWindow* CIdeHost::ActiveWindow() const {
   return FindWindow(reinterpret_cast<HWND>(::SendMessageA(MDIClient(), WM_MDIGETACTIVE, 0, 0)));
 }
 
-std::vector<CIdeWindow*> CIdeHost::Windows() const {
-  std::vector<CIdeWindow*> out;
-  for (const auto& w : windows_)
-    if (w->m_hWnd && !w->IsClosing()) out.push_back(w.get());
-  return out;
+const std::vector<CIdeWindow*>& CIdeHost::OpenWindows() const {
+  if (creating_.empty()) return open_;
+  // The windows being made come last in the collection, from the moment they have a handle.
+  withCreating_ = open_;
+  for (CIdeWindow* w : creating_)
+    if (w->m_hWnd && !w->IsClosing()) withCreating_.push_back(w);
+  return withCreating_;
 }
 
 std::vector<CIdeDocument*> CIdeHost::Documents() const {
@@ -302,8 +331,9 @@ std::vector<CIdeDocument*> CIdeHost::Documents() const {
 
 std::vector<CIdeWindow*> CIdeHost::WindowsOf(const CIdeDocument* doc) const {
   std::vector<CIdeWindow*> out;
-  for (CIdeWindow* w : Windows())
-    if (w->Document() == doc) out.push_back(w);
+  if (auto it = openOf_.find(doc); it != openOf_.end()) out = it->second;
+  for (CIdeWindow* w : creating_)
+    if (w->m_hWnd && !w->IsClosing() && w->Document() == doc) out.push_back(w);
   return out;
 }
 
@@ -315,21 +345,20 @@ CIdeWindow* CIdeHost::FindWindow(const std::string& caption) const {
 
 CIdeWindow* CIdeHost::FindWindow(HWND hwnd) const {
   if (!hwnd) return nullptr;
-  for (const auto& w : windows_)
-    if (w->m_hWnd == hwnd) return w.get();
+  if (auto it = handles_.find(hwnd); it != handles_.end()) return it->second;
+  for (CIdeWindow* w : creating_)
+    if (w->m_hWnd == hwnd) return w;
   return nullptr;
 }
 
 CIdeWindow* CIdeHost::WindowById(long id) const {
-  for (const auto& w : windows_)
-    if (w->Id() == id && w->m_hWnd) return w.get();
-  return nullptr;
+  auto it = windowIds_.find(id);
+  return it != windowIds_.end() && it->second->m_hWnd ? it->second : nullptr;
 }
 
 CIdeDocument* CIdeHost::DocumentById(long id) const {
-  for (const auto& d : docs_)
-    if (d->Id() == id) return d.get();
-  return nullptr;
+  auto it = docIds_.find(id);
+  return it != docIds_.end() ? it->second : nullptr;
 }
 
 CIdeDocument* CIdeHost::FindDocument(const std::string& path) const {
@@ -502,15 +531,28 @@ void CIdeHost::FireBeforeDocumentClose(CIdeDocument* doc) {
   FireWithObject(&IApplicationEvents::BeforeDocumentClose, doc, /*duringShutDown=*/false);
 }
 
-void CIdeHost::OnWindowDestroyed(CIdeWindow* window) {
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& p) { return p.get() == window; });
-  if (it == windows_.end()) return;
-  std::unique_ptr<CIdeWindow> gone = std::move(*it);
-  windows_.erase(it);
-  if (CIdeDocument* doc = gone->Document(); doc && WindowsOf(doc).empty()) {
-    auto d = std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; });
-    if (d != docs_.end()) docs_.erase(d);
+void CIdeHost::OnWindowClosing(CIdeWindow* window) {
+  std::erase(open_, window);
+  CIdeDocument* doc = window->Document();
+  if (auto it = doc ? openOf_.find(doc) : openOf_.end(); it != openOf_.end()) {
+    std::erase(it->second, window);
+    if (it->second.empty()) openOf_.erase(it);
   }
+}
+
+void CIdeHost::OnWindowHandleGone(HWND hwnd) {
+  handles_.erase(hwnd);
+}
+
+void CIdeHost::OnWindowDestroyed(CIdeWindow* window) {
+  auto it =
+      std::find_if(windows_.rbegin(), windows_.rend(), [&](const auto& p) { return p.get() == window; });
+  if (it == windows_.rend()) return;
+  std::unique_ptr<CIdeWindow> gone = std::move(*it);
+  windows_.erase(std::next(it).base());
+  if (auto known = windowIds_.find(gone->Id()); known != windowIds_.end() && known->second == window)
+    windowIds_.erase(known);
+  if (CIdeDocument* doc = gone->Document(); doc && WindowsOf(doc).empty()) DropDocument(doc);
 }
 
 void CIdeHost::SetStatusText(const std::string& text) {

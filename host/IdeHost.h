@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "IdeObjectModel.h"
@@ -85,7 +86,9 @@ class CIdeHost {
   // child meanwhile when activating the next is off: it passes over disabled children.
   void HoldActivation(CIdeWindow* window, const std::function<void()>& f);
   // In collection order (order of creation), which never changes for the windows that stay.
-  std::vector<CIdeWindow*> Windows() const;
+  std::vector<CIdeWindow*> Windows() const { return OpenWindows(); }
+  // The same without a copy: valid until a window is made or closes.
+  const std::vector<CIdeWindow*>& OpenWindows() const;
   std::vector<CIdeDocument*> Documents() const;
   std::vector<CIdeWindow*> WindowsOf(const CIdeDocument* doc) const;
   CIdeWindow* FindWindow(const std::string& caption) const;
@@ -145,7 +148,10 @@ class CIdeHost {
   void FireDocumentSave(CIdeDocument* doc);
   void FireBeforeDocumentClose(CIdeDocument* doc);
 
-  // Called by a window at WM_NCDESTROY: the window object is deleted here.
+  // Called by a window at WM_DESTROY (it is no more in the collection), at WM_NCDESTROY
+  // while it has its handle, and after it: the window object is deleted here.
+  void OnWindowClosing(CIdeWindow* window);
+  void OnWindowHandleGone(HWND hwnd);
   void OnWindowDestroyed(CIdeWindow* window);
   // Asks Yes/No/Cancel about saving doc; IDYES, IDNO or IDCANCEL.
   int AskSave(const CIdeDocument* doc);
@@ -160,6 +166,8 @@ class CIdeHost {
  private:
   CIdeWindow* AddWindow(std::unique_ptr<CIdeWindow> window, const std::string& caption);
   CIdeDocument* AddDocument(const std::string& path);
+  // Deletes the document, which no window shows.
+  void DropDocument(CIdeDocument* doc);
   void DestroyIdeWindow(CIdeWindow* window);
   RECT NextChildRect() const;
   int DecideSave(CIdeDocument* doc, int saveChanges);
@@ -173,6 +181,17 @@ class CIdeHost {
   std::unique_ptr<CMainFrame> frame_;
   std::vector<std::unique_ptr<CIdeWindow>> windows_;
   std::vector<std::unique_ptr<CIdeDocument>> docs_;
+  // What an IDE keeps beside its windows so that the object model answers at once: the open
+  // windows (a handle, not closing) in collection order, each document's, and windows and
+  // documents by id and windows by handle. A window inside Create is in creating_ only: its
+  // handle comes from the creation hook unannounced, so it is looked at where it is asked for.
+  std::vector<CIdeWindow*> open_;
+  std::unordered_map<const CIdeDocument*, std::vector<CIdeWindow*>> openOf_;
+  std::unordered_map<long, CIdeWindow*> windowIds_;
+  std::unordered_map<long, CIdeDocument*> docIds_;
+  std::unordered_map<HWND, CIdeWindow*> handles_;
+  std::vector<CIdeWindow*> creating_;
+  mutable std::vector<CIdeWindow*> withCreating_;
   std::unique_ptr<CAddInManager> addIns_;
   std::unique_ptr<CPackageLoader> packages_;
   CApplicationObj* app_ = nullptr;  // one reference held

@@ -99,8 +99,12 @@ LRESULT CIdeWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       closing_ = true;
+      host_.OnWindowClosing(this);
       if (CIdeDocument* doc = Document(); doc && host_.WindowsOf(doc).empty())
         host_.FireBeforeDocumentClose(doc);
+      return DefWindowProc(msg, wp, lp);
+    case WM_NCDESTROY:
+      host_.OnWindowHandleGone(m_hWnd);
       return DefWindowProc(msg, wp, lp);
     default:
       return DefWindowProc(msg, wp, lp);

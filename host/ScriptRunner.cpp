@@ -20,6 +20,20 @@ const std::vector<ScriptCommand>& ScriptCommands() {
   return CScriptRunner::Commands();
 }
 
+void CScriptRunner::CloseAll(const std::vector<std::string>& words) {
+  // The object model's save-changes values: 1 saves, 2 discards, 3 asks.
+  const std::string mode = words.size() > 1 ? words[1] : "ask";
+  const int saveChanges = mode == "save" ? 1 : mode == "discard" ? 2 : mode == "ask" ? 3 : 0;
+  if (saveChanges == 0) {
+    Log().Error("close-all: " + Quote(mode) + " is not save, discard or ask");
+    return;
+  }
+  const size_t before = host_.OpenWindows().size();
+  host_.CloseAllWindows(saveChanges);
+  const size_t left = host_.OpenWindows().size();
+  Log().Write("close-all: " + std::to_string(before - left) + " closed, " + std::to_string(left) + " left");
+}
+
 // Each command's line: its name, what --help shows of it, and what it does with the words.
 const std::vector<ScriptCommand>& CScriptRunner::Commands() {
   using Words = std::vector<std::string>;
@@ -50,6 +64,9 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
          if (!r.NeedArgs(w, 1)) return;
          if (CIdeWindow* found = r.FindCaption(w[0], w[1])) ::SendMessageA(found->m_hWnd, WM_CLOSE, 0, 0);
        }},
+      {"close-all", "[MODE]",
+       "closes every window as Windows.CloseAll does; MODE save, discard or ask (default)",
+       [](CScriptRunner& r, const Words& w) { r.CloseAll(w); }},
       {"type", "TEXT", "types the text into the active window",
        [](CScriptRunner& r, const Words& w) {
          if (!r.NeedArgs(w, 1)) return;

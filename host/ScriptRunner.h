@@ -63,6 +63,8 @@ class CScriptRunner {
   std::string Resolve(const std::string& path) const;
   bool NeedArgs(const std::vector<std::string>& words, size_t count);
   CIdeWindow* FindCaption(const std::string& command, const std::string& caption);
+  // close-all [save|discard|ask]: the host's close of every window, logged with what it left.
+  void CloseAll(const std::vector<std::string>& words);
 
   CIdeHost& host_;
   CModalDriver driver_;

@@ -19,7 +19,8 @@ class CWindowsObj : public CDispatchImpl<IWindows> {
   STDMETHODIMP CloseAll(VARIANT saveChanges) override;
 
  private:
-  bool Items(std::vector<CIdeWindow*>* out) const;
+  // The windows of the collection; null when its document is gone.
+  const std::vector<CIdeWindow*>* Items(std::vector<CIdeWindow*>* docWindows) const;
   long doc_;
 };
 

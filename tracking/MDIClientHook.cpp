@@ -28,6 +28,7 @@ DWORD StripStyle(BOOL border) {
 CMDIClientHook::CMDIClientHook() = default;
 
 CMDIClientHook::~CMDIClientHook() {
+  m_hookOf.clear();
   m_viewHooks.clear();
   m_deferred.clear();
   DeleteStrips();
@@ -80,6 +81,7 @@ void CMDIClientHook::Uninstall() {
   if (m_pGroupTab) m_pGroupTab->RemoveAll();
   // Every tracked window has its hook here: going over them, rather than over the MDI
   // client's windows, asks no window for its text and finds each hook without a search.
+  m_hookOf.clear();
   while (!m_viewHooks.empty()) {
     std::unique_ptr<CMDIViewHook> hook = std::move(m_viewHooks.front());
     m_viewHooks.pop_front();
@@ -186,6 +188,7 @@ CWindowRecord* CMDIClientHook::TrackWindow(HWND hwnd) {
   auto hook = std::make_unique<CMDIViewHook>(this);
   hook->Track(hwnd);
   m_viewHooks.push_back(std::move(hook));
+  m_hookOf.emplace(hwnd, std::prev(m_viewHooks.end()));
   CWindowRecord* record = m_pLink->AddRecord(hwnd);
   record->SetCaption(kit::GetWindowTextString(hwnd));
   return record;
@@ -204,14 +207,13 @@ void CMDIClientHook::RemoveWindow(HWND hwnd) {
     SyncPlaceholder();
     if (m_bAdding) m_pLink->ResyncIfLost();
   }
-  for (auto it = m_viewHooks.begin(); it != m_viewHooks.end();) {
-    if ((*it)->m_hTracked != hwnd) {
-      ++it;
-      continue;
-    }
-    m_deferred.push_back(std::move(*it));
-    it = m_viewHooks.erase(it);
+  // A window that is only beginning to be destroyed still sends messages through its hook.
+  const auto [first, last] = m_hookOf.equal_range(hwnd);
+  for (auto entry = first; entry != last; ++entry) {
+    m_deferred.push_back(std::move(*entry->second));
+    m_viewHooks.erase(entry->second);
   }
+  m_hookOf.erase(first, last);
 }
 
 void CMDIClientHook::FlushDeferred() {

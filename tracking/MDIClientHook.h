@@ -5,6 +5,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "filetabs/StripOwner.h"
@@ -110,17 +111,19 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   UINT_PTR PrimeTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
   std::list<std::unique_ptr<CMDIViewHook>> m_viewHooks;  // one per tracked window
-  std::list<std::unique_ptr<CMDIViewHook>> m_deferred;   // of windows being destroyed
-  HWND m_hFirstWindow = nullptr;                         // the window the start-up scan added first
-  std::vector<HWND> m_scanned;                           // what the start-up scans found, in order
-  BOOL m_bAdding = FALSE;                                // installed (not uninstalling)
-  BOOL m_bFirstPass = FALSE;                             // the start-up scan looks for its first window
-  BOOL m_bLaidOut = FALSE;                               // the strips have been placed since Install
-  BOOL m_bAreaKnown = FALSE;                             // m_frameArea holds the frame's last layout
-  RECT m_frameArea{};                                    // the MDI client's place before the strips' part
-  MdiMove m_move;                                        // during LayoutStrips
-  std::vector<HWND> m_steppedAside;                      // hidden until the MDI client has moved
-  std::vector<HWND> m_onTop;                             // siblings known to lie over the MDI client
-  BOOL m_bOnTopKnown = FALSE;                            // m_onTop holds since the MDI client's last Z change
-  BOOL m_bPriming = FALSE;                               // the frame change of PrimeNextMove is on
+  // Each tracked window's hook in m_viewHooks, so that a close finds it without a search.
+  std::unordered_multimap<HWND, std::list<std::unique_ptr<CMDIViewHook>>::iterator> m_hookOf;
+  std::list<std::unique_ptr<CMDIViewHook>> m_deferred;  // of windows being destroyed
+  HWND m_hFirstWindow = nullptr;                        // the window the start-up scan added first
+  std::vector<HWND> m_scanned;                          // what the start-up scans found, in order
+  BOOL m_bAdding = FALSE;                               // installed (not uninstalling)
+  BOOL m_bFirstPass = FALSE;                            // the start-up scan looks for its first window
+  BOOL m_bLaidOut = FALSE;                              // the strips have been placed since Install
+  BOOL m_bAreaKnown = FALSE;                            // m_frameArea holds the frame's last layout
+  RECT m_frameArea{};                                   // the MDI client's place before the strips' part
+  MdiMove m_move;                                       // during LayoutStrips
+  std::vector<HWND> m_steppedAside;                     // hidden until the MDI client has moved
+  std::vector<HWND> m_onTop;                            // siblings known to lie over the MDI client
+  BOOL m_bOnTopKnown = FALSE;                           // m_onTop holds since the MDI client's last Z change
+  BOOL m_bPriming = FALSE;                              // the frame change of PrimeNextMove is on
 };

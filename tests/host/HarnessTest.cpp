@@ -190,6 +190,36 @@ std::string OutputOf(std::string commandLine) {
   return out;
 }
 
+// close-all asks about the modified document (Cancel keeps it) and closes the rest; discard
+// then closes that one too; a mode it does not know is an error.
+TEST(Harness, CloseAllAsksAboutModifiedDocumentsAsTheObjectModelsCloseAllDoes) {
+  testing_support::TempDir dir;
+  for (const char* name : {"a.cpp", "b.h", "c.rc"}) dir.File(name, "text\r\n");
+  const ScriptRun run = RunScript(dir,
+                                  "open a.cpp\n"
+                                  "open b.h\n"
+                                  "open c.rc\n"
+                                  "activate \"" +
+                                      dir.path() +
+                                      "\\b.h\"\n"
+                                      "type \"x\"\n"
+                                      "answer Cancel\n"
+                                      "close-all\n"
+                                      "dump asked.txt\n"
+                                      "close-all never\n"
+                                      "close-all discard\n"
+                                      "dump discarded.txt\n"
+                                      "quit\n");
+  const auto asked = Lines(ReadFile(dir.path() + "\\asked.txt"), "ide-window ");
+  ASSERT_EQ(asked.size(), 1u) << run.log;
+  EXPECT_NE(asked[0].find("b.h *"), std::string::npos) << asked[0];
+  EXPECT_NE(run.log.find("close-all: 2 closed, 1 left"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("error: close-all: \"never\" is not save, discard or ask"), std::string::npos)
+      << run.log;
+  EXPECT_TRUE(Lines(ReadFile(dir.path() + "\\discarded.txt"), "ide-window ").empty()) << run.log;
+  EXPECT_NE(run.log.find("close-all: 1 closed, 0 left"), std::string::npos) << run.log;
+}
+
 TEST(Harness, ReferenceDocumentsEveryCommandAndEachIsTakenAsDocumented) {
   const std::vector<DocumentedCommand> documented = DocumentedCommands();
   ASSERT_FALSE(documented.empty()) << "no command table under \"## Commands\" in docs/harness.md";
