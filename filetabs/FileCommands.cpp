@@ -31,6 +31,7 @@ void CFileTab::PrepareMenu() {
   ::CheckMenuItem(PopupMenu(), ID_FILE_READONLY,
                   MF_BYCOMMAND | (document.readOnly ? MF_CHECKED : MF_UNCHECKED));
   MarkOptions();
+  MarkGrouping(m_pGroupTab ? m_pGroupTab->GetGrouping() : 0);
   RebuildShellMenu(document.fullName);
 }
 
@@ -49,6 +50,10 @@ void CFileTab::RebuildShellMenu(const std::string& path) {
 BOOL CFileTab::OnTabCommand(UINT id) {
   if ((id >= ID_SHELL_FIRST && id <= ID_SHELL_LAST) || (id >= ID_SENDTO_FIRST && id <= ID_SENDTO_LAST)) {
     OnShellCommand(id);
+    return TRUE;
+  }
+  if (id >= ID_GROUPING_EXTENSION && id <= ID_GROUPING_FOLDER) {
+    if (m_pGroupTab) m_pGroupTab->RequestGrouping(static_cast<int>(id - ID_GROUPING_EXTENSION));
     return TRUE;
   }
   if (id >= ID_TAB_FIRST && id <= ID_TAB_LAST) {

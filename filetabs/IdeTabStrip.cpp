@@ -66,6 +66,7 @@ void CIdeTabStrip::TransferSettings(Transfer transfer) {
   std::span<const tabsettings::Option> stored(options);
   if (!m_kind.storesTextColor) stored = stored.subspan(1);
   tabsettings::KnownValues* known = m_pHook ? &m_pHook->KnownSettings() : nullptr;
+  TransferOwnSettings(transfer == Transfer::Load, known);
   if (transfer == Transfer::Save) {
     tabsettings::Save(m_kind.settingsKey, stored, known);
     return;
@@ -197,6 +198,10 @@ void CIdeTabStrip::ChooseTabTextColor() {
     ReplaceDefaultColor(color);
   }
   SetDefaultTabTextColor(color);
+}
+
+void CIdeTabStrip::MarkGrouping(int mode) const {
+  CheckRadio(m_popupMenu, ID_GROUPING_EXTENSION, ID_GROUPING_FOLDER, ID_GROUPING_EXTENSION + mode);
 }
 
 BOOL CIdeTabStrip::ChooseMenuTabColor(COLORREF* color) {

@@ -94,6 +94,15 @@ class CIdeTabStrip : public CFolderTabCtrl {
   // takes the colour picked; one asked for as the default too becomes the default of every
   // strip, on the tabs that showed the old one.
   void ChooseTabTextColor();
+  // The radio mark of the grouping mode in the Grouping submenu.
+  void MarkGrouping(int mode) const;
+
+ public:
+  // The grouping mode both strips' Grouping submenus show and change: the group strip's.
+  virtual int GetGrouping() const { return 0; }
+  virtual void RequestGrouping(int /*mode*/) {}
+
+ protected:
   void ResetHover() { m_hover.Reset(); }
   // The owner's IDE link, or null.
   CIdeLink* Link() const;
@@ -114,6 +123,10 @@ class CIdeTabStrip : public CFolderTabCtrl {
   int m_nMenuTab = -1;
   // Expires with the strip: commands that close windows check it before touching the strip.
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+  // Options a kind of strip keeps beside the common ones, under its key; known as in
+  // tabsettings::Load and Save.
+  virtual void TransferOwnSettings(bool /*load*/, tabsettings::KnownValues* /*known*/) {}
 
  private:
   enum class Transfer { Load, Save };

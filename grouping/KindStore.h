@@ -9,6 +9,10 @@
 
 namespace grouping {
 
+// The grouping options' key, beside the strips' keys: "Mode" (a grouping::Mode as a 4-byte
+// number) and the kinds.
+inline constexpr char kGroupingKey[] = "Software\\Tessaly\\Tab Windows\\Grouping";
+inline constexpr char kModeValue[] = "Mode";
 inline constexpr char kKindsValue[] = "File Kinds";
 // Longer data is not read: a list of that size is no list a user made.
 inline constexpr size_t kMaxKindsBytes = 16 * 1024;

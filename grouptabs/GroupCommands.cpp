@@ -9,6 +9,10 @@
 #include "resources/MenuIds.h"
 
 BOOL CGroupTab::OnTabCommand(UINT id) {
+  if (id >= ID_GROUPING_EXTENSION && id <= ID_GROUPING_FOLDER) {
+    RequestGrouping(static_cast<int>(id - ID_GROUPING_EXTENSION));
+    return TRUE;
+  }
   if (id < ID_TAB_FIRST || id > ID_TAB_LAST) return FALSE;
   OnGroupCommand(id);
   return TRUE;
@@ -28,7 +32,7 @@ std::vector<std::string> CGroupTab::GroupKeys(const std::string& except) const {
 // strip too: a command stops at the first step that finds it gone.
 void CGroupTab::OnGroupCommand(UINT id) {
   const bool hasTab = GetTabAt(m_nMenuTab) != nullptr;
-  const std::string key = hasTab ? GetTabText(m_nMenuTab) : std::string();
+  const std::string key = hasTab ? KeyOfTab(m_nMenuTab) : std::string();
   CFileTab* strip = hasTab ? GetFileStrip(key) : nullptr;
   const int action = m_nSaveChanges;
   const std::weak_ptr<int> alive = m_alive;

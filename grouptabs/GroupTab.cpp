@@ -1,15 +1,18 @@
 #include "grouptabs/GroupTab.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "grouping/KindStore.h"
 #include "idelink/IdeLink.h"
 #include "idelink/WindowRecord.h"
 #include "kit/Strings.h"
 #include "kit/Trace.h"
 #include "resources/MenuIds.h"
+#include "tabstrip/NameSuffixes.h"
 
 namespace {
 
@@ -76,14 +79,19 @@ void CGroupTab::Add(CWindowRecord* record) {
     Modify(record);  // already filed: at most its caption changed
     return;
   }
-  const std::string key = record->m_groupKey;
+  // By folder the key is the folder's; only that mode asks the IDE for it.
+  const bool byFolder = m_nGrouping == grouping::GM_FOLDER;
+  const std::string folder = byFolder ? FolderOf(*record) : std::string();
+  const std::string key = byFolder ? grouping::FolderKey(folder) : KeyOf(*record);
   m_windowToGroup.emplace(record->m_hWnd, key);
   CFileTab* strip = GetFileStrip(key);
   if (!strip) {
     std::unique_ptr<CFileTab> created = CreateFileStrip(key);
     strip = created.get();
+    // By folder its accessible name gives the whole folder rather than the key's capitals.
+    if (!folder.empty()) strip->SetGroupKey(folder);
     m_groups.emplace(key, std::move(created));
-    RedrawFrom(InsertTab(key));
+    RedrawFrom(InsertGroupTab(key, folder));
   }
   strip->Add(record);
   strip->Invalidate(TRUE);
@@ -96,8 +104,146 @@ void CGroupTab::DeleteGroup(const std::string& key) {
   m_groups.erase(it);
   strip->Terminate();
   strip.reset();
+  DeleteGroupTab(key);
+}
+
+int CGroupTab::InsertGroupTab(const std::string& key, const std::string& folder) {
+  const bool byFolder = m_nGrouping == grouping::GM_FOLDER;
+  const int index = InsertTab(byFolder ? grouping::FolderLabel(folder) : key);
+  if (CFolderTabItem* item = GetTabAt(index)) m_tabKey[item] = key;
+  if (!byFolder) return index;
+  m_groupFolder[key] = folder;
+  UpdateFolderSuffixes();
+  return 0;  // other tabs' suffixes may have changed
+}
+
+void CGroupTab::DeleteGroupTab(const std::string& key) {
+  const int index = TabOfKey(key);
+  if (index < 0) return;
+  m_tabKey.erase(GetTabAt(index));
+  m_groupFolder.erase(key);
+  DeleteTabAt(index);
+  if (m_nGrouping == grouping::GM_FOLDER) {
+    UpdateFolderSuffixes();
+    RedrawFrom(0);
+    return;
+  }
   // Only the group tabs after its own move.
-  if (const int index = DeleteTab(key); index >= 0) RedrawFrom(index);
+  RedrawFrom(index);
+}
+
+// Each folder's tab reads its last part; folders of one name get the trailing part of
+// their parent folders that tells them apart, as file tabs of one name do.
+void CGroupTab::UpdateFolderSuffixes() {
+  std::vector<namesuffix::Entry> entries;
+  entries.reserve(GetTabCount());
+  for (int i = 0; i < GetTabCount(); ++i) {
+    const auto folder = m_groupFolder.find(KeyOfTab(i));
+    entries.push_back(
+        {GetTabText(i), folder == m_groupFolder.end() ? "" : namesuffix::FolderOf(folder->second)});
+  }
+  const std::vector<std::string> suffixes = namesuffix::Compute(entries);
+  std::vector<std::pair<int, std::string>> changes;
+  for (int i = 0; i < GetTabCount(); ++i)
+    if (GetTabAt(i)->GetSuffix() != suffixes[i]) changes.emplace_back(i, suffixes[i]);
+  if (!changes.empty()) SetTabSuffixes(changes);
+}
+
+std::string CGroupTab::KeyOfTab(int index) const {
+  const auto it = m_tabKey.find(GetTabAt(index));
+  return it == m_tabKey.end() ? GetTabText(index) : it->second;
+}
+
+int CGroupTab::TabOfKey(const std::string& key) const {
+  for (const auto& [item, itemKey] : m_tabKey)
+    if (itemKey == key) return IndexOfTab(item);
+  return -1;
+}
+
+std::string CGroupTab::GroupName(const std::string& key) const {
+  const int index = TabOfKey(key);
+  return index < 0 ? key : GetTabDisplayName(index);
+}
+
+std::string CGroupTab::FolderOf(const CWindowRecord& record) const {
+  CIdeLink* link = Link();
+  const std::string fullName = link ? link->DocumentFullName(record.m_hWnd) : std::string();
+  return namesuffix::FolderOf(fullName.empty() ? record.m_caption : fullName);
+}
+
+std::string CGroupTab::KeyOf(const CWindowRecord& record) const {
+  switch (m_nGrouping) {
+    case grouping::GM_FILE_KIND:
+      return grouping::KindKey(record.m_name, m_kinds);
+    case grouping::GM_FOLDER:
+      return grouping::FolderKey(FolderOf(record));
+    default:
+      return record.m_groupKey;
+  }
+}
+
+void CGroupTab::SetGrouping(int mode, const grouping::FileKinds& kinds) {
+  if (mode < grouping::GM_EXTENSION || mode > grouping::GM_FOLDER) return;
+  const bool kindsChanged = kinds != m_kinds;
+  if (kindsChanged) {
+    m_kinds = kinds;
+    grouping::SaveKinds(grouping::kGroupingKey, m_kinds);
+  }
+  if (mode == m_nGrouping && !(kindsChanged && mode == grouping::GM_FILE_KIND)) return;
+  m_nGrouping = mode;
+  Regroup();
+}
+
+void CGroupTab::RequestGrouping(int mode) {
+  if (m_hWnd) ::PostMessageA(m_hWnd, kRegroup, static_cast<WPARAM>(mode), 0);
+}
+
+// Every window is filed again in the order it shows (group by group, tab by tab), so that
+// windows that stay together keep their order, dragged or not; colours follow the tabs'
+// texts through the colour memory.
+void CGroupTab::Regroup() {
+  CIdeLink* link = Link();
+  std::vector<CWindowRecord*> records;
+  for (int g = 0; link && g < GetTabCount(); ++g) {
+    CFileTab* strip = GetFileStrip(KeyOfTab(g));
+    for (int t = 0; strip && t < strip->GetTabCount(); ++t)
+      if (CWindowRecord* record = link->FindRecord(strip->GetTabWindow(t))) records.push_back(record);
+  }
+  const HWND active = m_hActive;
+  for (auto& [key, strip] : std::exchange(m_groups, {})) {
+    strip->Terminate();
+    strip.reset();
+  }
+  m_windowToGroup.clear();
+  m_tabKey.clear();
+  m_groupFolder.clear();
+  while (GetTabCount() > 0) DeleteTabAt(GetTabCount() - 1);
+  for (CWindowRecord* record : records) Add(record);
+  if (CWindowRecord* current = link ? link->FindRecord(active) : nullptr;
+      current && m_windowToGroup.count(active)) {
+    Select(current);
+  } else if (!records.empty()) {
+    // No window was active: a strip is shown all the same, without claiming an activation.
+    Select(records.front());
+    m_hActive = nullptr;
+  }
+  Invalidate(TRUE);
+}
+
+void CGroupTab::TransferOwnSettings(bool load, tabsettings::KnownValues* known) {
+  const std::array options = {tabsettings::Ranged(grouping::kModeValue, m_nGrouping, grouping::GM_EXTENSION,
+                                                  grouping::GM_FOLDER, grouping::GM_EXTENSION)};
+  if (!load) {
+    tabsettings::Save(grouping::kGroupingKey, options, known);
+    return;
+  }
+  tabsettings::Load(grouping::kGroupingKey, options, known);
+  m_kinds = grouping::LoadKinds(grouping::kGroupingKey);
+}
+
+void CGroupTab::PrepareMenu() {
+  MarkOptions();
+  MarkGrouping(m_nGrouping);
 }
 
 void CGroupTab::Remove(CWindowRecord* record) {
@@ -157,6 +303,11 @@ LRESULT CGroupTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     OnActivateAfterRemoval();
     return 0;
   }
+  if (msg == kRegroup) {
+    SetGrouping(static_cast<int>(wp), m_kinds);
+    SaveSettings();
+    return 0;
+  }
   return CIdeTabStrip::WindowProc(msg, wp, lp);
 }
 
@@ -167,13 +318,13 @@ void CGroupTab::Modify(CWindowRecord* record) {
   if (it == m_windowToGroup.end()) return;
   const std::string oldKey = it->second;
   CFileTab* oldStrip = GetFileStrip(oldKey);
-  if (oldKey == record->m_groupKey) {
+  if (oldKey == KeyOf(*record)) {
     // Every activation comes through here too, mostly with the caption unchanged.
     if (oldStrip && oldStrip->Modify(record)) oldStrip->Invalidate(TRUE);
     return;
   }
   // The window moves to another group (a save under another extension).
-  bool wasSelectedGroup = GetTabCount() > 0 && GetTabText(GetCurTab()) == oldKey;
+  bool wasSelectedGroup = GetTabCount() > 0 && KeyOfTab(GetCurTab()) == oldKey;
   bool wasCurrent = oldStrip && oldStrip->GetCurrentWindow() == record->m_hWnd;
   bool wasActive = wasSelectedGroup && wasCurrent;
   if (oldStrip) {
@@ -186,7 +337,7 @@ void CGroupTab::Modify(CWindowRecord* record) {
   Add(record);
   if (wasActive) {
     Select(record);
-  } else if (CFileTab* strip = GetFileStrip(record->m_groupKey);
+  } else if (CFileTab* strip = GetFileStrip(GetWindowGroup(record->m_hWnd));
              strip && strip->GetTabOrder() == TO_MRU_RIGHTMOST) {
     // The tab came in at the far end, where the most recently used one belongs: it goes
     // back there (the document's other windows move after the active one).
@@ -197,13 +348,14 @@ void CGroupTab::Modify(CWindowRecord* record) {
 void CGroupTab::Select(CWindowRecord* record) {
   kit::Trace("CGroupTab::Select()\n");
   if (!record) return;
-  CFileTab* strip = GetFileStrip(record->m_groupKey);
+  const std::string key = GetWindowGroup(record->m_hWnd);
+  CFileTab* strip = GetFileStrip(key);
   if (!strip) return;
   PlaceOnFileRow(strip);
   const bool showing = !strip->HasVisibleStyle();
   // Only the strip shown so far needs hiding.
   const RECT place = strip->GetWindowRect();
-  for (auto& [key, other] : m_groups) {
+  for (auto& [otherKey, other] : m_groups) {
     if (other.get() != strip && other->HasVisibleStyle()) HideStrip(other.get(), place);
   }
   if (showing) ShowStrip(strip);
@@ -215,7 +367,7 @@ void CGroupTab::Select(CWindowRecord* record) {
   if (showing) strip->PaintNow();
   m_hActive = record->m_hWnd;
   ++m_activations;
-  SetCurTabByText(record->m_groupKey, TRUE);
+  SetCurTab(TabOfKey(key), TRUE);
 }
 
 // A strip that the one shown next covers exactly is hidden without repainting the frame
@@ -277,7 +429,7 @@ void CGroupTab::PlaceOnFileRow(CFileTab* strip) {
 
 BOOL CGroupTab::OnActivateTab(int index) {
   ResetHover();
-  CFileTab* strip = GetFileStrip(GetTabText(index));
+  CFileTab* strip = GetFileStrip(KeyOfTab(index));
   HWND current = strip ? strip->GetCurrentWindow() : nullptr;
   if (current && Link()) Link()->WindowActivate(current);
   return TRUE;  // the IDE's activation comes back through Select
@@ -289,10 +441,20 @@ std::string CGroupTab::GetAccessibleName() const {
 
 std::string CGroupTab::TipText(int index) const {
   if (!GetTabAt(index)) return {};
-  const std::string key = GetTabText(index);
+  const std::string key = KeyOfTab(index);
+  // By kind and by folder the tip names the group in full: the kind with its patterns, the
+  // folder's whole path.
+  std::string whole;
+  if (m_nGrouping == grouping::GM_FOLDER) {
+    const auto folder = m_groupFolder.find(key);
+    whole = folder == m_groupFolder.end() || folder->second.empty() ? GetTabText(index) : folder->second;
+  } else if (m_nGrouping == grouping::GM_FILE_KIND) {
+    for (const grouping::FileKind& kind : m_kinds)
+      if (kind.name == key) whole = kind.name + " (" + kind.patterns + ")";
+  }
   switch (m_nTipInfo) {
     case TIP_FILE_EXT:
-      return key + kit::LoadResString(IDS_FILE_EXT_TIP);
+      return whole.empty() ? key + kit::LoadResString(IDS_FILE_EXT_TIP) : whole;
     case TIP_GROUP_INFO: {
       CFileTab* strip = GetFileStrip(key);
       std::string format = kit::LoadResString(IDS_GROUP_INFO_TIP);
@@ -301,7 +463,7 @@ std::string CGroupTab::TipText(int index) const {
       char text[256];
       std::snprintf(text, sizeof(text), format.c_str(), strip->GetWindowCount(), counts.documents,
                     counts.unsaved);
-      return text;
+      return whole.empty() ? std::string(text) : whole + ": " + text;
     }
     default:
       return {};

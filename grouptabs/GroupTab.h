@@ -11,6 +11,7 @@
 
 #include "filetabs/FileTab.h"
 #include "filetabs/IdeTabStrip.h"
+#include "grouping/GroupRules.h"
 
 class CWindowRecord;
 
@@ -45,6 +46,25 @@ class CGroupTab : public CIdeTabStrip {
   // "Groups".
   std::string GetAccessibleName() const override;
 
+  // How windows are grouped (grouping::Mode) and the kinds of the file kind mode.
+  int GetGrouping() const override { return m_nGrouping; }
+  const grouping::FileKinds& GetFileKinds() const { return m_kinds; }
+  // Files every window again under the mode's keys at once: each keeps its tab colour, its
+  // place among the windows it stays with, and the active window stays active. New kinds
+  // are stored.
+  void SetGrouping(int mode, const grouping::FileKinds& kinds);
+  // The same once the message queue is reached: a command of a file strip's menu must not
+  // delete that strip while it runs.
+  void RequestGrouping(int mode) override;
+  static constexpr UINT kRegroup = WM_APP + 0x55;
+  // The key a window goes to in the present mode.
+  std::string KeyOf(const CWindowRecord& record) const;
+  // The group key of a tab, and the tab of a group key (-1).
+  std::string KeyOfTab(int index) const;
+  int TabOfKey(const std::string& key) const;
+  // What a group's tab reads in full: its text and the suffix that tells it apart.
+  std::string GroupName(const std::string& key) const;
+
   // The window of the IDE's last activation (null when none, or once it has gone).
   HWND GetActiveWindow() const { return m_hActive; }
   // Posted by Remove when the IDE's active window went: the strip it left then activates
@@ -57,6 +77,10 @@ class CGroupTab : public CIdeTabStrip {
   BOOL OnActivateTab(int index) override;
   // Group menu commands (ids of menu 133); FALSE when not handled.
   BOOL OnTabCommand(UINT id) override;
+  void PrepareMenu() override;
+  // The grouping mode under the group strip's key; the kinds are read here and stored only
+  // when they change.
+  void TransferOwnSettings(bool load, tabsettings::KnownValues* known) override;
 
   // Below the tab's box, whichever side the strip is docked on.
   void ShowTip(int index) override;
@@ -64,6 +88,13 @@ class CGroupTab : public CIdeTabStrip {
   // The main frame: the parent of the MDI client and of every strip.
   HWND FrameWindow() const;
   std::unique_ptr<CFileTab> CreateFileStrip(const std::string& key);
+  // A group's tab: its label and, by folder, the folder its tip shows.
+  int InsertGroupTab(const std::string& key, const std::string& folder);
+  void DeleteGroupTab(const std::string& key);
+  // By folder: same-named folders told apart as same-named file tabs are.
+  void UpdateFolderSuffixes();
+  // The document's folder from the IDE, else from the caption.
+  std::string FolderOf(const CWindowRecord& record) const;
   // Takes an emptied group away with its file strip.
   void DeleteGroup(const std::string& key);
   // Puts a file strip about to be shown on the file row, if it is not there.
@@ -76,9 +107,16 @@ class CGroupTab : public CIdeTabStrip {
   // IDE has had its say. Repeated requests before the message arrives make one.
   void RequestActivation(const std::string& key);
   void OnActivateAfterRemoval();
+  void Regroup();
 
   std::map<HWND, std::string, HwndLess> m_windowToGroup;
   Groups m_groups;
+  // Each group tab's key (its text is the key but by folder), and by folder the folder each
+  // group's tip shows.
+  std::map<const CFolderTabItem*, std::string> m_tabKey;
+  std::map<std::string, std::string> m_groupFolder;
+  int m_nGrouping = grouping::GM_EXTENSION;
+  grouping::FileKinds m_kinds = grouping::DefaultKinds();
 
   HWND m_hActive = nullptr;
   // Counts the IDE's activations, so that a request can tell whether one came after it.

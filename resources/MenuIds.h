@@ -44,6 +44,12 @@
 #define ID_FILE_NO_BORDER 32815
 #define ID_FILE_BORDER 32816
 
+// The grouping modes of both Options submenus; outside the strips' range, so each strip
+// hands them on to the group strip.
+#define ID_GROUPING_EXTENSION 32920
+#define ID_GROUPING_FILE_KIND 32921
+#define ID_GROUPING_FOLDER 32922
+
 // The range of command ids the strips handle.
 #define ID_TAB_FIRST 32775
 #define ID_TAB_LAST 32817

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kKey[] = "Software\\Tessaly\\Tab Windows\\GroupTab";
+constexpr const char* kKey = grouping::kGroupingKey;
 
 void Store(DWORD type, const std::string& bytes) {
   kit::unique_hkey key;

@@ -68,7 +68,7 @@ TEST_F(FileMenuTest, OpensWithTheLayoutDefaultItemAndMarksOfAFreshUser) {
                                       "Advanced"}),
             menu.Level(""));
   EXPECT_EQ((std::vector<std::string>{"Action on Closing", "Tab Order Options", "Docking Options",
-                                      "Border Options", "Tab Font Options", "Tab Tip Info Options"}),
+                                      "Border Options", "Tab Font Options", "Tab Tip Info Options", "Grouping"}),
             menu.Level("Options"));
   EXPECT_EQ((std::vector<std::string>{"Set File Read-Only", "-", "Copy File Name", "Copy File Directory",
                                       "Copy File Path", "-", "Set As Current Directory", "-",

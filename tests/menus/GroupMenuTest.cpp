@@ -21,7 +21,7 @@ TEST_F(GroupMenuTest, OpensWithTheLayoutDefaultItemAndMarks) {
                                       "-", "Set Tab Text Color...", "-", "Options"}),
             menu.Level(""));
   EXPECT_EQ((std::vector<std::string>{"Action on Closing", "Tab Order Options", "Docking Options",
-                                      "Border Options", "Tab Font Options", "Tab Tip Options"}),
+                                      "Border Options", "Tab Font Options", "Tab Tip Options", "Grouping"}),
             menu.Level("Options"));
   EXPECT_TRUE(menu.Find(ID_TAB_SELECT)->isDefault);
   EXPECT_EQ(Ids{ID_CLOSE_PROMPT}, menu.CheckedIn(ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE));

@@ -12,6 +12,7 @@
 
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
+#include "grouping/KindStore.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/Handles.h"
 #include "resources/MenuIds.h"
@@ -43,6 +44,10 @@ const Value kGroupValues[] = {
     {"Docking", false, 0, 0},        {"Border", false, 0, 0},      {"Tab Font", true, 0, 3},
     {"Tip Info", true, 0, 2},
 };
+// The grouping mode, written with the bytes of the third value: four of them make 2, the
+// folder mode, which then has to file every window.
+const Value kGroupingValues[] = {{grouping::kModeValue, true, 0, 2}};
+constexpr size_t kGroupingBytes = 2;
 
 // The bytes written: they differ per value and length; for every other value only the first
 // byte is set, so four of them make a small number that may fall inside the ranges.
@@ -55,11 +60,12 @@ std::vector<BYTE> Bytes(size_t length, size_t valueIndex) {
   return bytes;
 }
 
-void WriteAll(const char* keyPath, const Value* values, size_t count, DWORD type, size_t length) {
+void WriteAll(const char* keyPath, const Value* values, size_t count, DWORD type, size_t length,
+              size_t first = 0) {
   kit::unique_hkey key;
   ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyA(HKEY_CURRENT_USER, keyPath, key.put()));
   for (size_t v = 0; v < count; ++v) {
-    const std::vector<BYTE> bytes = Bytes(length, v);
+    const std::vector<BYTE> bytes = Bytes(length, first + v);
     ::RegSetValueExA(key.get(), values[v].name, 0, type, bytes.empty() ? nullptr : bytes.data(),
                      static_cast<DWORD>(bytes.size()));
   }
@@ -72,7 +78,8 @@ bool Taken(size_t length) {
 }
 
 // What is wrong with the value written back, or empty.
-std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t count, size_t length) {
+std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t count, size_t length,
+                             size_t first = 0) {
   kit::unique_hkey key;
   if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
     return std::string(keyPath) + " is gone";
@@ -92,7 +99,7 @@ std::string CheckWrittenBack(const char* keyPath, const Value* values, size_t co
       continue;
     }
     std::memcpy(&got, raw, 4);
-    const std::vector<BYTE> bytes = Bytes(length, v);
+    const std::vector<BYTE> bytes = Bytes(length, first + v);
     std::int32_t stored = 0;
     if (length == 4) std::memcpy(&stored, bytes.data(), 4);
     const auto value = static_cast<std::int32_t>(got);
@@ -149,18 +156,26 @@ void ExpectSaneAtLengths(DWORD type, const std::vector<size_t>& lengths) {
     for (size_t length : lengths) {
       WriteAll(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length);
       WriteAll(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type, length);
+      WriteAll(grouping::kGroupingKey, kGroupingValues, 1, type, length, kGroupingBytes);
+      // The kinds as the same bytes: never a list of kinds, so the defaults.
+      const Value kinds[] = {{grouping::kKindsValue, false, 0, 0}};
+      WriteAll(grouping::kGroupingKey, kinds, 1, type, length);
       SetDefaultTabTextColor(0);
       ASSERT_TRUE(s.Connect(true)) << "type " << type << ", " << length << " bytes";
       if (s.Host().Windows().empty())
         for (const char* name : {"res.cpp", "Res.h"}) s.Open(name);
       s.Activate(s.Host().Windows().front());
       EXPECT_EQ("", CheckStrips(s.Host())) << "type " << type << ", " << length << " bytes";
+      EXPECT_EQ(TheMDIClientHook().m_pGroupTab->GetFileKinds(), grouping::DefaultKinds())
+          << "type " << type << ", " << length << " bytes";
       WriteBack(s);
       EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), length))
           << "file strip key, type " << type << ", " << length << " bytes";
       EXPECT_EQ("",
                 CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), length))
           << "group strip key, type " << type << ", " << length << " bytes";
+      EXPECT_EQ("", CheckWrittenBack(grouping::kGroupingKey, kGroupingValues, 1, length, kGroupingBytes))
+          << "grouping key, type " << type << ", " << length << " bytes";
       s.Unload(false);
     }
   }
@@ -195,6 +210,7 @@ TEST(BadSettings, MissingKeys) {
     WriteBack(s);
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), 0));
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), 0));
+    EXPECT_EQ("", CheckWrittenBack(grouping::kGroupingKey, kGroupingValues, 1, 0));
   }
   RemoveTree(folder);
 }

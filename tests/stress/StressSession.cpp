@@ -13,6 +13,7 @@
 #include "dialogs/SplashWnd.h"
 #include "filetabs/FileTab.h"
 #include "filetabs/TabTips.h"
+#include "grouping/GroupRules.h"
 #include "grouptabs/GroupTab.h"
 #include "host/AddInManager.h"
 #include "host/HostIds.h"
@@ -536,6 +537,23 @@ CFileTab* ShownFileStrip(CGroupTab* groups) {
   return nullptr;
 }
 
+// The group a window belongs to in the group strip's mode, worked out from the host's side:
+// its name, or its document's folder.
+static std::string ExpectedGroup(const CGroupTab& groups, host::CIdeWindow& window, const std::string& name) {
+  switch (groups.GetGrouping()) {
+    case grouping::GM_FILE_KIND:
+      return grouping::KindKey(name, groups.GetFileKinds());
+    case grouping::GM_FOLDER: {
+      const host::CIdeDocument* doc = window.Document();
+      const std::string path = doc && !doc->Path().empty() ? doc->Path() : window.GetWindowText();
+      const size_t slash = path.rfind('\\');
+      return grouping::FolderKey(slash == std::string::npos ? std::string() : path.substr(0, slash));
+    }
+    default:
+      return CWindowRecord::GroupKeyOf(name);
+  }
+}
+
 std::string CheckStrips(host::CIdeHost& host) {
   CMDIClientHook& hook = TheMDIClientHook();
   CGroupTab* groups = hook.m_pGroupTab.get();
@@ -546,7 +564,7 @@ std::string CheckStrips(host::CIdeHost& host) {
   if (groups->GetTabCount() != static_cast<int>(map.size()))
     why << groups->GetTabCount() << " group tabs for " << map.size() << " groups; ";
   std::multiset<std::string> tabKeys;
-  for (int i = 0; i < groups->GetTabCount(); ++i) tabKeys.insert(groups->GetTabText(i));
+  for (int i = 0; i < groups->GetTabCount(); ++i) tabKeys.insert(groups->KeyOfTab(i));
   for (const auto& [key, strip] : map) {
     if (tabKeys.count(key) != 1) why << "group " << key << " has " << tabKeys.count(key) << " tabs; ";
     if (!strip) {
@@ -563,7 +581,7 @@ std::string CheckStrips(host::CIdeHost& host) {
     why << tabs << " file tabs for " << windows.size() << " windows; ";
   for (host::CIdeWindow* w : windows) {
     const std::string name = CWindowRecord::NameOf(w->GetWindowText());
-    const std::string key = CWindowRecord::GroupKeyOf(name);
+    const std::string key = ExpectedGroup(*groups, *w, name);
     if (groups->GetWindowGroup(w->m_hWnd) != key)
       why << "\"" << name << "\" filed under " << groups->GetWindowGroup(w->m_hWnd) << " not " << key << "; ";
     CFileTab* strip = groups->GetFileStrip(key);
@@ -596,7 +614,7 @@ std::string CheckStrips(host::CIdeHost& host) {
   if (!windows.empty()) {
     if (shown != 1) why << shown << " file strips shown; ";
     const std::string key =
-        active ? CWindowRecord::GroupKeyOf(CWindowRecord::NameOf(active->GetWindowText())) : "";
+        active ? ExpectedGroup(*groups, *active, CWindowRecord::NameOf(active->GetWindowText())) : "";
     CFileTab* strip = active ? groups->GetFileStrip(key) : nullptr;
     if (!active) {
       why << "no active window; ";
@@ -607,7 +625,7 @@ std::string CheckStrips(host::CIdeHost& host) {
             << (strip->GetCurTab() >= 0 ? strip->GetTabText(strip->GetCurTab()) : std::string("(none)"))
             << "\", not the active \"" << CWindowRecord::NameOf(active->GetWindowText()) << "\"; ";
       const int cur = groups->GetCurTab();
-      if (cur < 0 || groups->GetTabText(cur) != key)
+      if (cur < 0 || groups->KeyOfTab(cur) != key)
         why << "the current group tab is " << (cur >= 0 ? groups->GetTabText(cur) : std::string("(none)"))
             << ", not " << key << "; ";
     }
