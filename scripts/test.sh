@@ -22,6 +22,9 @@ tsy_wine_keep "$keeper"
 export TSY_DESKTOP_PREFIX="$WINEPREFIX" TSY_DESKTOP_DISPLAY="$DISPLAY"
 tsy_wine_start "$TSY_BUILD_ROOT/i686" --fresh --xvfb
 tsy_wine_keep "$keeper"
+# Every test runs under Wine's heap checking (scripts/wine-run.sh); TSY_HEAPCHECK=0 runs
+# without it.
+export TSY_HEAPCHECK=${TSY_HEAPCHECK:-1}
 status=0
 ctest --test-dir "$TSY_BUILD_ROOT/i686" -j"$(nproc)" --output-on-failure --timeout 120 "$@" || status=$?
 tsy_wine_stop

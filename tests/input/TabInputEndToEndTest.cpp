@@ -122,7 +122,8 @@ TEST_F(TabInput, TheWheelOverAStripScrollsItOneTabPerNotchWhereverTheFocusIs) {
     EXPECT_EQ(ActiveOf(dump), names[0]);
   }
   // Far on, the wheel stops once the last tab is on view.
-  const DumpWindow* end = FindTabList(DumpOf("6.txt"), "Files: *.CPP");
+  const Dump last = DumpOf("6.txt");
+  const DumpWindow* end = FindTabList(last, "Files: *.CPP");
   ASSERT_NE(end, nullptr);
   EXPECT_TRUE(end->tabs.back().shown);
   EXPECT_LT(FirstShown(end), 11);

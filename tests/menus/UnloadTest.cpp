@@ -1,6 +1,6 @@
 // Commands of both popups whose question or dialog is still open when the add-in is
-// unloaded: each must end without touching its strip, which is gone by then. The program
-// runs these under Wine's heap checking, which fills freed memory, so a use of the dead
+// unloaded: each must end without touching its strip, which is gone by then. The test command
+// runs them under Wine's heap checking, which fills freed memory, so a use of the dead
 // strip crashes; without it the dead strip's closing steps would still store the options.
 #include <string>
 #include <utility>
