@@ -171,6 +171,51 @@ struct Registration {
   }
 };
 
+BOOL CALLBACK FirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+  *reinterpret_cast<LPSTR*>(found) = name;
+  return FALSE;
+}
+
+// The images of a program's first icon, as bytes.
+std::vector<std::string> IconImages(const std::string& program) {
+  std::vector<std::string> images;
+  kit::unique_hmodule module(::LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!module) return images;
+  LPSTR group = nullptr;  // (an integer identifier: the setup runtime names none)
+  ::EnumResourceNamesA(module.get(), RT_GROUP_ICON, FirstName, reinterpret_cast<LONG_PTR>(&group));
+  const auto bytes = [&](LPCSTR name, LPCSTR type) {
+    HRSRC res = ::FindResourceA(module.get(), name, type);
+    HGLOBAL data = res ? ::LoadResource(module.get(), res) : nullptr;
+    return data ? std::string(static_cast<const char*>(::LockResource(data)),
+                              ::SizeofResource(module.get(), res))
+                : std::string();
+  };
+  const std::string dir = group ? bytes(group, RT_GROUP_ICON) : "";
+  // A header of three WORDs, then 14-byte entries whose last WORD is the image's identifier.
+  for (size_t at = 6; at + 14 <= dir.size(); at += 14) {
+    const WORD id = *reinterpret_cast<const WORD*>(dir.data() + at + 12);
+    images.push_back(bytes(MAKEINTRESOURCEA(id), RT_ICON));
+  }
+  std::sort(images.begin(), images.end());
+  return images;
+}
+
+// The images of an icon file.
+std::vector<std::string> IconFileImages(const std::string& path) {
+  const std::string file = testing_support::ReadFile(path);
+  std::vector<std::string> images;
+  // A header of three WORDs, then 16-byte entries: size in bytes at 8, offset at 12.
+  for (size_t at = 6; file.size() >= 6 && at + 16 <= file.size() &&
+                      images.size() < *reinterpret_cast<const WORD*>(file.data() + 4);
+       at += 16) {
+    const DWORD size = *reinterpret_cast<const DWORD*>(file.data() + at + 8);
+    const DWORD offset = *reinterpret_cast<const DWORD*>(file.data() + at + 12);
+    images.push_back(file.substr(offset, size));
+  }
+  std::sort(images.begin(), images.end());
+  return images;
+}
+
 class Setup : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -298,6 +343,11 @@ TEST_F(Setup, InstallsWhereTheIdeLivesAndUninstallsKeepingTheOptions) {
   ULONGLONG bytes = 0;
   for (const char* file : kInstalledFiles) bytes += StateOf(ide + "\\" + file).size;
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize"), DWORD((bytes + 1023) / 1024));
+  // The product's icon, for the setup program, the uninstaller and so the entry.
+  const auto icon = IconFileImages(NativePath(ICON_PATH));
+  ASSERT_EQ(icon.size(), 3u);
+  EXPECT_EQ(IconImages(NativePath(SETUP_PATH)), icon);
+  EXPECT_EQ(IconImages(ide + "\\Uninstall Tessaly.exe"), icon);
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "NoModify"), 1u);
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUninstallKey, "NoRepair"), 1u);
   const Registration reg = Registered();
