@@ -3,6 +3,7 @@
 // entry, with and without the user's options; and what it must refuse or undo: files held
 // by other programs, a failed registration, the IDE running, an older version, folders
 // that are not the IDE's, and the uninstall commands' end and exit code.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
@@ -638,6 +639,137 @@ TEST_F(Setup, TheQuietUninstallCommandEndsWhenItsWorkIsDone) {
   EXPECT_FALSE(RegisteredServer());
   for (int i = 0; i < 200 && FileExists(install.ideFolder()); ++i) ::Sleep(50);
   EXPECT_FALSE(FileExists(install.ideFolder()));
+}
+
+// The wizards as a user clicks through them: a program started without /S, its windows
+// found by process, buttons clicked by posting BM_CLICK (a sent one would wait for the
+// question it opens).
+class Wizard {
+ public:
+  explicit Wizard(std::string commandLine, const std::string& dir) {
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
+                          &pi))
+      return;
+    ::CloseHandle(pi.hThread);
+    process_.reset(pi.hProcess);
+    pid_ = pi.dwProcessId;
+  }
+  ~Wizard() {
+    if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT)
+      ::TerminateProcess(process_.get(), 99);
+  }
+  // The program's shown top-level windows.
+  std::vector<HWND> Windows() const {
+    std::vector<HWND> found;
+    for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+      DWORD pid = 0;
+      ::GetWindowThreadProcessId(w, &pid);
+      if (pid == pid_ && ::IsWindowVisible(w)) found.push_back(w);
+    }
+    return found;
+  }
+  // The shown windows inside a window, depth first.
+  static void ShownDescendants(HWND w, std::vector<HWND>& out) {
+    for (HWND c = ::GetWindow(w, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+      if (::IsWindowVisible(c)) {
+        out.push_back(c);
+        ShownDescendants(c, out);
+      }
+  }
+  // The shown texts of a window and its children, one a line.
+  static std::string Texts(HWND w) {
+    std::vector<HWND> shown{w};
+    ShownDescendants(w, shown);
+    std::string texts;
+    for (HWND c : shown) texts += kit::GetWindowTextString(c) + "\n";
+    return texts;
+  }
+  // Every window inside, shown or not, with its class and identifier: for failure messages.
+  static std::string Tree(HWND w, int depth = 0) {
+    std::string out;
+    for (HWND c = ::GetWindow(w, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+      out += std::string(depth * 2, ' ') + kit::GetClassNameString(c) + " " +
+             std::to_string(::GetDlgCtrlID(c)) + (::IsWindowVisible(c) ? " shown \"" : " hidden \"") +
+             kit::GetWindowTextString(c) + "\"\n" + Tree(c, depth + 1);
+    return out;
+  }
+  // Waits until a shown window of the program holds the text: that window, or null.
+  HWND WaitForText(const std::string& text) const {
+    for (int i = 0; i < 300; ++i) {
+      for (HWND w : Windows())
+        if (Texts(w).find(text) != std::string::npos) return w;
+      ::Sleep(50);
+    }
+    return nullptr;
+  }
+  // Clicks the shown, enabled button of that identifier inside the window.
+  static bool Click(HWND window, int id) {
+    std::vector<HWND> shown;
+    ShownDescendants(window, shown);
+    for (HWND c : shown)
+      if (::GetDlgCtrlID(c) == id && ::IsWindowEnabled(c)) return ::PostMessageA(c, BM_CLICK, 0, 0);
+    return false;
+  }
+  DWORD Wait() const {
+    DWORD code = ~0u;
+    if (process_ && ::WaitForSingleObject(process_.get(), 30000) == WAIT_OBJECT_0)
+      ::GetExitCodeProcess(process_.get(), &code);
+    return code;
+  }
+  bool Running() const { return process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+ private:
+  kit::unique_handle process_;
+  DWORD pid_ = 0;
+};
+
+// What the pages say, Cancel asking first, the Browse dialog's question, and the
+// uninstaller's components page without a "Space required" line. (The component's
+// description shows under the real pointer only, which moving the cursor here did not
+// bring about reliably.)
+TEST_F(Setup, TheWizardsSayWhatTheyDoAndAskBeforeQuitting) {
+  Wizard setup("\"" + NativePath(SETUP_PATH) + "\" /D=" + install.root(), install.root());
+  HWND wizard = setup.WaitForText("for every user of this computer");
+  ASSERT_TRUE(wizard) << "no welcome page";
+  EXPECT_NE(Wizard::Texts(wizard).find("Close the IDE"), std::string::npos) << Wizard::Texts(wizard);
+
+  ASSERT_TRUE(Wizard::Click(wizard, IDCANCEL));
+  HWND question = setup.WaitForText("Quit the setup of Tessaly");
+  ASSERT_TRUE(question) << "Cancel did not ask";
+  ASSERT_TRUE(Wizard::Click(question, IDNO));
+  ::Sleep(300);
+  EXPECT_TRUE(setup.Running()) << "No to the question quit";
+
+  ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Next
+  ASSERT_TRUE(setup.WaitForText("The IDE's folder")) << Wizard::Texts(wizard);
+  ASSERT_TRUE(Wizard::Click(wizard, 1001));  // Browse...
+  HWND browse = setup.WaitForText("Select the IDE's folder, the one that holds idehost.exe");
+  ASSERT_TRUE(browse) << "the Browse dialog does not ask for the IDE's folder";
+  ASSERT_TRUE(Wizard::Click(browse, IDCANCEL));
+  for (int i = 0; i < 100 && ::IsWindowVisible(browse); ++i) ::Sleep(50);
+
+  ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Install
+  ASSERT_TRUE(setup.WaitForText("Start the IDE")) << "no finish page: " << Wizard::Texts(wizard);
+  ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Finish
+  EXPECT_EQ(setup.Wait(), 0u);
+  EXPECT_TRUE(FileExists(install.ideFolder() + "\\TSY.dll"));
+
+  const auto command = ReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString");
+  ASSERT_TRUE(command);
+  Wizard uninstall(*command, install.root());
+  HWND un = uninstall.WaitForText("Uninstall Tessaly");
+  ASSERT_TRUE(un);
+  ASSERT_TRUE(Wizard::Click(un, IDOK));  // Next, from the confirmation
+  ASSERT_TRUE(uninstall.WaitForText("Select components to uninstall")) << Wizard::Texts(un);
+  EXPECT_EQ(Wizard::Texts(un).find("Space required"), std::string::npos) << Wizard::Tree(un);
+  ASSERT_TRUE(Wizard::Click(un, IDOK));  // Uninstall
+  ASSERT_TRUE(uninstall.WaitForText("Completed")) << Wizard::Texts(un);
+  ASSERT_TRUE(Wizard::Click(un, IDOK));  // Close
+  EXPECT_EQ(uninstall.Wait(), 0u);
+  EXPECT_FALSE(FileExists(install.ideFolder() + "\\TSY.dll"));
 }
 
 }  // namespace
