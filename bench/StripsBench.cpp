@@ -10,11 +10,18 @@
 // Each disconnection with the N windows open is a sample; so is each connection.
 // The table shows median and 95th percentile per operation of both sides and their
 // difference; opening and closing all windows show their totals and ratio too.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [N ...]
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [-q] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
 // -c times only the opening and the closing (the closes one by one and close all) and the
 // disconnection, for a quicker look at them. -p checks that both sides' closes repainted the
 // same windows (hooks in for each close, on both sides) and names the windows where not.
+// -q is the quick look at the growth: one host opens the windows up to each N in turn
+// (ascending), and at each N takes a few samples of every operation on both sides, each
+// side's turn doing every operation (A B B A), with no host-alone bulk opening or closing;
+// a table per N as it is reached, and at the end the added median and p95 of each
+// operation by N. The connection is timed whole and in its parts: the add-in's own
+// (OnConnection) and the frame's first layout beside the strips, against the host alone
+// resizing its MDI client by the strips' size.
 #include <windows.h>
 
 #include <algorithm>
@@ -22,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -43,6 +51,7 @@
 #include "kit/Handles.h"
 #include "resources/MenuIds.h"
 #include "tabstrip/FolderTabItem.h"
+#include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
@@ -61,6 +70,13 @@ constexpr int kSingleCloses = 50;
 constexpr int kDisconnections = 5;
 // Stretches per side and operation; A B B A A B B A for four.
 constexpr int kStretches = 4;
+// -q: samples per side of each clicked, typed or painted operation at each N, and the rest.
+constexpr int kQuickSamples = 20;
+constexpr int kQuickOpens = 10;
+constexpr int kQuickLooks = 4;
+constexpr int kQuickSaves = 10;
+constexpr int kQuickCloses = 6;
+constexpr int kQuickDisconnections = 2;
 
 // Where an MDI child lies: the child above it and its rectangle in the MDI client.
 struct StackPlace {
@@ -89,6 +105,7 @@ struct Config {
   int fileOrder = TO_ORIGINAL;
   bool closingOnly = false;
   bool closePaints = false;
+  bool quick = false;
   std::vector<std::string> extensions;
 };
 Config g_config;
@@ -212,6 +229,8 @@ enum Op {
   CLOSE_ONE,
   DISCONNECT,
   CONNECT,
+  CONNECT_ADDIN,
+  FIRST_LAYOUT,
   OPS
 };
 
@@ -231,6 +250,8 @@ const char* const kOpNames[OPS] = {
     "close the active window",
     "disconnection (N windows open)",
     "connection (N open, not 1st time)",
+    "  of it the add-in's OnConnection",
+    "  the frame's first layout",
 };
 
 // The MDI children that a close repainted, by caption (a window opened again has another
@@ -300,13 +321,17 @@ struct Run {
 class Pass {
  public:
   Pass(int count, TempFiles& files, Run& alone, Run& strips)
-      : count_(count), files_(files), alone_(alone), strips_(strips) {}
+      : count_(count), files_(files), alone_(&alone), strips_(&strips) {}
 
   void Execute();
+  // -q: grows through the counts (ascending), filling the runs of each.
+  // reached(c) is called once counts[c] is done.
+  void Grow(const std::vector<int>& counts, std::vector<Run>& alone, std::vector<Run>& strips,
+            const std::function<void(size_t)>& reached);
 
  private:
   bool Connected() const { return addIn_.get() != nullptr; }
-  Run& Current() const { return Connected() ? strips_ : alone_; }
+  Run& Current() const { return Connected() ? *strips_ : *alone_; }
   template <typename F>
   void Time(Op op, F body) {
     const double start = Now();
@@ -333,10 +358,26 @@ class Pass {
   int Stride(int i) const { return static_cast<int>((static_cast<long long>(i) * 7919) % count_); }
   int OwnStep(int i) const;
 
+  // Does the k-th of the four turns A B B A of the side connected at k = 0.
+  template <typename F>
+  void Turns(F turn) {
+    const bool first = Connected();
+    for (int k = 0; k < 4; ++k) {
+      Use(((k + 1) / 2) % 2 == 0 ? first : !first);
+      turn(k);
+    }
+  }
+  // -q at one count: the windows opened up to it, then every operation in turns.
+  void QuickStep();
+
   void Start();
-  void Connect();
+  void Connect(bool timed);
   void Disconnect();
+  // The host alone's counterpart of the connection's first layout: its MDI client resized
+  // by the strips' size, timed until the loop is idle, and laid out again.
+  void ResizeLikeTheStrips();
   void OpenAll(bool timed);
+  void OpenUpTo(int count, bool timed);
   void BulkOpenAndClose();
   void Activations(int from, int to);
   void Clicks(int from, int to);
@@ -367,10 +408,11 @@ class Pass {
   POINT OverGroupStrip() const;
   POINT OffTheDocuments() const;
 
-  const int count_;
+  int count_;
+  int fresh_ = 0;  // -q: the first window opened for this count (the earlier ones were used)
   TempFiles& files_;
-  Run& alone_;
-  Run& strips_;
+  Run* alone_;
+  Run* strips_;
   std::unique_ptr<host::CIdeHost> host_;
   kit::ComPtr<IDSAddIn> addIn_;
   CGroupTab* groups_ = nullptr;
@@ -438,19 +480,39 @@ POINT Pass::OverGroupStrip() const {
 // with N windows open is two real frame resizes, seconds of the host's own repainting.
 // The frame lays out once instead, as a docking change makes it, and the IDE tells of its
 // active window, as it does when the user next activates one.
-void Pass::Connect() {
+void Pass::Connect(bool timed) {
   addIn_ = kit::ComPtr<IDSAddIn>(static_cast<IDSAddIn*>(new CTSYAddIn()));
   const BOOL firstTime = !connectedBefore_;
   connectedBefore_ = true;
+  const double start = Now();
   if (!host_->AddIns().Connect(addIn_.get(), kAddInName, firstTime)) {
     std::fprintf(stderr, "the add-in does not connect\n");
     std::exit(1);
   }
+  if (timed && !firstTime) strips_->samples[CONNECT_ADDIN].push_back(Now() - start);
   if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
   groups_ = TheMDIClientHook().m_pGroupTab.get();
   if (firstTime) return;
+  const double layout = Now();
   RelayoutMainFrame();
+  const double laidOut = PumpUntilQuiet(50);
+  if (timed) strips_->samples[FIRST_LAYOUT].push_back(laidOut - layout);
   if (host::CIdeWindow* active = host_->ActiveWindow()) host_->FireWindowActivate(active);
+}
+
+void Pass::ResizeLikeTheStrips() {
+  const HWND client = host_->MDIClient();
+  RECT r{};
+  ::GetWindowRect(client, &r);
+  ::MapWindowPoints(nullptr, ::GetParent(client), reinterpret_cast<POINT*>(&r), 2);
+  const int strip = stripmetrics::Thickness();
+  const double start = Now();
+  ::SetWindowPos(client, nullptr, r.left + strip, r.top, r.right - r.left - strip, r.bottom - r.top - strip,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const double done = PumpUntilQuiet(50);
+  alone_->samples[FIRST_LAYOUT].push_back(done - start);
+  RelayoutMainFrame();
+  PumpUntilQuiet(50);
 }
 
 // Not the last time, as when the IDE shuts down: the last time would close every window.
@@ -466,19 +528,37 @@ void Pass::Use(bool withAddIn) {
   const bool timed = AllOpen();
   const double start = Now();
   if (withAddIn) {
-    Connect();
+    Connect(timed);
     // What the add-in leaves for the idle loop after its windows have painted is its part.
     const double done = PumpUntilQuiet(50);
-    if (timed) strips_.samples[CONNECT].push_back(done - start);
+    if (timed) strips_->samples[CONNECT].push_back(done - start);
   } else {
     Disconnect();
     Pump();
-    if (timed) strips_.samples[DISCONNECT].push_back(Now() - start);
+    if (timed) strips_->samples[DISCONNECT].push_back(Now() - start);
     addIn_.reset();
     RelayoutMainFrame();
     Pump();
+    if (timed) ResizeLikeTheStrips();
   }
   RestPointer();
+}
+
+void Pass::OpenUpTo(int count, bool timed) {
+  while (static_cast<int>(windows_.size()) < count) {
+    const int i = static_cast<int>(windows_.size());
+    host::CIdeWindow* opened = nullptr;
+    if (timed)
+      Time(OPEN, [&] { opened = host_->OpenFile(files_.Path(i)); });
+    else
+      opened = host_->OpenFile(files_.Path(i));
+    Pump();
+    if (!opened) {
+      std::fprintf(stderr, "file %d does not open\n", i);
+      std::exit(1);
+    }
+    windows_.push_back(opened);
+  }
 }
 
 void Pass::OpenAll(bool timed) {
@@ -555,7 +635,7 @@ void Pass::GroupClicks(int from, int to) {
 // A document already edited keeps its caption: each side edits its own half.
 void Pass::CaptionChanges(int from, int to) {
   for (int i = from; i < to; ++i) {
-    const HWND edit = static_cast<host::CTextWindow*>(windows_[OwnStep(i)])->Edit();
+    const HWND edit = static_cast<host::CTextWindow*>(windows_[fresh_ + OwnStep(i)])->Edit();
     Time(CAPTION, [&] { ::SendMessageA(edit, WM_CHAR, 'x', 1); });
   }
 }
@@ -564,7 +644,7 @@ void Pass::CaptionChanges(int from, int to) {
 // a document saved again would go into the group it is already in.
 void Pass::SavesAs(int from, int to, int saves) {
   for (int i = from; i < to; ++i) {
-    const int index = OwnStep(i) * count_ / (2 * saves);
+    const int index = fresh_ + OwnStep(i) * (count_ - fresh_) / (2 * saves);
     host::CIdeDocument* doc = windows_[index]->Document();
     const std::string path = files_.OtherGroupPath(index);
     Time(SAVE_AS, [&] { host_->SaveDocumentAs(doc, path); });
@@ -759,6 +839,56 @@ void Pass::Execute() {
   Pump();
 }
 
+void Pass::QuickStep() {
+  // The last windows before the count are opened timed, a few in each side's turns.
+  OpenUpTo(count_ - 4 * kQuickOpens, false);
+  Turns([&](int) { OpenUpTo(std::min(count_, static_cast<int>(windows_.size()) + kQuickOpens), true); });
+  OpenUpTo(count_, false);
+  Turns([&](int k) {
+    const int turn = k / 2;  // each side's first or second turn
+    auto range = [&](int perSide, auto step) { step(turn * perSide / 2, (turn + 1) * perSide / 2); };
+    range(std::min(count_, kQuickSamples), [&](int from, int to) { Activations(from, to); });
+    range(std::min(count_, kQuickSamples), [&](int from, int to) { Clicks(from, to); });
+    if (g_config.groups > 1)
+      range(std::min(count_, kQuickSamples), [&](int from, int to) { GroupClicks(from, to); });
+    range(std::min((count_ - fresh_) / 4, kQuickSamples),
+          [&](int from, int to) { CaptionChanges(from, to); });
+    MouseMoves();
+    Tips();
+    range(kQuickSamples, [&](int from, int to) { Paints(from, to); });
+    range(kQuickSamples, [&](int from, int to) { Wheels(from, to); });
+    range(kQuickLooks, [&](int from, int to) { Looks(from, to); });
+    const int saves = std::min((count_ - fresh_) / 4, kQuickSaves);
+    if (saves > 0) range(saves, [&](int from, int to) { SavesAs(from, to, saves); });
+    const int closes = std::min(count_ / 10, kQuickCloses);
+    if (closes > 0) range(closes, [&](int from, int to) { SingleCloses(from, to, closes); });
+  });
+  for (int i = 0; i < kQuickDisconnections; ++i) {
+    Use(!Connected());
+    Use(!Connected());
+  }
+}
+
+void Pass::Grow(const std::vector<int>& counts, std::vector<Run>& alone, std::vector<Run>& strips,
+                const std::function<void(size_t)>& reached) {
+  Start();
+  Use(true);
+  windows_.clear();
+  for (size_t c = 0; c < counts.size(); ++c) {
+    alone_ = &alone[c];
+    strips_ = &strips[c];
+    fresh_ = static_cast<int>(windows_.size());
+    count_ = counts[c];
+    QuickStep();
+    reached(c);
+  }
+  host_->CloseAllWindows(2);
+  Pump();
+  host_->Shutdown(FALSE);
+  host_.reset();
+  Pump();
+}
+
 // The value below which the given share of the samples lies (nearest rank).
 double Percentile(std::vector<double> v, double share) {
   if (v.empty()) return -1;
@@ -841,8 +971,43 @@ void PrintTable(int count, const Merged& alone, const Merged& strips) {
     std::printf("%-32s host %9.0f ms, +strips %9.0f ms, ratio %5.2f, added %8.3f ms a window\n", what, h, s,
                 h > 0 ? s / h : 0.0, (s - h) / count);
   };
-  bulk("open all windows", alone.openAll, strips.openAll);
-  bulk("close all windows", alone.closeAll, strips.closeAll);
+  if (!alone.openAll.empty()) bulk("open all windows", alone.openAll, strips.openAll);
+  if (!alone.closeAll.empty()) bulk("close all windows", alone.closeAll, strips.closeAll);
+  std::fflush(stdout);
+}
+
+// -q: what the strips add to each operation (median / p95) by the number of windows, and
+// what they take alone where the host has no counterpart.
+void PrintGrowth(const std::vector<int>& counts, const std::vector<Run>& alone,
+                 const std::vector<Run>& strips) {
+  std::printf(
+      "\ngrowth: what the strips add, median / p95 (ms); connection rows: the strips' side alone\n%-36s",
+      "operation");
+  for (int count : counts) std::printf(" %15d", count);
+  std::printf("\n");
+  for (int op = 0; op < OPS; ++op) {
+    std::printf("%-36s", kOpNames[op]);
+    for (size_t c = 0; c < counts.size(); ++c) {
+      const auto& s = strips[c].samples[op];
+      const auto& a = alone[c].samples[op];
+      char cell[32] = "-";
+      if (!s.empty() && !a.empty())
+        std::snprintf(cell, sizeof(cell), "%+.1f / %+.1f", Percentile(s, 0.5) - Percentile(a, 0.5),
+                      Percentile(s, 0.95) - Percentile(a, 0.95));
+      else if (!s.empty())
+        std::snprintf(cell, sizeof(cell), "%.1f / %.1f", Percentile(s, 0.5), Percentile(s, 0.95));
+      std::printf(" %15s", cell);
+    }
+    std::printf("\n");
+  }
+  std::printf("%-36s", "first layout: strips vs MDI resize");
+  for (size_t c = 0; c < counts.size(); ++c) {
+    char cell[32];
+    std::snprintf(cell, sizeof(cell), "%.0f vs %.0f", Percentile(strips[c].samples[FIRST_LAYOUT], 0.5),
+                  Percentile(alone[c].samples[FIRST_LAYOUT], 0.5));
+    std::printf(" %15s", cell);
+  }
+  std::printf("\n");
   std::fflush(stdout);
 }
 
@@ -864,11 +1029,14 @@ int main(int argc, char** argv) {
       g_config.closingOnly = true;
     } else if (arg == "-p") {
       g_config.closePaints = true;
+    } else if (arg == "-q") {
+      g_config.quick = true;
     } else if (std::atoi(arg.c_str()) > 0) {
       counts.push_back(std::atoi(arg.c_str()));
     } else {
       std::fprintf(
-          stderr, "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [N ...]\n");
+          stderr,
+          "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [-q] [N ...]\n");
       return 2;
     }
   }
@@ -884,6 +1052,19 @@ int main(int argc, char** argv) {
       "%lu cores. host: idehost alone; +strips: with the add-in connected, in turns on one host; "
       "added: the difference\n",
       system.dwNumberOfProcessors);
+  if (g_config.quick) {
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    std::vector<Run> alone(counts.size()), strips(counts.size());
+    Pass(counts.front(), files, alone[0], strips[0]).Grow(counts, alone, strips, [&](size_t c) {
+      Merged a, s;
+      a.Add(alone[c]);
+      s.Add(strips[c]);
+      PrintTable(counts[c], a, s);
+    });
+    PrintGrowth(counts, alone, strips);
+    counts.clear();
+  }
   for (int count : counts) {
     Merged alone, strips;
     for (int r = 0; r < repeats; ++r) {
