@@ -94,7 +94,8 @@ void CGroupTab::Add(CWindowRecord* record) {
     RedrawFrom(InsertGroupTab(key, folder));
   }
   strip->Add(record);
-  strip->Invalidate(TRUE);
+  // A hidden strip is painted whole when it is shown.
+  if (strip->HasVisibleStyle()) strip->Invalidate(TRUE);
 }
 
 void CGroupTab::DeleteGroup(const std::string& key) {

@@ -363,14 +363,20 @@ void CFolderTabCtrl::LayoutTabs() {
     m_starts.back() = position;
   };
   if (measure) {
-    kit::WindowDC dc(m_hWnd);
-    kit::SelectObjectGuard font(dc.get(), m_fontHorzBold.get());
-    lay(dc.get());
+    kit::SelectObjectGuard font(MeasuringDC(), m_fontHorzBold.get());
+    lay(MeasuringDC());
   } else {
     lay(nullptr);
   }
   UpdateScrollButtons();
   OnTabsMoved();
+}
+
+// A window's DC costs a server round trip under Wine at each GetDC; a memory DC measures
+// the same in the same font without one.
+HDC CFolderTabCtrl::MeasuringDC() {
+  if (!m_measureDC) m_measureDC.reset(::CreateCompatibleDC(nullptr));
+  return m_measureDC.get();
 }
 
 CFolderTabItem* CFolderTabCtrl::Placed(int index) const {
@@ -404,9 +410,8 @@ void CFolderTabCtrl::TakeOut(int index) {
 void CFolderTabCtrl::PutIn(int index, CFolderTabItem* item) {
   int extent;
   if (item->NeedsMeasure(m_fontStamp, m_textLimit)) {
-    kit::WindowDC dc(m_hWnd);
-    kit::SelectObjectGuard font(dc.get(), m_fontHorzBold.get());
-    extent = item->Layout(dc.get(), m_fontStamp, m_textLimit);
+    kit::SelectObjectGuard font(MeasuringDC(), m_fontHorzBold.get());
+    extent = item->Layout(MeasuringDC(), m_fontStamp, m_textLimit);
   } else {
     extent = item->Layout(nullptr, m_fontStamp, m_textLimit);
   }

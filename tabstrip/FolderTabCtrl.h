@@ -214,6 +214,8 @@ class CFolderTabCtrl : public CWnd {
   void CatchUpSide() const;
   int AlphabeticPlace(const std::string& text) const;
   bool SortsAt(int index, const std::string& text) const;
+  // Where tabs are measured: the font is selected into it for each measurement.
+  HDC MeasuringDC();
   // The tab at a display index, placed where the strip keeps its start.
   CFolderTabItem* Placed(int index) const;
   // A tab's length along the strip, and where the last tab ends (0 without tabs); in layout
@@ -280,6 +282,7 @@ class CFolderTabCtrl : public CWnd {
   // The tabs still face the other side (set only while the strip is hidden).
   mutable bool m_turnPending = false;
   kit::unique_hfont m_fontHorz, m_fontHorzBold, m_fontVert, m_fontVertBold;
+  kit::unique_hdc m_measureDC;
   unsigned m_fontStamp = 0;  // changes with every font rebuild; items re-measure then
   int m_buttonExtent = 0;
   int m_firstVisible = 0;

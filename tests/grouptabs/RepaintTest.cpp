@@ -381,6 +381,8 @@ TEST_F(Repaint, EveryChangedPixelIsRepainted) {
       {"a caption change", TO_ORIGINAL, [this] { TypeInto(windows[0], "x"); }},
       {"an activation in most-recently-used order", TO_MRU_RIGHTMOST, [this] { host_.Activate(windows[1]); }},
       {"a caption change in alphabetic order", TO_ALPHABETIC, [this] { TypeInto(windows[3], "x"); }},
+      // The tabs after the new one's place move along.
+      {"a file opened into the shown group in alphabetic order", TO_ALPHABETIC, [this] { Open("aaa.cpp"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
