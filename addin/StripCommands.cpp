@@ -18,7 +18,7 @@ CGroupTab* Groups() {
 CFileTab* ShownStrip() {
   CGroupTab* groups = Groups();
   if (!groups || groups->GetCurTab() < 0) return nullptr;
-  return groups->GetFileStrip(groups->GetTabText(groups->GetCurTab()));
+  return groups->GetFileStrip(groups->KeyOfTab(groups->GetCurTab()));
 }
 
 // Asks for the tab step places after the current one, going round at either end; the IDE's

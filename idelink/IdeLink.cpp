@@ -202,6 +202,20 @@ void CIdeLink::DocumentsSaveAll() {
   }
 }
 
+BOOL CIdeLink::DocumentsOpen(const std::string& path) {
+  if (!m_pApp) return FALSE;
+  IDispatch* raw = nullptr;
+  if (FAILED(m_pApp->get_Documents(&raw))) return FALSE;
+  auto documents = Adopt<IDocuments>(raw, IID_IDocuments);
+  if (!documents) return FALSE;
+  kit::Bstr name = kit::Bstr::Attach(kit::AllocBstr(path));
+  kit::Variant docType, readOnly;  // left out: the IDE's defaults
+  IDispatch* opened = nullptr;
+  const HRESULT hr = documents->Open(name.get(), *docType.get(), *readOnly.get(), &opened);
+  if (opened) opened->Release();
+  return SUCCEEDED(hr) && opened;
+}
+
 void CIdeLink::WindowsCloseAll() {
   if (auto windows = WindowsOf(m_pApp.get())) {
     kit::Variant ask(static_cast<long>(IDE_SAVE_PROMPT));

@@ -76,6 +76,8 @@ class CIdeLink {
   BOOL DocumentIsSaved(HWND hwnd);           // TRUE without document
   void DocumentSave(HWND hwnd);
   void DocumentsSaveAll();
+  // Opens a file through the IDE, which makes and activates its window; FALSE when refused.
+  BOOL DocumentsOpen(const std::string& path);
   void WindowsCloseAll();
   void ApplicationSetCurrentDirectory(const std::string& path);
   // Selects the IDE's active window in the strips.

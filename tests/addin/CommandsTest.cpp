@@ -16,7 +16,7 @@ namespace {
 using testing_support::ModalAnswer;
 
 const char* const kCommands[] = {"TSYNextTab",    "TSYPreviousTab", "TSYNextGroup", "TSYPreviousGroup",
-                                 "TSYWindowList", "TSYTabList",     "TSYCloseTab"};
+                                 "TSYWindowList", "TSYTabList",     "TSYCloseTab",  "TSYGoToCounterpart"};
 
 std::vector<std::string> Bindings(host::CIdeHost& host) {
   std::vector<std::string> out;
@@ -50,7 +50,7 @@ TEST_F(CommandsTest, TheFirstConnectionBindsTheDefaultKeysBesideTheUsersOwn) {
     EXPECT_FALSE(command->statusText.empty()) << name;
   }
   const std::vector<std::string> expected{
-      "Main CTRL+ALT+DOWN TSYWindowList", "Main CTRL+ALT+PGDN TSYNextTab", "Main CTRL+ALT+PGUP UsersMacro",
+      "Main ALT+O TSYGoToCounterpart", "Main CTRL+ALT+DOWN TSYWindowList", "Main CTRL+ALT+PGDN TSYNextTab", "Main CTRL+ALT+PGUP UsersMacro",
       "Main CTRL+ALT+SHIFT+PGDN TSYNextGroup", "Main CTRL+ALT+SHIFT+PGUP TSYPreviousGroup"};
   EXPECT_EQ(Bindings(host_), expected);
 

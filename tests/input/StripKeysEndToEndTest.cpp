@@ -43,6 +43,7 @@ TEST(StripKeys, TheDefaultKeysStepThroughTheTabsAndStayBoundBesideTheUsersOwn) {
 
   const std::string keys = install.Read("keys.txt");
   EXPECT_EQ(keys,
+            "binding Main \"ALT+O\" TSYGoToCounterpart\r\n"
             "binding Main \"CTRL+ALT+DOWN\" TSYWindowList\r\n"
             "binding Main \"CTRL+ALT+PGDN\" TSYNextTab\r\n"
             "binding Main \"CTRL+ALT+PGUP\" UsersMacro\r\n"
