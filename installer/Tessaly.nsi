@@ -617,6 +617,7 @@ Section "-un.Tessaly"
   !insertmacro DeleteNowOrAtRestart "$INSTDIR\TSYEx.pkg"
 
   DeleteRegKey HKCU "${ADDIN_KEY}"
+  Call un.ForgetOtherUsersEntries
   ; What describes the install goes; the options stay unless asked.
   DeleteRegKey HKCU "${PRODUCT_KEY}\Flag"
   DeleteRegValue HKCU "${PRODUCT_KEY}" "Path"
@@ -644,6 +645,25 @@ Section "-un.Tessaly"
     ${Log} "Done (exit code 0)"
   ${EndIf}
 SectionEnd
+
+; Every other signed-in user's AddIns entry that names this copy (their profiles are loaded
+; under HKEY_USERS): their IDE would otherwise fail to load it at every start. The entries of
+; users not signed in stay until their IDE starts a package that removes them.
+Function un.ForgetOtherUsersEntries
+  StrCpy $1 0
+  ${Do}
+    EnumRegKey $2 HKU "" $1
+    ${If} $2 == ""
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    ReadRegStr $3 HKU "$2\${ADDIN_KEY}" "Filename"
+    ${If} $3 == "$INSTDIR\TSY.dll"
+      DeleteRegKey HKU "$2\${ADDIN_KEY}"
+      ${Log} "Removed the add-in entry of user $2"
+    ${EndIf}
+  ${Loop}
+FunctionEnd
 
 ; Run from the copy in the temporary folder: the uninstaller that started it may not have
 ; ended yet; its file is deleted once it can be (for up to 10 s), then the folder.

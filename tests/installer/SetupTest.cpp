@@ -30,6 +30,13 @@ constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessaly";
 constexpr char kAddInKey[] = "Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1";
 constexpr char kOptionsKey[] = "Software\\Tessaly\\Tab Windows\\FileTab";
+// Another user's AddIns entry: that of the default profile, a hive Wine keeps loaded.
+constexpr char kOtherUsersAddInKey[] = ".DEFAULT\\Software\\Microsoft\\DevStudio\\6.0\\AddIns\\TSY.TSY.1";
+
+void SetOtherUsersEntry(const std::string& filename) {
+  ::SHSetValueA(HKEY_USERS, kOtherUsersAddInKey, "Filename", REG_SZ, filename.c_str(),
+                DWORD(filename.size() + 1));
+}
 
 std::optional<std::string> ReadString(HKEY root, const std::string& key, const char* name) {
   char buf[1024] = {};
@@ -233,6 +240,7 @@ class Setup : public ::testing::Test {
         testing_support::RunProcessTree("\"" + folder + "\\IDE\\Uninstall Tessaly.exe\" /S /REMOVESETTINGS",
                                         folder);
     ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    ::SHDeleteKeyA(HKEY_USERS, kOtherUsersAddInKey);
   }
 
   DWORD RunSetup(const std::string& folder, const std::string& options = "") {
@@ -369,7 +377,9 @@ TEST_F(Setup, InstallsWhereTheIdeLivesAndUninstallsKeepingTheOptions) {
   EXPECT_TRUE(HasButton(dump)) << "the toolbar button is gone at the second start";
 
   SetOption();
+  SetOtherUsersEntry(ide + "\\TSY.dll");
   ASSERT_EQ(Uninstall(), 0u);
+  EXPECT_FALSE(KeyExists(HKEY_USERS, kOtherUsersAddInKey)) << "another signed-in user's entry is left";
   for (const char* file : {"TSY.dll", "TSYEx.pkg", "Uninstall Tessaly.exe"})
     EXPECT_FALSE(FileExists(ide + "\\" + file)) << file;
   for (const std::string& key : reg.keys()) EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
@@ -405,7 +415,9 @@ TEST_F(Setup, UpgradeKeepsOptionsAndOneEntryAndRemoveSettingsClearsThem) {
   EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + reg.clsid + "\\InprocServer32", nullptr),
             other.path() + "\\IDE\\TSY.dll");
 
+  SetOtherUsersEntry("C:\\Elsewhere\\IDE\\TSY.dll");
   ASSERT_EQ(Uninstall(" /REMOVESETTINGS"), 0u);
+  EXPECT_TRUE(KeyExists(HKEY_USERS, kOtherUsersAddInKey)) << "an entry naming another copy is removed";
   EXPECT_FALSE(FileExists(other.path() + "\\IDE\\TSY.dll"));
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Tessaly"));
   EXPECT_EQ(TessalyEntries(), 0);
