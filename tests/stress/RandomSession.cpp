@@ -8,6 +8,7 @@
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
 #include "host/IdeDocument.h"
+#include "host/TextWindow.h"
 #include "resources/MenuIds.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
@@ -72,6 +73,13 @@ const UINT kGroupCommands[] = {
     ID_GROUPING_EXTENSION, ID_GROUPING_FILE_KIND, ID_GROUPING_FOLDER,
 };
 
+// Calls the activation by keys goes through: failing while the user switches windows, they
+// hide which window is active.
+const char* const kSwitchFaults[] = {
+    "IGenericWindow.Caption", "IGenericWindow.Active", "IWindows.Item",
+    "IWindows.Count",         "IApplication.Windows",
+};
+
 template <typename T, size_t N>
 const T& Pick(std::mt19937& rng, const T (&items)[N]) {
   return items[std::uniform_int_distribution<size_t>(0, N - 1)(rng)];
@@ -96,9 +104,12 @@ enum Action {
   GROUP_MENU,
   HOVER,
   RELOAD,
+  MRU_SAVE_AS,    // MRU order, another window of the document, Save As into another group
+  FAILING_KEYS,   // a call fails while the keys switch windows, then a caption change
+  SHELL_COMMAND,  // the shell's Properties of a file tab
   ACTIONS
 };
-const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1};
+const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1};
 
 }  // namespace
 
@@ -204,8 +215,42 @@ bool RandomSession::Step() {
     case RELOAD:
       session_.ReloadAddIn();
       return true;
+    case MRU_SAVE_AS:
+      return SaveAsInMruOrder();
+    case FAILING_KEYS: {
+      if (windows.size() < 2) return false;
+      const std::string call = Pick(rng, kSwitchFaults);
+      session_.Fail(call);
+      for (int i = 0, n = 1 + Below(rng, 3); i < n; ++i) session_.NextWindowKey(Below(rng, 2) == 1);
+      session_.ClearFault(call);
+      // The first event once the call works again: the check after this step sees it.
+      session_.ChangeActiveCaption();
+      return true;
+    }
+    case SHELL_COMMAND:
+      if (!shown) return false;
+      return session_.ShellCommand(shown, Below(rng, shown->GetTabCount()), "Properties");
   }
   return false;
+}
+
+// The file strips in MRU order, a second window of the active document, one of the
+// document's windows made active and the document saved under another extension.
+bool RandomSession::SaveAsInMruOrder() {
+  std::mt19937& rng = session_.Random();
+  host::CIdeHost& host = session_.Host();
+  host::CIdeWindow* active = host.ActiveWindow();
+  CGroupTab* groups = TheMDIClientHook().m_pGroupTab.get();
+  CFileTab* shown = groups ? ShownFileStrip(groups) : nullptr;
+  if (!active || !active->Document() || !shown || host.Windows().size() >= 24) return false;
+  host::CIdeDocument* document = active->Document();
+  session_.MenuCommand(shown, shown->GetCurTab(), ID_ORDER_MRU);
+  session_.NewWindow();
+  const std::vector<host::CTextWindow*> mine = document->Windows();
+  if (mine.empty()) return true;
+  session_.Activate(mine[Below(rng, static_cast<int>(mine.size()))]);
+  session_.SaveAs(Pick(rng, kSaveAsNames));
+  return true;
 }
 
 std::string RandomSession::Check() {

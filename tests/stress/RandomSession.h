@@ -2,7 +2,9 @@
 // A seeded random session on the in-process host: each Step draws one action of a user or
 // the IDE (files opened, typed into, saved, saved under other extensions and closed, new
 // windows, activation by the IDE, tabs, groups and keys, both menus' commands with their
-// questions answered at random, hovering, reloading the add-in) among those possible now.
+// questions answered at random, hovering, reloading the add-in, Save As in MRU order with
+// more windows of the document, calls failing while the keys switch windows, the shell's
+// Properties) among those possible now.
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ class RandomSession {
   const std::vector<std::string>& Journal() const { return session_.Journal(); }
 
  private:
+  bool SaveAsInMruOrder();
+
   unsigned seed_;
   std::unique_ptr<Session> owned_;
   Session& session_;

@@ -19,7 +19,11 @@
 #include "host/HostIds.h"
 #include "host/IdeDocument.h"
 #include "host/TextWindow.h"
+#include "idelink/IdeLink.h"
 #include "idelink/WindowRecord.h"
+#include "kit/Handles.h"
+#include "shell/FileShellMenu.h"
+#include "shell/VerbThread.h"
 #include "tabstrip/FolderTabItem.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
@@ -55,6 +59,20 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
 HWND FindThreadWindow(const char* className, bool enabledOnly = false) {
   ThreadWindow want{className, enabledOnly, nullptr};
   ::EnumThreadWindows(::GetCurrentThreadId(), FindVisible, reinterpret_cast<LPARAM>(&want));
+  return want.found;
+}
+
+BOOL CALLBACK FindVisibleOfOtherThread(HWND hwnd, LPARAM lp) {
+  DWORD process = 0;
+  const DWORD thread = ::GetWindowThreadProcessId(hwnd, &process);
+  if (process != ::GetCurrentProcessId() || thread == ::GetCurrentThreadId()) return TRUE;
+  return FindVisible(hwnd, lp);
+}
+
+// A shell command's window (a property sheet) has a thread of its own.
+HWND FindDialogOfOtherThread() {
+  ThreadWindow want{"#32770", true, nullptr};
+  ::EnumWindows(FindVisibleOfOtherThread, reinterpret_cast<LPARAM>(&want));
   return want.found;
 }
 
@@ -228,6 +246,7 @@ void ModalAnswers::Tick() {
 bool ModalAnswers::AnswerDialog() {
   // The enabled one: a dialog that opened another over itself is disabled until it closes.
   HWND dlg = FindThreadWindow("#32770", true);
+  if (!dlg) dlg = FindDialogOfOtherThread();
   if (!dlg) {
     lastDialog_ = nullptr;
     return false;
@@ -511,6 +530,56 @@ void Session::MenuCommand(CFolderTabCtrl* strip, int index, UINT id) {
   JournalAnswers(choiceAt);
 }
 
+bool Session::ShellCommand(CFileTab* strip, int index, const std::string& text) {
+  CIdeLink* link = TheMDIClientHook().m_pLink;
+  const HWND window = strip ? strip->GetTabWindow(index) : nullptr;
+  if (!link || !window) return false;
+  // The ids the strip's menu will have: the shell's menu for the same file, built alike.
+  kit::unique_hmenu probe(::CreatePopupMenu());
+  ::AppendMenuA(probe.get(), MF_STRING, 1, "Not Available");
+  CFileShellMenu shellMenu(strip->m_hWnd, link->DocumentFullName(window));
+  shellMenu.BuildMenu(probe.get());
+  UINT id = 0;
+  for (int i = 0; i < ::GetMenuItemCount(probe.get()); ++i) {
+    char item[128] = {};
+    ::GetMenuStringA(probe.get(), static_cast<UINT>(i), item, sizeof(item), MF_BYPOSITION);
+    if (Plain(item) == text) id = ::GetMenuItemID(probe.get(), i);
+  }
+  if (id < ID_SHELL_FIRST || id > ID_SHELL_LAST) return false;
+  const size_t at = journal_.size();
+  const std::string preferred = answers_.Preferred();
+  answers_.Prefer("Cancel");
+  MenuCommand(strip, index, id);
+  for (int i = 0; i < 200 && !shell::WaitForVerbThreads(0); ++i) {
+    Settle();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  answers_.Prefer(preferred);
+  JournalAnswers(at);
+  return true;
+}
+
+void Session::Fail(const std::string& call) {
+  Note("fail " + call);
+  host_.FailCall(call);
+}
+
+void Session::ClearFault(const std::string& call) {
+  // The harness has no command that clears a fault: one due after a billion calls never is.
+  Note("fail " + call + " 1000000000");
+  host_.ClearFaults();
+}
+
+bool Session::ChangeActiveCaption() {
+  host::CIdeWindow* w = host_.ActiveWindow();
+  if (!dynamic_cast<host::CTextWindow*>(w) || !w->Document()) return false;
+  if (w->Document()->IsModified())
+    Save();
+  else
+    Type("x");
+  return true;
+}
+
 void Session::Hover(CFolderTabCtrl* strip, int index) {
   POINT at{}, frame{};
   if (!TabPoint(strip, index, &at, &frame)) return;
@@ -628,6 +697,12 @@ std::string CheckStrips(host::CIdeHost& host) {
       if (cur < 0 || groups->KeyOfTab(cur) != key)
         why << "the current group tab is " << (cur >= 0 ? groups->GetTabText(cur) : std::string("(none)"))
             << ", not " << key << "; ";
+      // In MRU order the most recently used tab is the one at the far end.
+      for (const CFolderTabCtrl* s :
+           {static_cast<const CFolderTabCtrl*>(strip), static_cast<const CFolderTabCtrl*>(groups)})
+        if (s->GetTabOrder() == TO_MRU_RIGHTMOST && s->GetCurTab() != s->GetTabCount() - 1)
+          why << "in MRU order the current tab of " << (s == groups ? std::string("the group strip") : key)
+              << " is not the last; ";
     }
   } else if (shown != 0) {
     why << shown << " group file strips shown without a window; ";

@@ -39,6 +39,7 @@ class ModalAnswers {
   // dialog has the preferred one (empty: none preferred).
   void SetRandom(std::mt19937* rng) { rng_ = rng; }
   void Prefer(const std::string& button) { preferred_ = button; }
+  const std::string& Preferred() const { return preferred_; }
   // What happened since the last call: the buttons pressed, and whether the menu's command
   // was posted, in order.
   std::vector<std::string> TakePressed();
@@ -103,6 +104,16 @@ class Session {
   void MenuCommand(CFolderTabCtrl* strip, int index, UINT id);
   void Hover(CFolderTabCtrl* strip, int index);
   void ReloadAddIn();
+  // Right-clicks the file tab and chooses the shell's command of that text (without '&')
+  // from its "Shell Context Menu"; waits for the command's own thread, whose window (a
+  // property sheet) is cancelled. False when the shell's menu has no such command.
+  bool ShellCommand(CFileTab* strip, int index, const std::string& text);
+  // The object-model call fails from now on, until ClearFault.
+  void Fail(const std::string& call);
+  void ClearFault(const std::string& call);
+  // A caption change of the active window: typing into an unmodified document, or saving a
+  // modified one. False when there is no active text window.
+  bool ChangeActiveCaption();
 
   // Dispatches what is queued until the queue stays empty.
   static void Settle();
