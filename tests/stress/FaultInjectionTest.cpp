@@ -1,7 +1,7 @@
 // Every object-model call the IDE stand-in serves made to fail: from before the add-in
 // connects, from the middle of a session, and after a few calls have worked. The session
 // runs a fixed course through the add-in's uses of the IDE; the process must survive it, and
-// once the call works again the strips must be sane from the first caption change on.
+// once the call works again the strips must be sane from the first event on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -162,10 +162,11 @@ std::string RunWithFault(const std::string& call, When when, unsigned seed) {
       s.Unload();
       if (!s.Connect()) broken = "the add-in does not connect once the call works";
     }
-    // The first event after the call works again brings the strips in line already.
-    if (broken.empty() && s.Connected() && s.ChangeActiveCaption()) {
+    // The first event after the call works again (mostly a caption change) brings the strips
+    // in line already.
+    if (broken.empty() && s.Connected() && s.EventOnTheActiveWindow()) {
       const std::string first = CheckStrips(s.Host());
-      if (!first.empty()) broken = "at the first caption change once the call works: " + first;
+      if (!first.empty()) broken = "at the first event once the call works: " + first;
     }
     s.Open("healed.txt");
     for (host::CIdeWindow* w : s.Host().Windows()) s.Activate(w);

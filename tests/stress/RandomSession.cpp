@@ -149,7 +149,9 @@ RandomSession::~RandomSession() {
 
 bool RandomSession::Step() {
   std::mt19937& rng = session_.Random();
-  std::discrete_distribution<int> draw(std::begin(kWeights), std::end(kWeights));
+  // Without the faults and the shell the draw is the one the replayed sessions were made with.
+  std::discrete_distribution<int> draw(std::begin(kWeights),
+                                       std::begin(kWeights) + (faultsAndShell_ ? ACTIONS : MRU_SAVE_AS));
   host::CIdeHost& host = session_.Host();
   const std::vector<host::CIdeWindow*> windows = host.Windows();
   host::CIdeWindow* active = host.ActiveWindow();
@@ -224,7 +226,7 @@ bool RandomSession::Step() {
       for (int i = 0, n = 1 + Below(rng, 3); i < n; ++i) session_.NextWindowKey(Below(rng, 2) == 1);
       session_.ClearFault(call);
       // The first event once the call works again: the check after this step sees it.
-      session_.ChangeActiveCaption();
+      session_.EventOnTheActiveWindow();
       return true;
     }
     case SHELL_COMMAND:

@@ -21,6 +21,10 @@ class RandomSession {
   RandomSession& operator=(const RandomSession&) = delete;
 
   bool Start() { return session_.Start(); }
+  // Draws also the steps that fail calls while the keys switch windows, the shell's
+  // Properties and Save As in MRU order with more windows (their replay in idehost.exe is
+  // not checked: see the replay test).
+  void DrawFaultsAndShell() { faultsAndShell_ = true; }
   // One random step; false when the action drawn is not possible now (draw again).
   bool Step();
   // The strips' invariants; empty when they hold.
@@ -37,6 +41,7 @@ class RandomSession {
   bool SaveAsInMruOrder();
 
   unsigned seed_;
+  bool faultsAndShell_ = false;
   std::unique_ptr<Session> owned_;
   Session& session_;
 };

@@ -26,6 +26,7 @@ TEST(RandomSession, InvariantsHoldAfterEveryStep) {
     char folder[64];
     std::snprintf(folder, sizeof(folder), "\\stress-session-%u", seed);
     RandomSession run(seed, TempFolder() + folder);
+    run.DrawFaultsAndShell();
     ASSERT_TRUE(run.Start()) << "seed " << seed << ": the host or the add-in does not start";
     ++sessions;
     for (long step = 1; step <= perSession && done < total; ++step) {

@@ -435,7 +435,8 @@ void Session::NewWindow() {
 void Session::Type(const std::string& text) {
   host::CIdeWindow* w = host_.ActiveWindow();
   auto* tw = dynamic_cast<host::CTextWindow*>(w);
-  if (!tw) return;
+  // The replay's keys change nothing in a read-only document's edit.
+  if (!tw || (::GetWindowLongA(tw->Edit(), GWL_STYLE) & ES_READONLY)) return;
   Note("type " + Quoted(text));
   ::SendMessageA(tw->Edit(), EM_SETSEL, 0, 0);
   ::SendMessageA(tw->Edit(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -570,10 +571,13 @@ void Session::ClearFault(const std::string& call) {
   host_.ClearFaults();
 }
 
-bool Session::ChangeActiveCaption() {
+bool Session::EventOnTheActiveWindow() {
   host::CIdeWindow* w = host_.ActiveWindow();
-  if (!dynamic_cast<host::CTextWindow*>(w) || !w->Document()) return false;
-  if (w->Document()->IsModified())
+  auto* text = dynamic_cast<host::CTextWindow*>(w);
+  if (!w) return false;
+  if (!text || !w->Document() || (::GetWindowLongA(text->Edit(), GWL_STYLE) & ES_READONLY))
+    Activate(w);
+  else if (w->Document()->IsModified())
     Save();
   else
     Type("x");

@@ -111,9 +111,10 @@ class Session {
   // The object-model call fails from now on, until ClearFault.
   void Fail(const std::string& call);
   void ClearFault(const std::string& call);
-  // A caption change of the active window: typing into an unmodified document, or saving a
-  // modified one. False when there is no active text window.
-  bool ChangeActiveCaption();
+  // An event of the active window: a caption change (typing into an unmodified document,
+  // saving a modified one), or its activation by the IDE where the document is read-only
+  // or there is none. False when no window is active.
+  bool EventOnTheActiveWindow();
 
   // Dispatches what is queued until the queue stays empty.
   static void Settle();
