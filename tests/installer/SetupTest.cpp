@@ -738,10 +738,10 @@ class Wizard {
   DWORD pid_ = 0;
 };
 
-// What the pages say, Cancel asking first, the Browse dialog's question, and the
-// uninstaller's components page without a "Space required" line. (The component's
-// description shows under the real pointer only, which moving the cursor here did not
-// bring about reliably.)
+// What the pages say, Cancel asking first, the Browse dialog's question, Retry once the IDE
+// is closed, and the uninstaller's components page without a "Space required" line. (The
+// component's description shows under the real pointer only, which moving the cursor here
+// did not bring about reliably.)
 TEST_F(Setup, TheWizardsSayWhatTheyDoAndAskBeforeQuitting) {
   Wizard setup("\"" + NativePath(SETUP_PATH) + "\" /D=" + install.root(), install.root());
   HWND wizard = setup.WaitForText("for every user of this computer");
@@ -763,7 +763,13 @@ TEST_F(Setup, TheWizardsSayWhatTheyDoAndAskBeforeQuitting) {
   ASSERT_TRUE(Wizard::Click(browse, IDCANCEL));
   for (int i = 0; i < 100 && ::IsWindowVisible(browse); ++i) ::Sleep(50);
 
+  // With the IDE running it asks for it to be closed, and goes on at Retry once it is.
+  StartIdeInBackground();
   ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Install
+  HWND retry = setup.WaitForText("The IDE is running.");
+  ASSERT_TRUE(retry) << "no question with the IDE running";
+  StopIde();
+  ASSERT_TRUE(Wizard::Click(retry, IDRETRY));
   ASSERT_TRUE(setup.WaitForText("Start the IDE")) << "no finish page: " << Wizard::Texts(wizard);
   ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Finish
   EXPECT_EQ(setup.Wait(), 0u);
