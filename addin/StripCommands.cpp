@@ -1,9 +1,9 @@
 // The strips' keyboard commands: tabs and groups in display order, the lists, closing.
 #include "addin/AddInCommands.h"
-#include "idelink/IdeLink.h"
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
 #include "grouptabs/GroupTab.h"
+#include "idelink/IdeLink.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 

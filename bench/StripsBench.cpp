@@ -106,6 +106,7 @@ struct Config {
   bool closingOnly = false;
   bool closePaints = false;
   bool quick = false;
+  bool markdown = false;  // the table as docs/performance.md keeps it
   std::vector<std::string> extensions;
 };
 Config g_config;
@@ -934,8 +935,42 @@ void PrintClosePaints(const std::vector<std::vector<std::string>>& alone,
   std::printf("  closes repainting other windows on the two sides: %zu of %zu\n", differing, pairs);
 }
 
+const char* const kOrderNames[] = {"original", "alphabetic", "MRU right-most"};
+
+// One round's table for docs/performance.md: each operation's median and 95th percentile
+// with the host alone, with the strips, and what the strips add.
+void PrintMarkdown(int count, int repeats, const Merged& alone, const Merged& strips) {
+  std::printf(
+      "\n| %d windows, %d groups, %s order, -r %d (ms) | samples | host median | host p95 | "
+      "+strips median | +strips p95 | added median | added p95 |\n",
+      count, g_config.groups, kOrderNames[g_config.fileOrder], repeats);
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (int op = 0; op < OPS; ++op) {
+    const auto& s = strips.samples[op];
+    if (s.empty()) continue;
+    const double med = Percentile(s, 0.5), p95 = Percentile(s, 0.95);
+    const auto& a = alone.samples[op];
+    if (a.empty()) {
+      std::printf("| %s | %zu | - | - | %.1f | %.1f | %.1f | %.1f |\n", kOpNames[op], s.size(), med, p95, med,
+                  p95);
+      continue;
+    }
+    const double hostMed = Percentile(a, 0.5), hostP95 = Percentile(a, 0.95);
+    std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %+.1f | %+.1f |\n", kOpNames[op], s.size(), hostMed,
+                hostP95, med, p95, med - hostMed, p95 - hostP95);
+  }
+  auto bulk = [](const char* what, const std::vector<double>& host, const std::vector<double>& withStrips) {
+    const double h = Percentile(host, 0.5), s = Percentile(withStrips, 0.5);
+    std::printf("| %s (ratio %.2fx) | %zu | %.0f | | %.0f | | %+.0f | |\n", what, h > 0 ? s / h : 0.0,
+                withStrips.size(), h, s, s - h);
+  };
+  bulk("open all windows", alone.openAll, strips.openAll);
+  bulk("close all windows", alone.closeAll, strips.closeAll);
+  std::fflush(stdout);
+}
+
 void PrintTable(int count, const Merged& alone, const Merged& strips) {
-  const char* const orders[] = {"original", "alphabetic", "MRU right-most"};
+  const char* const* orders = kOrderNames;
   std::printf("\n%d windows in %d groups, file strips in %s order (ms; median and 95th percentile)\n", count,
               g_config.groups, orders[g_config.fileOrder]);
   std::printf("%-32s %5s %9s %9s %9s %9s %9s %9s\n", "operation", "ops", "host med", "host p95", "+strips",
@@ -1011,6 +1046,13 @@ void PrintGrowth(const std::vector<int>& counts, const std::vector<Run>& alone,
   std::fflush(stdout);
 }
 
+void PrintRun(int count, int repeats, const Merged& alone, const Merged& strips) {
+  if (g_config.markdown)
+    PrintMarkdown(count, repeats, alone, strips);
+  else
+    PrintTable(count, alone, strips);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1031,12 +1073,14 @@ int main(int argc, char** argv) {
       g_config.closePaints = true;
     } else if (arg == "-q") {
       g_config.quick = true;
+    } else if (arg == "--markdown") {
+      g_config.markdown = true;
     } else if (std::atoi(arg.c_str()) > 0) {
       counts.push_back(std::atoi(arg.c_str()));
     } else {
-      std::fprintf(
-          stderr,
-          "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [-q] [N ...]\n");
+      std::fprintf(stderr,
+                   "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [-q] "
+                   "[--markdown] [N ...]\n");
       return 2;
     }
   }
@@ -1060,7 +1104,7 @@ int main(int argc, char** argv) {
       Merged a, s;
       a.Add(alone[c]);
       s.Add(strips[c]);
-      PrintTable(counts[c], a, s);
+      PrintRun(counts[c], 1, a, s);
     });
     PrintGrowth(counts, alone, strips);
     counts.clear();
@@ -1073,7 +1117,7 @@ int main(int argc, char** argv) {
       alone.Add(aloneRun);
       strips.Add(stripsRun);
     }
-    PrintTable(count, alone, strips);
+    PrintRun(count, repeats, alone, strips);
   }
   ::OleUninitialize();
   return 0;

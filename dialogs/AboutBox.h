@@ -33,6 +33,10 @@ class CAboutBox : public CPixieDlg {
 
  protected:
   BOOL OnInitDialog() override;
+  // The artwork across the whole width of the box, in its own proportions: the box's width
+  // in pixels follows its font, the artwork's does not. The controls below move down when
+  // the artwork grows taller than its place.
+  void FitBanner();
   BOOL OnCommand(WORD id, WORD code, HWND control) override;
 };
 

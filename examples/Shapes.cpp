@@ -1,3 +1,5 @@
 #include "Shapes.h"
 
-double Circle::Area() const { return 3.14159265358979 * r_ * r_; }
+double Circle::Area() const {
+  return 3.14159265358979 * r_ * r_;
+}

@@ -2,28 +2,28 @@
 #pragma once
 
 class Shape {
-public:
+ public:
   virtual ~Shape() {}
   virtual double Area() const = 0;
   virtual const char* Name() const = 0;
 };
 
 class Circle : public Shape {
-public:
+ public:
   explicit Circle(double r) : r_(r) {}
   double Area() const override;
   const char* Name() const override { return "circle"; }
 
-private:
+ private:
   double r_;
 };
 
 class Rect : public Shape {
-public:
+ public:
   Rect(double w, double h) : w_(w), h_(h) {}
   double Area() const override { return w_ * h_; }
   const char* Name() const override { return "rectangle"; }
 
-private:
+ private:
   double w_, h_;
 };

@@ -40,7 +40,9 @@ CHostApp* CHostApp::Current() {
   return HostMainWindow() ? &app : nullptr;
 }
 
-HWND CHostApp::MainWindow() const { return HostMainWindow(); }
+HWND CHostApp::MainWindow() const {
+  return HostMainWindow();
+}
 
 HWND HostMainWindow() {
   Search s;

@@ -6,7 +6,7 @@
 namespace kit {
 
 class CHostApp {
-public:
+ public:
   // The application object of the calling thread, or null when it has no MDI main frame.
   static CHostApp* Current();
   // The main frame, looked up again on every call (it may be recreated).

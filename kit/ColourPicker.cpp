@@ -165,16 +165,16 @@ LRESULT CColourPicker::ParentHook::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-      if (dis && picker_.m_hWnd && dis->hwndItem == picker_.m_hWnd) {
-        picker_.DrawFace(dis->hDC, dis->rcItem, dis->itemState);
+      if (dis && m_picker.m_hWnd && dis->hwndItem == m_picker.m_hWnd) {
+        m_picker.DrawFace(dis->hDC, dis->rcItem, dis->itemState);
         return TRUE;
       }
       break;
     }
     case WM_COMMAND:
-      if (picker_.m_hWnd && reinterpret_cast<HWND>(lp) == picker_.m_hWnd && HIWORD(wp) == BN_CLICKED) {
+      if (m_picker.m_hWnd && reinterpret_cast<HWND>(lp) == m_picker.m_hWnd && HIWORD(wp) == BN_CLICKED) {
         LRESULT r = CSubclassWnd::WindowProc(msg, wp, lp);
-        picker_.Pick();
+        m_picker.Pick();
         return r;
       }
       break;

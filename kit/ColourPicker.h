@@ -49,11 +49,11 @@ class CColourPicker : public CWnd {
   // Brings the parent's WM_DRAWITEM and BN_CLICKED for this button back to the picker.
   class ParentHook : public CSubclassWnd {
    public:
-    explicit ParentHook(CColourPicker& picker) : picker_(picker) {}
+    explicit ParentHook(CColourPicker& picker) : m_picker(picker) {}
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
    private:
-    CColourPicker& picker_;
+    CColourPicker& m_picker;
   };
 
   void ApplyPicked(COLORREF colour);

@@ -1,6 +1,7 @@
 #pragma once
 // A reference-holding COM interface pointer, with the BSTR and VARIANT owners beside it.
 #include <windows.h>
+// After windows.h: it needs its types.
 #include <ole2.h>
 
 #include <utility>
@@ -9,7 +10,7 @@ namespace kit {
 
 template <typename T>
 class ComPtr {
-public:
+ public:
   ComPtr() = default;
   ComPtr(std::nullptr_t) {}
   // Takes a new reference.
@@ -50,13 +51,13 @@ public:
     return out;
   }
 
-private:
+ private:
   T* p_ = nullptr;
 };
 
 // Owns a BSTR.
 class Bstr {
-public:
+ public:
   Bstr() = default;
   explicit Bstr(const wchar_t* s) : b_(s ? ::SysAllocString(s) : nullptr) {}
   Bstr(Bstr&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}
@@ -83,13 +84,13 @@ public:
   }
   UINT length() const { return b_ ? ::SysStringLen(b_) : 0; }
 
-private:
+ private:
   BSTR b_ = nullptr;
 };
 
 // Owns a VARIANT (VariantClear on destruction).
 class Variant {
-public:
+ public:
   Variant() { ::VariantInit(&v_); }
   explicit Variant(long i) : Variant() {
     v_.vt = VT_I4;
@@ -105,7 +106,7 @@ public:
     return &v_;
   }
 
-private:
+ private:
   VARIANT v_;
 };
 

@@ -8,7 +8,7 @@ namespace kit {
 
 template <typename H, auto Close, H Null = H{}>
 class UniqueHandle {
-public:
+ public:
   UniqueHandle() = default;
   explicit UniqueHandle(H h) : h_(h) {}
   UniqueHandle(UniqueHandle&& o) noexcept : h_(o.release()) {}
@@ -33,18 +33,34 @@ public:
     return &h_;
   }
 
-private:
+ private:
   H h_ = Null;
 };
 
-inline void DeleteGdiObject(HGDIOBJ h) { ::DeleteObject(h); }
-inline void CloseRegKey(HKEY h) { ::RegCloseKey(h); }
-inline void DestroyMenuHandle(HMENU h) { ::DestroyMenu(h); }
-inline void DeleteDcHandle(HDC h) { ::DeleteDC(h); }
-inline void CloseKernelHandle(HANDLE h) { ::CloseHandle(h); }
-inline void DestroyIconHandle(HICON h) { ::DestroyIcon(h); }
-inline void DestroyWindowHandle(HWND h) { ::DestroyWindow(h); }
-inline void FreeModuleHandle(HMODULE h) { ::FreeLibrary(h); }
+inline void DeleteGdiObject(HGDIOBJ h) {
+  ::DeleteObject(h);
+}
+inline void CloseRegKey(HKEY h) {
+  ::RegCloseKey(h);
+}
+inline void DestroyMenuHandle(HMENU h) {
+  ::DestroyMenu(h);
+}
+inline void DeleteDcHandle(HDC h) {
+  ::DeleteDC(h);
+}
+inline void CloseKernelHandle(HANDLE h) {
+  ::CloseHandle(h);
+}
+inline void DestroyIconHandle(HICON h) {
+  ::DestroyIcon(h);
+}
+inline void DestroyWindowHandle(HWND h) {
+  ::DestroyWindow(h);
+}
+inline void FreeModuleHandle(HMODULE h) {
+  ::FreeLibrary(h);
+}
 
 using unique_hfont = UniqueHandle<HFONT, DeleteGdiObject>;
 using unique_hpen = UniqueHandle<HPEN, DeleteGdiObject>;
@@ -61,7 +77,7 @@ using unique_hmodule = UniqueHandle<HMODULE, FreeModuleHandle>;
 
 // A window DC: remembers its window for ReleaseDC.
 class WindowDC {
-public:
+ public:
   explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
   // GetDCEx with these DCX_ flags and no clip region.
   WindowDC(HWND hwnd, DWORD flags) : hwnd_(hwnd), dc_(::GetDCEx(hwnd, nullptr, flags)) {}
@@ -73,14 +89,14 @@ public:
   HDC get() const { return dc_; }
   explicit operator bool() const { return dc_ != nullptr; }
 
-private:
+ private:
   HWND hwnd_;
   HDC dc_;
 };
 
 // A paint DC: BeginPaint in the constructor, EndPaint in the destructor.
 class PaintDC {
-public:
+ public:
   explicit PaintDC(HWND hwnd) : hwnd_(hwnd) { dc_ = ::BeginPaint(hwnd, &ps_); }
   ~PaintDC() { ::EndPaint(hwnd_, &ps_); }
   PaintDC(const PaintDC&) = delete;
@@ -88,7 +104,7 @@ public:
   HDC get() const { return dc_; }
   const PAINTSTRUCT& paint() const { return ps_; }
 
-private:
+ private:
   HWND hwnd_;
   PAINTSTRUCT ps_{};
   HDC dc_;
@@ -96,7 +112,7 @@ private:
 
 // Selects an object into a DC and puts the previous one back when it goes.
 class SelectObjectGuard {
-public:
+ public:
   SelectObjectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), old_(obj ? ::SelectObject(dc, obj) : nullptr) {}
   ~SelectObjectGuard() {
     if (old_) ::SelectObject(dc_, old_);
@@ -104,14 +120,14 @@ public:
   SelectObjectGuard(const SelectObjectGuard&) = delete;
   SelectObjectGuard& operator=(const SelectObjectGuard&) = delete;
 
-private:
+ private:
   HDC dc_;
   HGDIOBJ old_;
 };
 
 // SaveDC/RestoreDC around a block of drawing.
 class SavedDC {
-public:
+ public:
   explicit SavedDC(HDC dc) : dc_(dc), id_(::SaveDC(dc)) {}
   ~SavedDC() {
     if (id_) ::RestoreDC(dc_, id_);
@@ -119,7 +135,7 @@ public:
   SavedDC(const SavedDC&) = delete;
   SavedDC& operator=(const SavedDC&) = delete;
 
-private:
+ private:
   HDC dc_;
   int id_;
 };

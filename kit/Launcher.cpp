@@ -15,6 +15,8 @@ BOOL Launch(SHELLEXECUTEINFOA& info) {
   return ::ShellExecuteExA(&info);
 }
 
-LaunchHandler SetLaunchHandler(LaunchHandler handler) { return std::exchange(Handler(), std::move(handler)); }
+LaunchHandler SetLaunchHandler(LaunchHandler handler) {
+  return std::exchange(Handler(), std::move(handler));
+}
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 // The one seam through which the system starts outside programs (Explorer, the browser).
 // Tests replace the handler to see the exact request without starting anything.
 #include <windows.h>
+// After windows.h: it needs its types.
 #include <shellapi.h>
 
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 // The system's text is ANSI; these convert at the edges (the IDE's object model, the shell).
 #include <windows.h>
+// After windows.h: it needs its types.
 #include <oleauto.h>
 
 #include <string>

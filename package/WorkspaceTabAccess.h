@@ -12,7 +12,7 @@ class CWorkspaceTabCtrl;
 
 class CWorkspaceTabAccess final : public kit::CTabListAccess {
  public:
-  explicit CWorkspaceTabAccess(CWorkspaceTabCtrl& strip) : strip_(strip) {}
+  explicit CWorkspaceTabAccess(CWorkspaceTabCtrl& strip) : m_strip(strip) {}
 
   HWND TabListWindow() const override;
   std::string TabListName() const override;
@@ -25,5 +25,5 @@ class CWorkspaceTabAccess final : public kit::CTabListAccess {
   void TabDefaultAction(int index) override;
 
  private:
-  CWorkspaceTabCtrl& strip_;
+  CWorkspaceTabCtrl& m_strip;
 };

@@ -212,7 +212,9 @@ mapfile -t expected < <(printf '%s\n' "${expected[@]}" | sort)
 written=0
 for png in "${expected[@]}"; do
   if [ -s "$png" ]; then
-    echo "$png"
+    # A menu's picture comes with its items as text, which the harness wrote.
+    menu_text="${png%.png}.txt"
+    if [ -s "$menu_text" ]; then echo "$png $menu_text"; else echo "$png"; fi
     written=$((written + 1))
   else
     echo "demo: no $png" >&2
@@ -220,4 +222,12 @@ for png in "${expected[@]}"; do
   fi
 done
 [ "$written" -gt 0 ] || status=1
+# Each step of the tour shows something new: two pictures alike mean a step changed nothing.
+if [ "$written" -gt 0 ]; then
+  alike=$(for png in "${expected[@]}"; do [ -s "$png" ] && md5sum "$png"; done | sort | uniq -w32 -D | awk '{print $2}')
+  if [ -n "$alike" ]; then
+    echo "demo: these pictures are alike:" $alike >&2
+    status=1
+  fi
+fi
 exit $status

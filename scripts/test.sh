@@ -7,8 +7,10 @@ TSY_BUILD_ROOT=${TSY_BUILD_ROOT:-$TSY_ROOT/build}
 source "$TSY_ROOT/scripts/configure.sh"
 source "$TSY_ROOT/scripts/wine-env.sh"
 
-# The folders use each other in one direction only (a second or two, before the builds).
+# The folders use each other in one direction only, and every source is formatted by
+# .clang-format (a few seconds, before the builds).
 "$TSY_ROOT/scripts/check-layers.sh"
+"$TSY_ROOT/scripts/check-format.sh"
 
 tsy_build i686 -DTSY_WERROR=ON
 # The 64-bit build keeps the product, the host and the benchmark 64-bit clean; the tests run

@@ -3,48 +3,48 @@
 #include "tabstrip/FolderTabCtrl.h"
 
 HWND CFolderTabAccess::TabListWindow() const {
-  return strip_.GetSafeHwnd();
+  return m_strip.GetSafeHwnd();
 }
 
 std::string CFolderTabAccess::TabListName() const {
-  return strip_.GetAccessibleName();
+  return m_strip.GetAccessibleName();
 }
 
 int CFolderTabAccess::TabCount() const {
-  return strip_.GetTabCount();
+  return m_strip.GetTabCount();
 }
 
 std::string CFolderTabAccess::TabName(int index) const {
-  return strip_.GetTabDisplayName(index);
+  return m_strip.GetTabDisplayName(index);
 }
 
 BOOL CFolderTabAccess::TabRect(int index, RECT* rect) const {
-  return strip_.GetTabRect(rect, index);
+  return m_strip.GetTabRect(rect, index);
 }
 
 BOOL CFolderTabAccess::TabSelected(int index) const {
-  return strip_.GetTabAt(index) && index == strip_.GetCurTab();
+  return m_strip.GetTabAt(index) && index == m_strip.GetCurTab();
 }
 
 // Before the first visible tab, or starting beyond the strip's far edge.
 BOOL CFolderTabAccess::TabOffscreen(int index) const {
   RECT r{};
-  if (!strip_.GetTabRect(&r, index)) return FALSE;
-  if (index < strip_.GetFirstVisible()) return TRUE;
-  const RECT client = strip_.GetClientRect();
-  return strip_.IsVertical() ? r.top >= client.bottom : r.left >= client.right;
+  if (!m_strip.GetTabRect(&r, index)) return FALSE;
+  if (index < m_strip.GetFirstVisible()) return TRUE;
+  const RECT client = m_strip.GetClientRect();
+  return m_strip.IsVertical() ? r.top >= client.bottom : r.left >= client.right;
 }
 
 int CFolderTabAccess::TabHitTest(int x, int y) const {
-  return strip_.TabFromPoint(x, y);
+  return m_strip.TabFromPoint(x, y);
 }
 
 void CFolderTabAccess::TabDefaultAction(int index) {
-  strip_.SwitchToTab(index);
+  m_strip.SwitchToTab(index);
 }
 
 BOOL CFolderTabAccess::ButtonShown() const {
-  return strip_.HasListButton();
+  return m_strip.HasListButton();
 }
 
 std::string CFolderTabAccess::ButtonName() const {
@@ -52,13 +52,13 @@ std::string CFolderTabAccess::ButtonName() const {
 }
 
 BOOL CFolderTabAccess::ButtonRect(RECT* rect) const {
-  return strip_.GetListButtonRect(rect);
+  return m_strip.GetListButtonRect(rect);
 }
 
 BOOL CFolderTabAccess::ButtonPressed() const {
-  return strip_.IsListButtonPressed();
+  return m_strip.IsListButtonPressed();
 }
 
 BOOL CFolderTabAccess::PressButton() {
-  return strip_.PostTabList();
+  return m_strip.PostTabList();
 }

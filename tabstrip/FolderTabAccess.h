@@ -12,7 +12,7 @@ class CFolderTabCtrl;
 
 class CFolderTabAccess final : public kit::CTabListAccess {
  public:
-  explicit CFolderTabAccess(CFolderTabCtrl& strip) : strip_(strip) {}
+  explicit CFolderTabAccess(CFolderTabCtrl& strip) : m_strip(strip) {}
 
   HWND TabListWindow() const override;
   std::string TabListName() const override;
@@ -30,5 +30,5 @@ class CFolderTabAccess final : public kit::CTabListAccess {
   BOOL PressButton() override;
 
  private:
-  CFolderTabCtrl& strip_;
+  CFolderTabCtrl& m_strip;
 };

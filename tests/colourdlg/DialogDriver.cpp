@@ -1,6 +1,5 @@
 #include "DialogDriver.h"
 
-
 #include "kit/ColourPopup.h"
 #include "kit/Handles.h"
 #include "kit/Strings.h"

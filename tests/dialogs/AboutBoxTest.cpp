@@ -82,7 +82,7 @@ TEST(AboutBox, ShowsTheThankYouTextAndItsButtons) {
       product::kLegalNotice,
       "",
       std::string("If you have any question or comment, please email to: ") + product::kSupportEmail,
-      std::string("If you experienced any bug, Please email the bug description to: ") +
+      std::string("If you experienced any bug, please email the bug description to: ") +
           product::kBugReportEmail,
       std::string("For more information, please visit our website: ") + product::kWebAddress,
       "Thanks for using Tessaly!",
@@ -108,6 +108,35 @@ TEST(AboutBox, PictureAndControlsComeFromTheTemplate) {
   EXPECT_NE(picture, nullptr);
   EXPECT_EQ(pictureStyle & SS_TYPEMASK, SS_BITMAP);
   EXPECT_FALSE(box.m_strAbout.empty());
+}
+
+// The box's width follows its font, the artwork's does not: it is stretched across in its
+// own proportions, above the text, with every control still inside the box.
+TEST(AboutBox, TheBannerSpansTheBoxAboveTheText) {
+  auto inClient = [](HWND dlg, HWND control) {
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  OnAboutBox on([&](HWND dlg) {
+    RECT client{};
+    ::GetClientRect(dlg, &client);
+    const RECT banner = inClient(dlg, ::GetDlgItem(dlg, CAboutBox::kPictureId));
+    EXPECT_EQ(banner.left, 0);
+    EXPECT_EQ(banner.right, client.right);
+    BITMAP art{};
+    const auto image = reinterpret_cast<HGDIOBJ>(
+        ::SendDlgItemMessageA(dlg, CAboutBox::kPictureId, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_TRUE(image && ::GetObjectA(image, sizeof(art), &art));
+    EXPECT_NEAR(banner.bottom - banner.top, art.bmHeight * client.right / art.bmWidth, 1);
+    EXPECT_LE(banner.bottom, inClient(dlg, ::GetDlgItem(dlg, CAboutBox::kAboutTextId)).top);
+    for (int id : {int{CAboutBox::kWebButtonId}, IDOK})
+      EXPECT_LE(inClient(dlg, ::GetDlgItem(dlg, id)).bottom, client.bottom) << id;
+    ::SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+  });
+  RunAboutBox(nullptr);
+  EXPECT_EQ(on.seen(), 1);
 }
 
 TEST(AboutBox, WebButtonOpensTheProductAddressAndTheBoxStaysOpen) {

@@ -21,7 +21,8 @@ TEST(Handles, GdiObjectsAreDeletedWhenTheirOwnersGo) {
       pens.emplace_back(::CreatePen(PS_SOLID, 1, RGB(i, 0, 0)));
       brushes.emplace_back(::CreateSolidBrush(RGB(0, i, 0)));
       regions.emplace_back(::CreateRectRgn(0, 0, i + 1, i + 1));
-      raw.insert(raw.end(), {fonts.back().get(), pens.back().get(), brushes.back().get(), regions.back().get()});
+      raw.insert(raw.end(),
+                 {fonts.back().get(), pens.back().get(), brushes.back().get(), regions.back().get()});
     }
     for (HGDIOBJ h : raw) ASSERT_NE(::GetObjectType(h), 0u);
   }

@@ -46,33 +46,34 @@ using FileMenuTest = MenuTest;
 TEST_F(FileMenuTest, OpensWithTheLayoutDefaultItemAndMarksOfAFreshUser) {
   host::CIdeWindow* w = Open("main.cpp");
   MenuDump menu = FileMenu(w->m_hWnd);
-  EXPECT_EQ((std::vector<std::string>{"Select",
+  EXPECT_EQ((std::vector<std::string>{"&Select",
                                       "-",
-                                      "Close Window",
-                                      "Close All Windows Except",
-                                      "Close All Windows",
+                                      "&Close Window",
+                                      "Close All Windows E&xcept",
+                                      "Close &All Windows",
                                       "-",
-                                      "Minimize Window",
-                                      "Minimize All Windows Except",
-                                      "Minimize All Windows",
+                                      "&Minimize Window",
+                                      "Minimize All Windows Exce&pt",
+                                      "Minimize A&ll Windows",
                                       "-",
-                                      "Save File",
-                                      "Save All Files",
+                                      "Sa&ve File",
+                                      "Save All &Files",
                                       "-",
-                                      "Locate File in Explorer",
+                                      "Locate File in &Explorer",
                                       "-",
-                                      "Set Tab Text Color...",
+                                      "Set &Tab Text Color...",
                                       "-",
-                                      "Options",
+                                      "&Options",
                                       "-",
-                                      "Advanced"}),
+                                      "A&dvanced"}),
             menu.Level(""));
-  EXPECT_EQ((std::vector<std::string>{"Action on Closing", "Tab Order Options", "Docking Options",
-                                      "Border Options", "Tab Font Options", "Tab Tip Info Options", "Grouping"}),
+  EXPECT_EQ((std::vector<std::string>{"&Action on Closing", "Tab &Order Options", "&Docking Options",
+                                      "&Border Options", "Tab &Font Options", "Tab T&ip Info Options",
+                                      "&Grouping"}),
             menu.Level("Options"));
-  EXPECT_EQ((std::vector<std::string>{"Set File Read-Only", "-", "Copy File Name", "Copy File Directory",
-                                      "Copy File Path", "-", "Set As Current Directory", "-",
-                                      "Shell Context Menu"}),
+  EXPECT_EQ((std::vector<std::string>{"Set File &Read-Only", "-", "Copy File &Name", "Copy File D&irectory",
+                                      "Copy File &Path", "-", "Set As &Current Directory", "-",
+                                      "&Shell Context Menu"}),
             menu.Level("Advanced"));
   ASSERT_NE(nullptr, menu.Find(ID_TAB_SELECT));
   EXPECT_TRUE(menu.Find(ID_TAB_SELECT)->isDefault);
@@ -399,7 +400,7 @@ TEST_F(FileMenuTest, ShellSubmenuIsBuiltForEachFileAndNotAvailableWithoutADocume
   MenuDump first = FileMenu(a->m_hWnd);
   ASSERT_NE(nullptr, Strip("*.CPP")->GetShellMenu());
   EXPECT_EQ(dir_.path() + "\\a.cpp", Strip("*.CPP")->GetShellMenu()->m_strPath);
-  EXPECT_NE(std::vector<std::string>{"Not Available"}, shellLevel(first));
+  EXPECT_NE(std::vector<std::string>{"&Not Available"}, shellLevel(first));
   // Opened again on the same tab: rebuilt, not added to.
   EXPECT_EQ(shellLevel(first), shellLevel(FileMenu(a->m_hWnd)));
 
@@ -407,13 +408,13 @@ TEST_F(FileMenuTest, ShellSubmenuIsBuiltForEachFileAndNotAvailableWithoutADocume
   MenuDump second = FileMenu(b->m_hWnd);
   EXPECT_EQ(dir_.path() + "\\b.txt", Strip("*.TXT")->GetShellMenu()->m_strPath);
   kit::unique_hmenu alone(::CreatePopupMenu());
-  ::AppendMenuA(alone.get(), MF_STRING | MF_GRAYED, ID_FILE_NOT_AVAILABLE, "Not Available");
+  ::AppendMenuA(alone.get(), MF_STRING | MF_GRAYED, ID_FILE_NOT_AVAILABLE, "&Not Available");
   CFileShellMenu(Strip("*.TXT")->GetSafeHwnd(), dir_.path() + "\\b.txt").BuildMenu(alone.get());
   EXPECT_EQ(DumpMenu(alone.get()).Level(""), shellLevel(second));
 
   MenuDump none = FileMenu(view->m_hWnd);
-  EXPECT_EQ(std::vector<std::string>{"Not Available"}, shellLevel(none));
-  const MenuItem* na = none.FindText("Advanced/Shell Context Menu", "Not Available");
+  EXPECT_EQ(std::vector<std::string>{"&Not Available"}, shellLevel(none));
+  const MenuItem* na = none.FindText("Advanced/Shell Context Menu", "&Not Available");
   ASSERT_NE(nullptr, na);
   EXPECT_TRUE(na->grayed);
   EXPECT_EQ(UINT{ID_FILE_NOT_AVAILABLE}, na->id);

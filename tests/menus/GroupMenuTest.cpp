@@ -15,14 +15,16 @@ using GroupMenuTest = MenuTest;
 TEST_F(GroupMenuTest, OpensWithTheLayoutDefaultItemAndMarks) {
   Open("a.cpp");
   MenuDump menu = GroupMenu("*.CPP");
-  EXPECT_EQ((std::vector<std::string>{"Select", "-", "Close Group", "Close All Groups Except ",
-                                      "Close All Groups", "-", "Minimize Group", "Minmize All Groups Except",
-                                      "Minimize All Groups", "-", "Save Files of the Group", "Save All Files",
-                                      "-", "Set Tab Text Color...", "-", "Options"}),
-            menu.Level(""));
-  EXPECT_EQ((std::vector<std::string>{"Action on Closing", "Tab Order Options", "Docking Options",
-                                      "Border Options", "Tab Font Options", "Tab Tip Options", "Grouping"}),
-            menu.Level("Options"));
+  EXPECT_EQ(
+      (std::vector<std::string>{"&Select", "-", "&Close Group", "Close All Groups E&xcept",
+                                "Close &All Groups", "-", "&Minimize Group", "Minimize All Groups Exce&pt",
+                                "Minimize A&ll Groups", "-", "Sa&ve Files of the Group", "Save All &Files",
+                                "-", "Set &Tab Text Color...", "-", "&Options"}),
+      menu.Level(""));
+  EXPECT_EQ(
+      (std::vector<std::string>{"&Action on Closing", "Tab &Order Options", "&Docking Options",
+                                "&Border Options", "Tab &Font Options", "Tab T&ip Options", "&Grouping"}),
+      menu.Level("Options"));
   EXPECT_TRUE(menu.Find(ID_TAB_SELECT)->isDefault);
   EXPECT_EQ(Ids{ID_CLOSE_PROMPT}, menu.CheckedIn(ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE));
   EXPECT_EQ(Ids{ID_ORDER_ORIGINAL}, menu.CheckedIn(ID_ORDER_ORIGINAL, ID_ORDER_MRU));

@@ -87,7 +87,10 @@ MenuDump DumpMenu(HMENU menu, const std::string& path) {
     item.isDefault = !item.popup && !item.separator && (info.fState & MFS_DEFAULT || info.wID == defaultId);
     dump.items.push_back(item);
     if (info.hSubMenu) {
-      MenuDump sub = DumpMenu(info.hSubMenu, path.empty() ? item.text : path + "/" + item.text);
+      // Paths name submenus as read, without their mnemonic marks.
+      std::string caption = item.text;
+      caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+      MenuDump sub = DumpMenu(info.hSubMenu, path.empty() ? caption : path + "/" + caption);
       dump.items.insert(dump.items.end(), sub.items.begin(), sub.items.end());
     }
   }

@@ -16,7 +16,7 @@ namespace menus_test {
 using Ids = std::vector<UINT>;
 
 struct MenuItem {
-  std::string path;  // captions of the submenus above it, joined by "/"
+  std::string path;  // captions of the submenus above it without their '&', joined by "/"
   std::string text;
   UINT id = 0;
   bool popup = false, separator = false, checked = false, isDefault = false, grayed = false;

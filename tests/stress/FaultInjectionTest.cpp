@@ -24,16 +24,11 @@ namespace {
 // The object-model calls the add-in makes (interface.method, as the stand-in counts them),
 // and those it never makes, which no fault run needs.
 const char* const kApplicationCalls[] = {
-    "IApplication.AddCommand",
-    "IApplication.AddCommandBarButton",
-    "IApplication.AddKeyBinding",
-    "IApplication.CurrentDirectory",
-    "IApplication.Debugger",
-    "IApplication.Documents",
-    "IApplication.EnableModeless",
-    "IApplication.SetAddInInfo",
-    "IApplication.Windows",
-    "IConnectionPointContainer.FindConnectionPoint",
+    "IApplication.AddCommand",     "IApplication.AddCommandBarButton",
+    "IApplication.AddKeyBinding",  "IApplication.CurrentDirectory",
+    "IApplication.Debugger",       "IApplication.Documents",
+    "IApplication.EnableModeless", "IApplication.SetAddInInfo",
+    "IApplication.Windows",        "IConnectionPointContainer.FindConnectionPoint",
 };
 const char* const kDocumentCalls[] = {
     "IDocuments.SaveAll",    "IGenericDocument.FullName", "IGenericDocument.ReadOnly",
@@ -126,12 +121,9 @@ void RunCourse(Session& s) {
 // once): after they failed, only a new connection can set up what they missed.
 bool MadeAtConnection(const std::string& call) {
   static const char* const kConnection[] = {
-      "IApplication.AddCommand",
-      "IApplication.AddCommandBarButton",
-      "IApplication.AddKeyBinding",
-      "IApplication.Debugger",
-      "IApplication.SetAddInInfo",
-      "IConnectionPointContainer.FindConnectionPoint",
+      "IApplication.AddCommand",    "IApplication.AddCommandBarButton",
+      "IApplication.AddKeyBinding", "IApplication.Debugger",
+      "IApplication.SetAddInInfo",  "IConnectionPointContainer.FindConnectionPoint",
   };
   for (const char* c : kConnection)
     if (call == c) return true;

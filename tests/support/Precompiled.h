@@ -4,10 +4,10 @@
 #include <windows.h>
 // After windows.h: these need its types.
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <ole2.h>
 #include <oleacc.h>
 #include <shlobj.h>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
