@@ -72,11 +72,11 @@ TEST_F(MenusEndToEnd, MenusOpenWithTheirMarksAndTheChosenOptionsAreStoredAndShow
   EXPECT_NE(std::string::npos, log.find("menu: chose 32791")) << log;
   EXPECT_NE(std::string::npos, log.find("menu: chose 32792")) << log;
   const std::string file1 = install.Read("file1.txt"), group1 = install.Read("group1.txt");
-  EXPECT_TRUE(Has(file1, "item 0 32776 \"Select\" default")) << file1;
-  EXPECT_TRUE(Has(file1, "item 2 32790 \"Original Order\" checked")) << file1;
-  EXPECT_TRUE(Has(file1, "item 2 32816 \"Draw Border\"")) << file1;
-  EXPECT_TRUE(Has(group1, "item 0 32777 \"Close Group\"")) << group1;
-  EXPECT_TRUE(Has(group1, "item 2 32809 \"Docking Left\" checked")) << group1;
+  EXPECT_TRUE(Has(file1, "item 0 32776 \"&Select\" default")) << file1;
+  EXPECT_TRUE(Has(file1, "item 2 32790 \"&Original Order\" checked")) << file1;
+  EXPECT_TRUE(Has(file1, "item 2 32816 \"&Draw Border\"")) << file1;
+  EXPECT_TRUE(Has(group1, "item 0 32777 \"&Close Group\"")) << group1;
+  EXPECT_TRUE(Has(group1, "item 2 32809 \"Docking &Left\" checked")) << group1;
   EXPECT_EQ(1u, ReadDword(tabsettings::kFileTabKey, "Tab Order"));
   EXPECT_EQ(3u, ReadDword(tabsettings::kFileTabKey, "Save Changes"));
   EXPECT_EQ(2u, ReadDword(tabsettings::kGroupTabKey, "Tab Order"));
@@ -86,9 +86,9 @@ TEST_F(MenusEndToEnd, MenusOpenWithTheirMarksAndTheChosenOptionsAreStoredAndShow
   Run("again", "menu-dump file2.txt\ncancel-menu\nrclick " + fileTab + "\nwait 300\nmenu-dump group2.txt\n" +
                    "cancel-menu\nrclick " + groupTab + "\nwait 300\n");
   const std::string file2 = install.Read("file2.txt"), group2 = install.Read("group2.txt");
-  EXPECT_TRUE(Has(file2, "item 2 32791 \"Alphabetic Order\" checked")) << file2;
-  EXPECT_TRUE(Has(file2, "item 2 32790 \"Original Order\"")) << file2;
-  EXPECT_TRUE(Has(group2, "item 2 32792 \"MRU Right Most\" checked")) << group2;
+  EXPECT_TRUE(Has(file2, "item 2 32791 \"&Alphabetic Order\" checked")) << file2;
+  EXPECT_TRUE(Has(file2, "item 2 32790 \"&Original Order\"")) << file2;
+  EXPECT_TRUE(Has(group2, "item 2 32792 \"&MRU Right Most\" checked")) << group2;
 }
 
 // The shell's Properties of a file tab show the file's sheet on a thread of its own: the
