@@ -21,6 +21,9 @@ declare -A allowed=(
   [addin]="kit grouping counterpart tabstrip shell dialogs idelink filetabs grouptabs tracking"
   [package]="kit"
 )
+# Folders outside the chain: the IDE's interfaces, the IDE stand-in, tests, benchmarks and
+# the setup program use whatever they need.
+outside=" ide host tests bench installer "
 # The library names of the folders' CMake targets.
 declare -A library=(
   [kit]=kit [grouping]=tsy_grouping [counterpart]=tsy_counterpart
@@ -34,6 +37,14 @@ may_use() {  # folder used
 }
 
 faults=0
+# A new folder with a CMakeLists.txt has to be given its place first.
+for cmake in "$root"/*/CMakeLists.txt; do
+  folder=$(basename "$(dirname "$cmake")")
+  if [[ -z ${allowed[$folder]+placed} && $outside != *" $folder "* ]]; then
+    echo "$folder/: not placed in the chain; give it its line in scripts/check-layers.sh"
+    faults=$((faults + 1))
+  fi
+done
 for folder in "${!allowed[@]}"; do
   dir="$root/$folder"
   [[ -d $dir ]] || continue
@@ -63,7 +74,7 @@ for folder in "${!allowed[@]}"; do
   done
 done
 if ((faults > 0)); then
-  echo "check-layers: $faults use(s) against the order kit, tabstrip/shell/dialogs, idelink, filetabs, grouptabs, tracking, addin" >&2
+  echo "check-layers: $faults fault(s) against the order kit; grouping, counterpart, tabstrip, shell, dialogs; idelink; filetabs; grouptabs; tracking; addin" >&2
   exit 1
 fi
 echo "check-layers: every include and library goes down the chain"
