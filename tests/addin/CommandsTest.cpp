@@ -50,7 +50,8 @@ TEST_F(CommandsTest, TheFirstConnectionBindsTheDefaultKeysBesideTheUsersOwn) {
     EXPECT_FALSE(command->statusText.empty()) << name;
   }
   const std::vector<std::string> expected{
-      "Main ALT+O TSYGoToCounterpart", "Main CTRL+ALT+DOWN TSYWindowList", "Main CTRL+ALT+PGDN TSYNextTab", "Main CTRL+ALT+PGUP UsersMacro",
+      "Main ALT+O TSYGoToCounterpart",         "Main CTRL+ALT+DOWN TSYWindowList",
+      "Main CTRL+ALT+PGDN TSYNextTab",         "Main CTRL+ALT+PGUP UsersMacro",
       "Main CTRL+ALT+SHIFT+PGDN TSYNextGroup", "Main CTRL+ALT+SHIFT+PGUP TSYPreviousGroup"};
   EXPECT_EQ(Bindings(host_), expected);
 
