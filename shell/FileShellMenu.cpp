@@ -132,10 +132,8 @@ void CFileShellMenu::RunCommand(UINT id) {
   if (id >= ID_SHELL_FIRST && id <= ID_SHELL_LAST) {
     if (!m_pContextMenu) return;
     const UINT offset = id - ID_SHELL_FIRST;
-    char verb[MAX_PATH] = {};
-    if (FAILED(m_pContextMenu->GetCommandString(offset, GCS_VERBA, nullptr, verb, MAX_PATH))) verb[0] = '\0';
-    verb[MAX_PATH - 1] = '\0';
-    if (shell::InvokeOnOwnThread(m_strPath, offset, verb)) return;
+    if (shell::InvokeOnOwnThread(m_strPath, offset, shell::CanonicalVerb(m_pContextMenu.get(), offset)))
+      return;
     // Without a thread of its own the verb runs here, as it is better than not at all.
     CMINVOKECOMMANDINFO info{};
     info.cbSize = sizeof(info);

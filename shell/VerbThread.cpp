@@ -21,13 +21,6 @@ struct VerbJob {
   HMODULE pin = nullptr;  // the module holding this code, kept loaded while the thread runs
 };
 
-std::string CanonicalVerb(IContextMenu* menu, UINT offset) {
-  char verb[MAX_PATH] = {};
-  if (FAILED(menu->GetCommandString(offset, GCS_VERBA, nullptr, verb, MAX_PATH))) return {};
-  verb[MAX_PATH - 1] = '\0';
-  return verb;
-}
-
 void Invoke(const VerbJob& job) {
   kit::ComPtr<IShellFolder> desktop = DesktopFolderForThisThread();
   CShellItemId item;
@@ -65,6 +58,13 @@ DWORD WINAPI VerbThreadProc(void* param) {
 }
 
 }  // namespace
+
+std::string CanonicalVerb(IContextMenu* menu, UINT offset) {
+  char verb[MAX_PATH] = {};
+  if (!menu || FAILED(menu->GetCommandString(offset, GCS_VERBA, nullptr, verb, MAX_PATH))) return {};
+  verb[MAX_PATH - 1] = '\0';
+  return verb;
+}
 
 bool InvokeOnOwnThread(const std::string& path, UINT offset, const std::string& verb) {
   auto job = std::make_unique<VerbJob>(VerbJob{path, offset, verb, nullptr});
