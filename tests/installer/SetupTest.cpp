@@ -717,12 +717,16 @@ class Wizard {
     }
     return nullptr;
   }
-  // Clicks the shown, enabled button of that identifier inside the window.
+  // Clicks the shown, enabled button of that identifier inside the window, waiting for it a
+  // while: a page's text can show before its buttons are enabled.
   static bool Click(HWND window, int id) {
-    std::vector<HWND> shown;
-    ShownDescendants(window, shown);
-    for (HWND c : shown)
-      if (::GetDlgCtrlID(c) == id && ::IsWindowEnabled(c)) return ::PostMessageA(c, BM_CLICK, 0, 0);
+    for (int i = 0; i < 100; ++i) {
+      std::vector<HWND> shown;
+      ShownDescendants(window, shown);
+      for (HWND c : shown)
+        if (::GetDlgCtrlID(c) == id && ::IsWindowEnabled(c)) return ::PostMessageA(c, BM_CLICK, 0, 0);
+      ::Sleep(50);
+    }
     return false;
   }
   DWORD Wait() const {
