@@ -32,6 +32,8 @@ void CFileTab::PrepareMenu() {
                   MF_BYCOMMAND | (document.readOnly ? MF_CHECKED : MF_UNCHECKED));
   MarkOptions();
   MarkGrouping(m_pGroupTab ? m_pGroupTab->GetGrouping() : 0);
+  ::CheckMenuItem(PopupMenu(), ID_FILE_CLOSE_BOX,
+                  MF_BYCOMMAND | (HasCloseBoxes() ? MF_CHECKED : MF_UNCHECKED));
   RebuildShellMenu(document.fullName);
 }
 
@@ -56,7 +58,7 @@ BOOL CFileTab::OnTabCommand(UINT id) {
     if (m_pGroupTab) m_pGroupTab->RequestGrouping(static_cast<int>(id - ID_GROUPING_EXTENSION));
     return TRUE;
   }
-  if (id >= ID_TAB_FIRST && id <= ID_TAB_LAST) {
+  if ((id >= ID_TAB_FIRST && id <= ID_TAB_LAST) || id == ID_FILE_CLOSE_BOX) {
     OnFileCommand(id);
     return TRUE;
   }
@@ -177,6 +179,12 @@ void CFileTab::OnFileCommand(UINT id) {
     case ID_FILE_SET_CURDIR:
       if (window) SetAsCurrentDirectory(window);
       break;
+    case ID_FILE_CLOSE_BOX: {
+      const BOOL on = !HasCloseBoxes();
+      ForEachFileStrip([on](CFileTab& strip) { strip.EnableCloseBox(on); });
+      EnableCloseBox(on);  // the placeholder strip too, which saves what it holds
+      break;
+    }
     case ID_FILE_DOCK_BOTTOM:
     case ID_FILE_DOCK_TOP:
     case ID_FILE_NO_BORDER:

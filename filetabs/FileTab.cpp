@@ -24,12 +24,14 @@ const CIdeTabStrip::Kind kFileStrip = {
     .sideOffId = ID_FILE_DOCK_BOTTOM,
     .borderOffId = ID_FILE_NO_BORDER,
     .tipNoneId = ID_FILE_TIP_NONE,
+    .storesCloseBox = true,
 };
 
 }  // namespace
 
 CFileTab::CFileTab(CStripOwner* owner) : CIdeTabStrip(owner, kFileStrip) {
   EnableTabDrag(TRUE);
+  EnableCloseBox(TRUE);  // until the stored option says otherwise
 }
 
 CFileTab::~CFileTab() {
@@ -221,6 +223,11 @@ BOOL CFileTab::OnActivateTab(int index) {
   ResetHover();
   if (CIdeLink* link = Link()) link->WindowActivate(GetTabWindow(index));
   return TRUE;  // the IDE's activation comes back through Select
+}
+
+// As the middle click: the IDE asks about a modified document.
+void CFileTab::OnTabCloseBox(int index) {
+  OnTabMiddleClick(index);
 }
 
 // Whatever the strip's action on closing, the IDE asks as its own close does: a middle

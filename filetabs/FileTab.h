@@ -72,6 +72,8 @@ class CFileTab : public CIdeTabStrip {
   BOOL OnActivateTab(int index) override;
   // Closes the tab's window through the IDE, which asks about a modified document.
   void OnTabMiddleClick(int index) override;
+  // The same: a click on the tab's close box.
+  void OnTabCloseBox(int index) override;
   // Menu commands (ids of menu 133, shell and Send To ranges); FALSE when not handled.
   BOOL OnTabCommand(UINT id) override;
 

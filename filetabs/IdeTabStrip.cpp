@@ -53,6 +53,7 @@ void CIdeTabStrip::TransferSettings(Transfer transfer) {
   int order = GetTabOrder();
   int font = GetTabFontOption();
   StripLook look = Look();
+  BOOL closeBox = HasCloseBoxes();
   const int tipLast = m_kind.tipLast;
   const std::array options = {
       tabsettings::AnyValue("Tab Text Color", color),
@@ -62,8 +63,10 @@ void CIdeTabStrip::TransferSettings(Transfer transfer) {
       tabsettings::AnyValue("Border", look.border),
       tabsettings::Ranged("Tab Font", font, TF_DEFAULT, TF_TIMES_NEW_ROMAN, TF_DEFAULT),
       tabsettings::Ranged("Tip Info", m_nTipInfo, TIP_NONE, tipLast, tipLast),
+      tabsettings::Ranged("Close Box", closeBox, FALSE, TRUE, TRUE),
   };
   std::span<const tabsettings::Option> stored(options);
+  if (!m_kind.storesCloseBox) stored = stored.first(stored.size() - 1);
   if (!m_kind.storesTextColor) stored = stored.subspan(1);
   tabsettings::KnownValues* known = m_pHook ? &m_pHook->KnownSettings() : nullptr;
   TransferOwnSettings(transfer == Transfer::Load, known);
@@ -75,6 +78,7 @@ void CIdeTabStrip::TransferSettings(Transfer transfer) {
   if (m_kind.storesTextColor) SetDefaultTabTextColor(color);
   SetTabOrder(order);
   SetTabFontOption(font);
+  if (m_kind.storesCloseBox) EnableCloseBox(closeBox);
   if (m_pHook) m_pHook->Look(m_kind.strip) = look;
 }
 
@@ -124,7 +128,7 @@ LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_MOUSELEAVE:
       m_hover.OnMouseLeave();
-      return 0;
+      break;  // the strip's close boxes follow the pointer too
     case WM_TIMER:
       if (wp != kTipTimerId) break;
       m_hover.OnTimer(wp, m_nTipInfo != TIP_NONE, [this](int index) { ShowTip(index); });

@@ -32,6 +32,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
     int popup;
     // The unset side, no border and no tip items; the other choices follow each.
     UINT sideOffId, borderOffId, tipNoneId;
+    // The last stored option is whether the tabs have close boxes.
+    bool storesCloseBox = false;
   };
 
   // A side or border command's choice: which of the two options, and its new value.

@@ -6,6 +6,7 @@
 
 #include "host/HostLog.h"
 #include "kit/Strings.h"
+#include "kit/TabListAccessible.h"
 
 namespace host {
 
@@ -49,6 +50,25 @@ std::string Place(IAccessible* acc, long id, HWND frame) {
   return text;
 }
 
+LONG ScreenPlace(IAccessible* acc, long id, RECT* r) {
+  LONG left = 0, top = 0, width = 0, height = 0;
+  const HRESULT hr = acc->accLocation(&left, &top, &width, &height, ChildId(id));
+  *r = RECT{left, top, left + width, top + height};
+  return SUCCEEDED(hr);
+}
+
+// A close box names its tab by the tab it lies on: the one whose box holds its middle.
+void AppendCloseBoxLine(IAccessible* acc, long id, const std::vector<long>& tabs, HWND frame,
+                        std::string& out) {
+  RECT box{};
+  if (!ScreenPlace(acc, id, &box)) return;
+  const POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  long tab = 0;
+  for (long t : tabs)
+    if (RECT r{}; ScreenPlace(acc, t, &r) && ::PtInRect(&r, middle)) tab = t;
+  out += "close-box " + std::to_string(tab) + Place(acc, id, frame) + "\n";
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
   reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   return TRUE;
@@ -75,10 +95,15 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
   if (!acc) return;
   LONG count = 0;
   if (FAILED(acc->get_accChildCount(&count))) return;
-  // The children are the tabs, then the push buttons the strip draws after them.
-  std::vector<long> tabs, buttons;
-  for (long id = 1; id <= count; ++id)
-    (RoleOf(acc.get(), id) == ROLE_SYSTEM_PUSHBUTTON ? buttons : tabs).push_back(id);
+  // The children are the tabs, then the push buttons the strip draws after them: its list
+  // button and the close buttons on tabs.
+  std::vector<long> tabs, buttons, closeBoxes;
+  for (long id = 1; id <= count; ++id) {
+    if (RoleOf(acc.get(), id) != ROLE_SYSTEM_PUSHBUTTON)
+      tabs.push_back(id);
+    else
+      (NameOf(acc.get(), id) == kit::kCloseBoxName ? closeBoxes : buttons).push_back(id);
+  }
   out += "tab-list " + Quote(NameOf(acc.get(), CHILDID_SELF)) + " " + std::to_string(tabs.size()) + "\n";
   for (long id : tabs) {
     const LONG state = StateOf(acc.get(), id);
@@ -86,6 +111,7 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
            " " + (state & STATE_SYSTEM_SELECTED ? "selected" : "unselected") + " " +
            (state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown") + "\n";
   }
+  for (long id : closeBoxes) AppendCloseBoxLine(acc.get(), id, tabs, frame, out);
   for (long id : buttons) {
     const LONG state = StateOf(acc.get(), id);
     out += "button " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + Place(acc.get(), id, frame) +

@@ -10,6 +10,14 @@ namespace {
 constexpr int kSelf = -1;
 constexpr int kInvalid = -2;
 constexpr int kButton = -3;
+constexpr int kFirstCloseBox = -100;  // close box k is kFirstCloseBox - k
+
+bool IsCloseBox(int index) {
+  return index <= kFirstCloseBox;
+}
+int CloseBoxOf(int index) {
+  return kFirstCloseBox - index;
+}
 
 void SetChild(VARIANT* out, LONG childId) {
   out->vt = VT_I4;
@@ -72,12 +80,18 @@ int CTabListAccessible::IndexOf(const VARIANT& child) const {
   if (child.lVal == CHILDID_SELF) return kSelf;
   const int tabs = source_->TabCount();
   if (child.lVal == tabs + 1 && source_->ButtonShown()) return kButton;
+  if (const int box = child.lVal - FirstCloseBoxId(); box >= 0 && box < source_->CloseBoxCount())
+    return kFirstCloseBox - box;
   if (child.lVal < 1 || child.lVal > tabs) return kInvalid;
   return child.lVal - 1;
 }
 
+int CTabListAccessible::FirstCloseBoxId() const {
+  return source_->TabCount() + (source_->ButtonShown() ? 1 : 0) + 1;
+}
+
 int CTabListAccessible::ChildCount() const {
-  return source_->TabCount() + (source_->ButtonShown() ? 1 : 0);
+  return FirstCloseBoxId() - 1 + source_->CloseBoxCount();
 }
 
 // The IDispatch side has no type information: clients use the IAccessible methods.
@@ -142,6 +156,7 @@ STDMETHODIMP CTabListAccessible::get_accName(VARIANT child, BSTR* name) {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     if (index == kButton) return Text(name, source_->ButtonName());
+    if (IsCloseBox(index)) return Text(name, kCloseBoxName);
     return Text(name, index == kSelf ? source_->TabListName() : source_->TabName(index));
   });
 }
@@ -163,9 +178,9 @@ STDMETHODIMP CTabListAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!source_) return CO_E_OBJNOTCONNECTED;
   const int index = IndexOf(child);
   if (index == kInvalid) return E_INVALIDARG;
-  SetChild(role, index == kSelf     ? ROLE_SYSTEM_PAGETABLIST
-                 : index == kButton ? ROLE_SYSTEM_PUSHBUTTON
-                                    : ROLE_SYSTEM_PAGETAB);
+  SetChild(role, index == kSelf                          ? ROLE_SYSTEM_PAGETABLIST
+                 : index == kButton || IsCloseBox(index) ? ROLE_SYSTEM_PUSHBUTTON
+                                                         : ROLE_SYSTEM_PAGETAB);
   return S_OK;
 }
 
@@ -180,6 +195,8 @@ STDMETHODIMP CTabListAccessible::get_accState(VARIANT child, VARIANT* state) {
     LONG bits = hidden ? STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN : 0;
     if (index == kButton) {
       if (source_->ButtonPressed()) bits |= STATE_SYSTEM_PRESSED;
+    } else if (IsCloseBox(index)) {
+      if (source_->TabOffscreen(source_->CloseBoxTab(CloseBoxOf(index)))) bits |= STATE_SYSTEM_OFFSCREEN;
     } else if (index != kSelf) {
       bits |= STATE_SYSTEM_SELECTABLE;
       if (source_->TabSelected(index)) bits |= STATE_SYSTEM_SELECTED;
@@ -237,7 +254,7 @@ STDMETHODIMP CTabListAccessible::get_accDefaultAction(VARIANT child, BSTR* actio
   const int index = IndexOf(child);
   if (index == kInvalid) return E_INVALIDARG;
   if (index == kSelf) return DISP_E_MEMBERNOTFOUND;
-  return Text(action, index == kButton ? kButtonDefaultAction : kTabDefaultAction);
+  return Text(action, index == kButton || IsCloseBox(index) ? kButtonDefaultAction : kTabDefaultAction);
 }
 
 HRESULT CTabListAccessible::DoDefault(int index) {
@@ -256,7 +273,7 @@ STDMETHODIMP CTabListAccessible::accSelect(LONG flags, VARIANT child) {
     if (flags & (SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION | SELFLAG_EXTENDSELECTION))
       return E_INVALIDARG;
     if (!(flags & SELFLAG_TAKESELECTION)) return flags ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
-    if (index == kSelf || index == kButton) return E_INVALIDARG;
+    if (index == kSelf || index == kButton || IsCloseBox(index)) return E_INVALIDARG;
     return DoDefault(index);
   });
 }
@@ -273,7 +290,9 @@ STDMETHODIMP CTabListAccessible::accLocation(LONG* left, LONG* top, LONG* width,
     RECT r{};
     if (index == kSelf)
       ::GetClientRect(hwnd, &r);
-    else if (index == kButton ? !source_->ButtonRect(&r) : !source_->TabRect(index, &r))
+    else if (IsCloseBox(index)  ? !source_->CloseBoxRect(CloseBoxOf(index), &r)
+             : index == kButton ? !source_->ButtonRect(&r)
+                                : !source_->TabRect(index, &r))
       return E_INVALIDARG;
     ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
@@ -302,10 +321,9 @@ STDMETHODIMP CTabListAccessible::accNavigate(LONG dir, VARIANT start, VARIANT* e
       case NAVDIR_NEXT:
       case NAVDIR_PREVIOUS: {
         if (index == kSelf) return DISP_E_MEMBERNOTFOUND;  // siblings are the window's business
-        const int at = index == kButton ? count - 1 : index;
-        const int to = dir == NAVDIR_NEXT ? at + 1 : at - 1;
-        if (to < 0 || to >= count) return NoChild(end);
-        SetChild(end, to + 1);
+        const LONG to = dir == NAVDIR_NEXT ? start.lVal + 1 : start.lVal - 1;
+        if (to < 1 || to > count) return NoChild(end);
+        SetChild(end, to);
         return S_OK;
       }
       case NAVDIR_UP:
@@ -330,6 +348,13 @@ STDMETHODIMP CTabListAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
     RECT client{};
     ::GetClientRect(hwnd, &client);
     if (!::PtInRect(&client, pt)) return NoChild(child);
+    // A close box lies on its tab: it is the nearer child.
+    for (int k = 0; k < source_->CloseBoxCount(); ++k) {
+      if (RECT box{}; source_->CloseBoxRect(k, &box) && ::PtInRect(&box, pt)) {
+        SetChild(child, FirstCloseBoxId() + k);
+        return S_OK;
+      }
+    }
     if (RECT button{}; source_->ButtonRect(&button) && ::PtInRect(&button, pt)) {
       SetChild(child, source_->TabCount() + 1);
       return S_OK;
@@ -358,6 +383,7 @@ STDMETHODIMP CTabListAccessible::accDoDefaultAction(VARIANT child) {
     if (index == kInvalid) return E_INVALIDARG;
     if (index == kSelf) return DISP_E_MEMBERNOTFOUND;
     if (index == kButton) return source_->PressButton() ? S_OK : E_FAIL;
+    if (IsCloseBox(index)) return source_->PressCloseBox(CloseBoxOf(index)) ? S_OK : E_FAIL;
     return DoDefault(index);
   });
 }

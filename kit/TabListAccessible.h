@@ -42,6 +42,15 @@ class ITabListSource {
   // Queues what a click on the button does (it may open a modal menu, which must not run
   // inside a client's call). FALSE when it cannot.
   virtual BOOL PressButton() { return FALSE; }
+  // Close buttons drawn on tabs, children after the tabs and the button: the k-th box that
+  // shows now (from 0) lies on tab CloseBoxTab(k), in display order.
+  virtual int CloseBoxCount() const { return 0; }
+  virtual int CloseBoxTab(int /*k*/) const { return -1; }
+  // In the strip's client coordinates.
+  virtual BOOL CloseBoxRect(int /*k*/, RECT*) const { return FALSE; }
+  // Queues what a click on the k-th box does (closing may ask a question). FALSE when it
+  // cannot.
+  virtual BOOL PressCloseBox(int /*k*/) { return FALSE; }
 
  protected:
   ~ITabListSource() = default;
@@ -50,6 +59,8 @@ class ITabListSource {
 // The name of every tab's default action, and of the strip's button.
 inline constexpr const char* kTabDefaultAction = "Switch";
 inline constexpr const char* kButtonDefaultAction = "Press";
+// The name of a tab's close button.
+inline constexpr const char* kCloseBoxName = "Close";
 
 class CTabListAccessible final : public IAccessible, public IOleWindow {
  public:
@@ -99,10 +110,12 @@ class CTabListAccessible final : public IAccessible, public IOleWindow {
   explicit CTabListAccessible(ITabListSource* source) : source_(source) {}
   ~CTabListAccessible() = default;
   // The display index a child id names: -1 for the list itself, -2 when invalid, -3 for
-  // the strip's button.
+  // the strip's button, -100 - k for the k-th close box.
   int IndexOf(const VARIANT& child) const;
-  // Tabs and the button while it shows.
+  // Tabs, the button while it shows and the close boxes that show.
   int ChildCount() const;
+  // The child id of the first close box.
+  int FirstCloseBoxId() const;
   HRESULT DoDefault(int index);
 
   LONG refs_ = 1;

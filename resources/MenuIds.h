@@ -53,3 +53,6 @@
 // The range of command ids the strips handle.
 #define ID_TAB_FIRST 32775
 #define ID_TAB_LAST 32817
+
+// Commands added to the File popup after the range above.
+#define ID_FILE_CLOSE_BOX 32850

@@ -1,5 +1,7 @@
 #include "tabstrip/FolderTabAccess.h"
 
+#include <vector>
+
 #include "tabstrip/FolderTabCtrl.h"
 
 HWND CFolderTabAccess::TabListWindow() const {
@@ -61,4 +63,21 @@ BOOL CFolderTabAccess::ButtonPressed() const {
 
 BOOL CFolderTabAccess::PressButton() {
   return m_strip.PostTabList();
+}
+
+int CFolderTabAccess::CloseBoxCount() const {
+  return static_cast<int>(m_strip.ShownCloseBoxes().size());
+}
+
+int CFolderTabAccess::CloseBoxTab(int k) const {
+  const std::vector<int> boxes = m_strip.ShownCloseBoxes();
+  return k >= 0 && k < static_cast<int>(boxes.size()) ? boxes[k] : -1;
+}
+
+BOOL CFolderTabAccess::CloseBoxRect(int k, RECT* rect) const {
+  return m_strip.GetCloseBoxRect(CloseBoxTab(k), rect);
+}
+
+BOOL CFolderTabAccess::PressCloseBox(int k) {
+  return m_strip.PostCloseBox(CloseBoxTab(k));
 }

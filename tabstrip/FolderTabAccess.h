@@ -28,6 +28,10 @@ class CFolderTabAccess final : public kit::CTabListAccess {
   BOOL ButtonRect(RECT* rect) const override;
   BOOL ButtonPressed() const override;
   BOOL PressButton() override;
+  int CloseBoxCount() const override;
+  int CloseBoxTab(int k) const override;
+  BOOL CloseBoxRect(int k, RECT* rect) const override;
+  BOOL PressCloseBox(int k) override;
 
  private:
   CFolderTabCtrl& m_strip;

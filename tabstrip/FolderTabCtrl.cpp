@@ -139,10 +139,16 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         SetListPressed(IsOverListButton(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));
       else
         OnMouseMove(wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      OnCloseBoxMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
+    case WM_MOUSELEAVE:
+      OnStripMouseLeave();
+      return CWnd::WindowProc(msg, wp, lp);
     case WM_LBUTTONUP:
       if (m_listHeld)
         OnListButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      else if (m_boxHeld)
+        OnCloseBoxUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       else
         OnLButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;
@@ -150,6 +156,7 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       if (reinterpret_cast<HWND>(lp) != m_hWnd) {
         CancelDrag();
         EndListPress();
+        EndCloseBoxPress();
       }
       m_inputRouter.OnStripMessage(m_hWnd, msg, wp, lp);
       return 0;
@@ -180,6 +187,9 @@ LRESULT CFolderTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return CWnd::WindowProc(msg, wp, lp);
     case kShowTabListMessage:
       ShowTabList();
+      return 0;
+    case kCloseBoxMessage:
+      PressCloseBox(static_cast<int>(wp));
       return 0;
     case WM_DRAWITEM:
       if (OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
@@ -552,6 +562,7 @@ int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
 
 int CFolderTabCtrl::InsertTab(const std::string& text) {
   auto item = std::make_unique<CFolderTabItem>(text, GetDefaultTabTextColor(), m_vertical, m_flip);
+  item->SetEndMark(EndMarkFor(*item));
   const int index = m_tabOrder == TO_ALPHABETIC ? AlphabeticPlace(text) : GetTabCount();
   // A tab put in before the current (or first visible) one shifts it: the index follows
   // it, or the highlight would land on the new tab without any activation. A strip shown
@@ -588,6 +599,7 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
   adjust(m_firstVisible);
   adjust(m_curTab);
   CFolderTabItem* item = m_display[index];
+  ForgetItem(item);
   TakeOut(index);
   auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
                             [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
@@ -875,6 +887,7 @@ void CFolderTabCtrl::OnLButtonDown(int x, int y) {
     StartListPress();
     return;
   }
+  if (OnCloseBoxDown(x, y)) return;
   const int index = TabFromPoint(x, y);
   const CFolderTabItem* item = GetTabAt(index);
   ClickTab(index);
@@ -982,9 +995,9 @@ void CFolderTabCtrl::PaintTabs(HDC dc, const RECT* clip) {
   };
   HFONT normal = GetTabFontHandle(m_vertical, FALSE);
   for (int i = from; i < to; ++i)
-    if (i != m_curTab && shows(Placed(i))) m_display[i]->Draw(dc, normal, FALSE);
+    if (i != m_curTab && shows(Placed(i))) m_display[i]->Draw(dc, normal, FALSE, GetCloseBoxLook(i));
   if (const CFolderTabItem* current = GetTabAt(m_curTab))
-    current->Draw(dc, GetTabFontHandle(m_vertical, TRUE), TRUE);
+    current->Draw(dc, GetTabFontHandle(m_vertical, TRUE), TRUE, GetCloseBoxLook(m_curTab));
   PaintInnerEdge(dc);
   PaintDropMark(dc);
   ::SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);

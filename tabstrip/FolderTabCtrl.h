@@ -36,6 +36,8 @@ class CFolderTabCtrl : public CWnd {
   static constexpr const char* kListButtonName = "All tabs";
   // Posted to the strip by the list square's accessible Press: the list opens from the queue.
   static constexpr UINT kShowTabListMessage = WM_APP + 0x60;
+  // Posted by a close box's accessible Press, with the tab's display index.
+  static constexpr UINT kCloseBoxMessage = WM_APP + 0x61;
   // The list's item for display index i has id kFirstListItemId + i.
   static constexpr UINT kFirstListItemId = 1;
   // Steps a drag held at either end of the strip (the hover tip's timer is 1).
@@ -129,6 +131,26 @@ class CFolderTabCtrl : public CWnd {
   static UINT DragScrollPeriod(int depth);
   // The gap a dragged tab would land in (display index it would go before), or -1.
   int GetDropGap() const { return m_drag.GetGap(); }
+  // Close boxes on the tabs: the current tab and the tab under the pointer show theirs, and
+  // a press and release on one is OnTabCloseBox (the tab is not activated). Every tab keeps
+  // the room of its box, so that no tab moves when a box shows.
+  void EnableCloseBox(BOOL enable);
+  BOOL HasCloseBoxes() const { return m_closeBoxes; }
+  // The tab's close box in client coordinates while it shows; FALSE otherwise.
+  BOOL GetCloseBoxRect(int index, RECT* rect) const;
+  // The tab whose shown close box lies under a point in client coordinates, or -1.
+  int CloseBoxFromPoint(int x, int y) const;
+  // The tab under the pointer, -1 when none.
+  int GetHotTab() const;
+  CloseBoxLook GetCloseBoxLook(int index) const;
+  // What a click on the tab's close box does; nothing on a tab without one.
+  void PressCloseBox(int index);
+  // The same once the messages before it are done (closing may ask a question). FALSE
+  // without such a box.
+  BOOL PostCloseBox(int index);
+  // The tabs whose close box shows, in display order (the current tab and the one under
+  // the pointer).
+  std::vector<int> ShownCloseBoxes() const;
   // The name the strip's accessibility object carries, such as "Groups".
   virtual std::string GetAccessibleName() const;
   // The strip's accessibility side (its object exists after the first WM_GETOBJECT).
@@ -182,6 +204,8 @@ class CFolderTabCtrl : public CWnd {
   virtual void OnTabsMoved() {}
   // The middle button went down and up on the same tab.
   virtual void OnTabMiddleClick(int index);
+  // The left button went down and up on the tab's close box. The strip may be gone after.
+  virtual void OnTabCloseBox(int /*index*/) {}
 
   LRESULT OnCreate(WPARAM wp, LPARAM lp);
   void CreateScrollButtons();
@@ -197,6 +221,12 @@ class CFolderTabCtrl : public CWnd {
   void OnLButtonUp(int x, int y);
   void CancelDrag();
   void OnDragScrollTimer();
+  // The close boxes' share of the mouse messages; TRUE when the message was theirs.
+  BOOL OnCloseBoxDown(int x, int y);
+  void OnCloseBoxMove(int x, int y);
+  void OnCloseBoxUp(int x, int y);
+  void OnStripMouseLeave();
+  void EndCloseBoxPress();
   BOOL OnCommand(WPARAM wp, LPARAM lp);
   BOOL OnDrawItem(const DRAWITEMSTRUCT* dis);
 
@@ -259,6 +289,14 @@ class CFolderTabCtrl : public CWnd {
   int DragScrollDirection(int* depth) const;
   // Starts, re-times or stops the drag's scroll timer for the last pointer.
   void UpdateDragScroll();
+  // The end mark a tab gets from the strip's options.
+  TabEndMark EndMarkFor(const CFolderTabItem& item) const;
+  // The tab under the pointer and whether the pointer is on its box; repaints the boxes
+  // that change.
+  void SetHot(const CFolderTabItem* item, BOOL onBox);
+  void RedrawCloseBox(const CFolderTabItem* item);
+  // The strip's pointers to an item that is going.
+  void ForgetItem(const CFolderTabItem* item);
 
   std::vector<CFolderTabItem*> m_display;  // shown order
   // Where each shown tab starts along the strip (layout coordinates), and one entry more:
@@ -292,6 +330,12 @@ class CFolderTabCtrl : public CWnd {
   BOOL m_dragEnabled = FALSE;
   CTabDragTracker m_drag;
   UINT m_dragScrollPeriod = 0;  // 0 while the drag's scroll timer does not run
+  BOOL m_closeBoxes = FALSE;
+  const CFolderTabItem* m_hotItem = nullptr;  // under the pointer
+  BOOL m_hotOnBox = FALSE;
+  BOOL m_leaveTracked = FALSE;
+  const CFolderTabItem* m_boxHeld = nullptr;  // the close box the left button went down on
+  BOOL m_boxPressed = FALSE;                  // ... and the pointer is on it
   CStripInputRouter m_inputRouter;
   CFolderTabAccess m_access{*this};
 };

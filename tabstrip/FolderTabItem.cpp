@@ -39,6 +39,39 @@ int LockExtent() {
 int SuffixGap() {
   return stripmetrics::Scale(6);
 }
+// The square of a close box or pin at a tab's far end, and its gap before it.
+int EndMarkSide() {
+  return stripmetrics::Scale(10);
+}
+int EndMarkExtent(TabEndMark mark) {
+  return mark == TabEndMark::None ? 0 : EndMarkSide() + stripmetrics::Scale(4);
+}
+
+// A cross of two diagonal strokes inset from the box's corners.
+void DrawCross(HDC dc, const RECT& box, COLORREF color) {
+  const int inset = stripmetrics::Scale(2), width = std::max(1, stripmetrics::Scale(1));
+  kit::unique_hpen pen(::CreatePen(PS_SOLID, width, color));
+  const kit::SelectObjectGuard keep(dc, pen.get());
+  const int l = box.left + inset, t = box.top + inset, r = box.right - inset - 1, b = box.bottom - inset - 1;
+  // LineTo leaves out the last pixel: one more keeps both strokes whole.
+  ::MoveToEx(dc, l, t, nullptr);
+  ::LineTo(dc, r + 1, b + 1);
+  ::MoveToEx(dc, l, b, nullptr);
+  ::LineTo(dc, r + 1, t - 1);
+}
+
+// A pushpin seen from the side: a head, a cross bar and a needle down the middle.
+void DrawPin(HDC dc, const RECT& box, COLORREF color) {
+  kit::unique_hbrush brush(::CreateSolidBrush(color));
+  const int w = box.right - box.left, h = box.bottom - box.top, unit = std::max(1, stripmetrics::Scale(1));
+  const int cx = box.left + w / 2;
+  const RECT pieces[] = {
+      {box.left + w / 4, box.top, box.right - w / 4, box.top + h / 2},               // head
+      {box.left + unit, box.top + h / 2, box.right - unit, box.top + h / 2 + unit},  // bar
+      {cx - unit / 2, box.top + h / 2 + unit, cx - unit / 2 + unit, box.bottom},     // needle
+  };
+  for (const RECT& r : pieces) ::FillRect(dc, &r, brush.get());
+}
 
 // A padlock centred on a point: a solid body under an open-bottomed shackle.
 void DrawLock(HDC dc, POINT centre, COLORREF color) {
@@ -146,7 +179,30 @@ void CFolderTabItem::Measure(HDC dc) {
 }
 
 int CFolderTabItem::FullWidth() const {
-  return (m_readOnly ? LockExtent() : 0) + m_nameWidth + (m_suffix.empty() ? 0 : SuffixGap() + m_suffixWidth);
+  return (m_readOnly ? LockExtent() : 0) + m_nameWidth +
+         (m_suffix.empty() ? 0 : SuffixGap() + m_suffixWidth) + EndMarkExtent(m_endMark);
+}
+
+void CFolderTabItem::SetEndMark(TabEndMark mark) {
+  if (mark == m_endMark) return;
+  m_endMark = mark;
+  m_fitLimit = -1;  // another length: the text is fitted again
+}
+
+// At the end of the text as it reads: the right of a horizontal tab, the top of one that
+// reads upwards, the bottom of one that reads downwards; centred across the tab.
+BOOL CFolderTabItem::GetEndMarkRect(RECT* rect) const {
+  if (m_endMark == TabEndMark::None || !rect) return FALSE;
+  const int side = EndMarkSide(), margin = stripmetrics::TextMargin();
+  const int across = (stripmetrics::Thickness() - side) / 2;
+  if (!m_vertical) {
+    const int right = m_rect.right - margin;
+    *rect = RECT{right - side, m_rect.top + across, right, m_rect.top + across + side};
+  } else {
+    const int top = m_flip ? m_rect.bottom - margin - side : m_rect.top + margin;
+    *rect = RECT{m_rect.left + across, top, m_rect.left + across + side, top + side};
+  }
+  return TRUE;
 }
 
 // Only the name is cut: the lock and the suffix keep their room.
@@ -241,6 +297,10 @@ BOOL CFolderTabItem::HitTest(int x, int y) const {
 }
 
 int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
+  return Draw(dc, font, current, CloseBoxLook::Hidden);
+}
+
+int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current, CloseBoxLook box) const {
   if (m_region) ::FillRgn(dc, m_region.get(), ::GetSysColorBrush(current ? COLOR_WINDOW : COLOR_BTNFACE));
 
   POINT p[4];
@@ -283,6 +343,7 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
   {
     const kit::SelectObjectGuard selected(dc, font);
     DrawContent(dc, t);
+    DrawEndMark(dc, current, box);
   }
   ::SetTextColor(dc, oldColor);
   ::SetTextAlign(dc, oldAlign);
@@ -296,7 +357,8 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current) const {
 void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
   const int cx = t.left + (t.right - t.left) / 2;
   const int cy = t.top + (t.bottom - t.top) / 2;
-  const int total = m_textWidth;
+  // The end mark keeps its own square at the far end; the rest is centred before it.
+  const int total = m_textWidth - EndMarkExtent(m_endMark);
   auto along = [&](int offset, int width) {
     if (!m_vertical) return cx - total / 2 + offset + width / 2;
     if (!m_flip) return cy + total / 2 - offset - width / 2;
@@ -311,7 +373,7 @@ void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
     else
       ::TextOutA(dc, t.right, position, text.c_str(), len);
   };
-  if (!m_readOnly && m_suffix.empty()) {
+  if (!m_readOnly && m_suffix.empty() && m_endMark == TabEndMark::None) {
     textAt(m_vertical ? cy : cx, m_shown);
     return;
   }
@@ -328,5 +390,28 @@ void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
     const COLORREF textColor = ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
     textAt(along(offset, m_suffixWidth), m_suffix);
     ::SetTextColor(dc, textColor);
+  }
+}
+
+// Hot and pressed boxes are filled behind their cross, as the caption buttons of a window
+// are; a pin is drawn in the text colour.
+void CFolderTabItem::DrawEndMark(HDC dc, BOOL current, CloseBoxLook box) const {
+  RECT r{};
+  if (!GetEndMarkRect(&r)) return;
+  if (m_endMark == TabEndMark::Pin) {
+    DrawPin(dc, r, m_textColor);
+    return;
+  }
+  switch (box) {
+    case CloseBoxLook::Hidden:
+      return;
+    case CloseBoxLook::Normal:
+      DrawCross(dc, r, ::GetSysColor(current ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+      return;
+    case CloseBoxLook::Hot:
+    case CloseBoxLook::Pressed:
+      ::FillRect(dc, &r, ::GetSysColorBrush(box == CloseBoxLook::Hot ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW));
+      DrawCross(dc, r, ::GetSysColor(COLOR_WINDOW));
+      return;
   }
 }

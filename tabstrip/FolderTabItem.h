@@ -10,6 +10,11 @@
 
 #include "kit/Handles.h"
 
+// What a tab keeps room for at its far end (the end of its text in reading order).
+enum class TabEndMark { None, CloseBox, Pin };
+// How a close box looks: hidden on a tab neither current nor under the pointer.
+enum class CloseBoxLook { Hidden, Normal, Hot, Pressed };
+
 class CFolderTabItem {
  public:
   // Takes the text and the strip's flags; the colour comes from the colour memory, else the
@@ -35,6 +40,11 @@ class CFolderTabItem {
   std::string GetDisplayName() const;
   // The text as drawn: cut in the middle when the tab would be longer than allowed.
   const std::string& GetShownText() const { return m_shown; }
+  // The close box or pin at the tab's far end; the tab is longer by its room.
+  TabEndMark GetEndMark() const { return m_endMark; }
+  void SetEndMark(TabEndMark mark);
+  // The end mark's square in layout coordinates; FALSE without one.
+  BOOL GetEndMarkRect(RECT* rect) const;
   BOOL IsVertical() const { return m_vertical; }
   BOOL IsFlipped() const { return m_flip; }
   // Another side of the strip: the outline is built again at the next layout.
@@ -62,8 +72,10 @@ class CFolderTabItem {
   BOOL NeedsMeasure(unsigned fontStamp, int maxTextWidth) const;
   // The four outline points for a box in this item's orientation.
   void GetOutline(const RECT& rect, POINT points[4]) const;
-  // Draws the tab in layout coordinates; returns its far edge (right, or bottom).
+  // Draws the tab in layout coordinates; returns its far edge (right, or bottom). A close
+  // box draws as box says (hidden unless given); a pin always.
   int Draw(HDC dc, HFONT font, BOOL current) const;
+  int Draw(HDC dc, HFONT font, BOOL current, CloseBoxLook box) const;
 
   // The box in layout coordinates (the first tab starts at 0; scrolling not applied).
   const RECT& GetRect() const { return m_rect; }
@@ -81,11 +93,13 @@ class CFolderTabItem {
   int FullWidth() const;
   void PlaceShape(int position);
   void DrawContent(HDC dc, const RECT& textBox) const;
+  void DrawEndMark(HDC dc, BOOL current, CloseBoxLook box) const;
 
   std::string m_text;
   std::string m_suffix;
   std::string m_shown;  // the text as drawn
   BOOL m_readOnly = FALSE;
+  TabEndMark m_endMark = TabEndMark::None;
   int m_nameWidth = 0;   // the whole text
   int m_shownWidth = 0;  // m_shown
   int m_suffixWidth = 0;

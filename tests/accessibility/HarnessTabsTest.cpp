@@ -262,13 +262,13 @@ TEST_F(HarnessTabs, TabsOutOfTheStripsViewAreOffscreen) {
 TEST_F(HarnessTabs, UnknownStripsAndTabsAreErrorsThatChangeNothing) {
   const auto run = Run("errors",
                        std::string(kThreeFiles) +
-                           "dump before.txt\ndo-default \"Files: *.XYZ\" 1\ndo-default \"Files: *.CPP\" 3\n"
+                           "dump before.txt\ndo-default \"Files: *.XYZ\" 1\ndo-default \"Files: *.CPP\" 9\n"
                            "do-default \"Files: *.CPP\" 0\ndo-default \"Files: *.CPP\" first\n"
                            "do-default Groups -1\ndo-default \"Files: *.CPP\"\ndump after.txt\n",
                        1);
   for (const char* error :
        {"error: do-default: no tab strip \"Files: *.XYZ\"",
-        "error: do-default: no tab \"3\" in \"Files: *.CPP\"",
+        "error: do-default: no tab \"9\" in \"Files: *.CPP\"",
         "error: do-default: no tab \"0\" in \"Files: *.CPP\"",
         "error: do-default: no tab \"first\" in \"Files: *.CPP\"",
         "error: do-default: no tab \"-1\" in \"Groups\"", "error: do-default: needs 2 arguments"})

@@ -140,7 +140,7 @@ TEST_F(Settings, SaveWritesEveryValueOfBothKeys) {
   SetDefaultTabTextColor(RGB(1, 2, 3));
   file.SaveSettings();
   group.SaveSettings();
-  EXPECT_EQ(ValueCount(tabsettings::kFileTabKey), 6u);
+  EXPECT_EQ(ValueCount(tabsettings::kFileTabKey), 7u);
   EXPECT_EQ(ValueCount(tabsettings::kGroupTabKey), 7u);
   const struct {
     const char* key;

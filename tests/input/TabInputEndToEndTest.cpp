@@ -237,4 +237,35 @@ TEST_F(TabInput, ADragHeldPastTheStripsEndScrollsItAndLandsTheTabAmongTheTabsBro
   EXPECT_TRUE(after->tabs[landed].shown);
 }
 
+// The middle of a close box in a dump, as the harness's mouse commands take it.
+std::string AtBox(const testing_support::DumpButton& box) {
+  return Point(box.x + box.cx / 2, box.y + box.cy / 2);
+}
+
+TEST_F(TabInput, AClickOnTheCloseBoxOfTheCurrentOrABackgroundTabClosesThatWindowOnly) {
+  const std::string open = Files({"a.cpp", "b.cpp", "c.cpp"});
+  Run("hover", open + "dump before.txt\n");
+  const Dump before = DumpOf("before.txt");
+  const DumpWindow* files = FindTabList(before, "Files: *.CPP");
+  ASSERT_TRUE(files && files->tabs.size() == 3u);
+  // The current tab shows its box; the pointer on another shows that one's too.
+  ASSERT_EQ(files->closeBoxes.size(), 1u);
+  EXPECT_EQ(files->closeBoxes[0].index, 3);
+  Run("hover", open + "hover " + At(files->tabs[0], 0.3) + "\ndump hover.txt\n");
+  const Dump hover = DumpOf("hover.txt");
+  const DumpWindow* hovered = FindTabList(hover, "Files: *.CPP");
+  ASSERT_TRUE(hovered && hovered->closeBoxes.size() == 2u) << install.Read("hover.txt");
+  EXPECT_EQ(hovered->closeBoxes[0].index, 1);
+  EXPECT_EQ(hovered->closeBoxes[1].index, 3);
+
+  // The last tab's box first, so that the first tab's stays where it was.
+  Run("click", open + "click " + AtBox(hovered->closeBoxes[1]) + "\ndump 1.txt\nclick " +
+                   AtBox(hovered->closeBoxes[0]) + "\ndump 2.txt\n");
+  const Dump one = DumpOf("1.txt"), two = DumpOf("2.txt");
+  EXPECT_EQ(NamesOf(FindTabList(one, "Files: *.CPP")), (Names{"a.cpp", "b.cpp"}));
+  EXPECT_EQ(WindowsOf(one), (Names{"a.cpp", "b.cpp"}));
+  EXPECT_EQ(NamesOf(FindTabList(two, "Files: *.CPP")), Names{"b.cpp"});
+  EXPECT_EQ(ActiveOf(two), "b.cpp") << "the background tab's box activated its tab";
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(ClosingTest, CloseWindowOnATabThatIsNotCurrentKeepsTheCurrentOne) {
   EXPECT_EQ(c->m_hWnd, strip->GetCurrentWindow());
   EXPECT_EQ(-1, strip->FindTab(gone));
   EXPECT_NE(-1, strip->FindTab(b->m_hWnd));
-  EXPECT_EQ(6u, ReadKey(tabsettings::kFileTabKey).size());
+  EXPECT_EQ(7u, ReadKey(tabsettings::kFileTabKey).size());
   EXPECT_EQ(7u, ReadKey(tabsettings::kGroupTabKey).size());
 }
 
@@ -59,7 +59,7 @@ TEST_F(ClosingTest, CloseAllWindowsExceptOnFourWindowsAsksForEachModifiedOne) {
   EXPECT_NE(std::string::npos, asked.find("c.cpp")) << asked;
   EXPECT_EQ(std::string::npos, asked.find("d.cpp")) << asked;
   EXPECT_EQ(1, Strip("*.CPP")->GetTabCount());
-  EXPECT_EQ(6u, ReadKey(tabsettings::kFileTabKey).size());
+  EXPECT_EQ(7u, ReadKey(tabsettings::kFileTabKey).size());
   host_.CloseAllWindows(2);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ClosingTest, CancelledQuestionKeepsTheWindowAndTheStripRunsItsClosingStep
   EXPECT_FALSE(IsOpen(a->m_hWnd));
   ASSERT_TRUE(IsOpen(b->m_hWnd));
   EXPECT_EQ(1, Strip("*.CPP")->GetTabCount());
-  EXPECT_EQ(6u, ReadKey(tabsettings::kFileTabKey).size());
+  EXPECT_EQ(7u, ReadKey(tabsettings::kFileTabKey).size());
   host_.CloseAllWindows(2);
 }
 

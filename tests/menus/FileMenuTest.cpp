@@ -69,7 +69,7 @@ TEST_F(FileMenuTest, OpensWithTheLayoutDefaultItemAndMarksOfAFreshUser) {
             menu.Level(""));
   EXPECT_EQ((std::vector<std::string>{"&Action on Closing", "Tab &Order Options", "&Docking Options",
                                       "&Border Options", "Tab &Font Options", "Tab T&ip Info Options",
-                                      "&Grouping"}),
+                                      "&Grouping", "&Close Box on Tabs"}),
             menu.Level("Options"));
   EXPECT_EQ((std::vector<std::string>{"Set File &Read-Only", "-", "Copy File &Name", "Copy File D&irectory",
                                       "Copy File &Path", "-", "Set As &Current Directory", "-",
@@ -115,7 +115,7 @@ TEST_F(FileMenuTest, OptionCommandsMoveTheirMarksAndStoreBothKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     FileMenu((onCpp ? cpp : h)->m_hWnd, c.id);
-    EXPECT_EQ(6u, ReadKey(tabsettings::kFileTabKey).size());
+    EXPECT_EQ(7u, ReadKey(tabsettings::kFileTabKey).size());
     EXPECT_EQ(7u, ReadKey(tabsettings::kGroupTabKey).size());
     // The other group's strip got the same option.
     EXPECT_EQ(Ids{c.id}, FileMenu((onCpp ? h : cpp)->m_hWnd).CheckedIn(c.first, c.last));
@@ -159,6 +159,22 @@ TEST_F(StoredOptionsTest, MarksRightAfterStartFollowTheStoredOptions) {
   // A command that changes nothing writes the odd stored numbers back as they were.
   FileMenu(w->m_hWnd, ID_FILE_NOT_AVAILABLE);
   EXPECT_EQ(5u, ReadKey(tabsettings::kFileTabKey)["Docking"]);
+}
+
+TEST_F(FileMenuTest, CloseBoxOnTabsIsOnForAFreshUserAndTurnsEveryFileStripsBoxesOffAndOn) {
+  host::CIdeWindow* cpp = Open("main.cpp");
+  Open("main.h");
+  const MenuItem* item = FileMenu(cpp->m_hWnd).Find(ID_FILE_CLOSE_BOX);
+  ASSERT_NE(nullptr, item);
+  EXPECT_TRUE(item->checked);
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on again" : "off");
+    FileMenu(cpp->m_hWnd, ID_FILE_CLOSE_BOX);
+    EXPECT_EQ(!Strip("*.CPP")->HasCloseBoxes(), !on);
+    EXPECT_EQ(!Strip("*.H")->HasCloseBoxes(), !on) << "the other group's strip";
+    EXPECT_EQ(on ? 1u : 0u, ReadKey(tabsettings::kFileTabKey)["Close Box"]);
+    EXPECT_EQ(on, FileMenu(cpp->m_hWnd).Find(ID_FILE_CLOSE_BOX)->checked);
+  }
 }
 
 TEST_F(FileMenuTest, SelectActivatesTheRightClickedWindow) {
@@ -238,7 +254,7 @@ TEST_F(FileMenuTest, CopyCommandsPutTheNameDirectoryAndPathOnTheClipboard) {
     FileMenu(w->m_hWnd, c.id);
     EXPECT_EQ(c.text, ClipboardText()) << c.id;
     EXPECT_EQ(nullptr, ::GetOpenClipboardWindow());
-    EXPECT_EQ(6u, ReadKey(tabsettings::kFileTabKey).size());
+    EXPECT_EQ(7u, ReadKey(tabsettings::kFileTabKey).size());
     EXPECT_EQ(7u, ReadKey(tabsettings::kGroupTabKey).size());
   }
   host_.CloseAllWindows(2);

@@ -38,6 +38,7 @@ struct Value {
 const Value kFileValues[] = {
     {"Save Changes", true, 1, 3}, {"Tab Order", true, 0, 2}, {"Docking", false, 0, 0},
     {"Border", false, 0, 0},      {"Tab Font", true, 0, 3},  {"Tip Info", true, 0, 2},
+    {"Close Box", true, 0, 1},
 };
 const Value kGroupValues[] = {
     {"Tab Text Color", false, 0, 0}, {"Save Changes", true, 1, 3}, {"Tab Order", true, 0, 2},

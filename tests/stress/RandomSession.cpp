@@ -58,7 +58,7 @@ const UINT kFileCommands[] = {
     ID_FILE_COPY_NAME,     ID_FILE_COPY_DIR,    ID_FILE_COPY_PATH,
     ID_FILE_SET_CURDIR,    ID_FILE_DOCK_BOTTOM, ID_FILE_DOCK_TOP,
     ID_FILE_NO_BORDER,     ID_FILE_BORDER,      ID_GROUPING_EXTENSION,
-    ID_GROUPING_FILE_KIND, ID_GROUPING_FOLDER,
+    ID_GROUPING_FILE_KIND, ID_GROUPING_FOLDER,  ID_FILE_CLOSE_BOX,
 };
 const UINT kGroupCommands[] = {
     ID_TAB_SELECT,         ID_TAB_CLOSE,          ID_TAB_CLOSE_ALL_EXCEPT,
@@ -107,9 +107,10 @@ enum Action {
   MRU_SAVE_AS,    // MRU order, another window of the document, Save As into another group
   FAILING_KEYS,   // a call fails while the keys switch windows, then a caption change
   SHELL_COMMAND,  // the shell's Properties of a file tab
+  CLOSE_BOX,      // the pointer onto a file tab and a click on its close box
   ACTIONS
 };
-const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1};
+const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3};
 
 }  // namespace
 
@@ -232,6 +233,10 @@ bool RandomSession::Step() {
     case SHELL_COMMAND:
       if (!shown) return false;
       return session_.ShellCommand(shown, Below(rng, shown->GetTabCount()), "Properties");
+    case CLOSE_BOX:
+      if (!shown || !shown->HasCloseBoxes()) return false;
+      session_.ClickCloseBox(shown, Below(rng, shown->GetTabCount()));
+      return true;
   }
   return false;
 }

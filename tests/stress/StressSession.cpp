@@ -496,6 +496,24 @@ void Session::ClickTab(CFolderTabCtrl* strip, int index) {
   Settle();
 }
 
+void Session::ClickCloseBox(CFolderTabCtrl* strip, int index) {
+  POINT at{}, frame{};
+  if (!TabPoint(strip, index, &at, &frame)) return;
+  const HWND hwnd = strip->m_hWnd;
+  ::SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  RECT box{};
+  if (!strip->GetCloseBoxRect(index, &box)) return;
+  POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  POINT inFrame = middle;
+  ::MapWindowPoints(hwnd, host_.MainFrame(), &inFrame, 1);
+  const size_t mark = journal_.size();
+  Note("click " + std::to_string(inFrame.x) + " " + std::to_string(inFrame.y));
+  ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+  if (::IsWindow(hwnd)) ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+  Settle();
+  JournalAnswers(mark);
+}
+
 void Session::NextWindowKey(bool previous) {
   Note(previous ? "key ctrl+shift+tab" : "key ctrl+tab");
   // The keys as the harness presses them: the thread's key state with ctrl (and shift) down

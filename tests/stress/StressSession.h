@@ -98,6 +98,8 @@ class Session {
   void SaveAs(const std::string& relative);
   void Activate(host::CIdeWindow* window);
   void ClickTab(CFolderTabCtrl* strip, int index);
+  // The pointer onto the tab, then a click on the close box it shows.
+  void ClickCloseBox(CFolderTabCtrl* strip, int index);
   // ctrl+tab (next MDI child) or ctrl+shift+tab.
   void NextWindowKey(bool previous);
   // Right-clicks the tab and chooses id from its menu; dialogs it opens get random answers.

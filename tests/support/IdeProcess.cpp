@@ -193,6 +193,11 @@ Dump ParseDump(const std::string& text) {
            (shown == "shown" || shown == "offscreen");
       b.shown = shown == "shown";
       if (ok) dump.windows.back().buttons.push_back(std::move(b));
+    } else if (kind == "close-box" && !dump.windows.empty() && dump.windows.back().tabList) {
+      DumpButton b;
+      ok = static_cast<bool>(in >> b.index >> b.x >> b.y >> b.cx >> b.cy);
+      b.shown = true;
+      if (ok) dump.windows.back().closeBoxes.push_back(std::move(b));
     } else if (kind == "ide-window") {
       DumpIdeWindow w;
       ok = static_cast<bool>(in >> w.index) && ReadQuoted(in, &w.caption) &&

@@ -84,6 +84,7 @@ class IdeInstall {
 //   tab-list "NAME" COUNT
 //   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
 //   button INDEX "NAME" LEFT TOP WIDTH HEIGHT shown|offscreen
+//   close-box INDEX LEFT TOP WIDTH HEIGHT
 //   ide-window INDEX "CAPTION" TYPE active|inactive
 //   command "NAME" button|no-button
 struct DumpTab {
@@ -110,6 +111,8 @@ struct DumpWindow {
   int tabCount = 0;
   std::vector<DumpTab> tabs;
   std::vector<DumpButton> buttons;
+  // The close boxes that show, each with its tab's INDEX as name-less buttons.
+  std::vector<DumpButton> closeBoxes;
 };
 struct DumpIdeWindow {
   int index = 0;
