@@ -559,6 +559,7 @@ void Pass::OpenUpTo(int count, bool timed) {
       std::exit(1);
     }
     windows_.push_back(opened);
+    if ((i + 1) % 1000 == 0) std::fprintf(stderr, "%d windows open\n", i + 1);
   }
 }
 
@@ -849,7 +850,9 @@ void Pass::QuickStep() {
     const int turn = k / 2;  // each side's first or second turn
     auto range = [&](int perSide, auto step) { step(turn * perSide / 2, (turn + 1) * perSide / 2); };
     range(std::min(count_, kQuickSamples), [&](int from, int to) { Activations(from, to); });
-    range(std::min(count_, kQuickSamples), [&](int from, int to) { Clicks(from, to); });
+    // Clicks go to other windows than the activations just made current in their strips.
+    const int clicked = 2 * kQuickSamples;
+    range(std::min(count_, kQuickSamples), [&](int from, int to) { Clicks(clicked + from, clicked + to); });
     if (g_config.groups > 1)
       range(std::min(count_, kQuickSamples), [&](int from, int to) { GroupClicks(from, to); });
     range(std::min((count_ - fresh_) / 4, kQuickSamples),
