@@ -58,6 +58,10 @@ BOOL CFileTab::OnTabCommand(UINT id) {
     if (m_pGroupTab) m_pGroupTab->RequestGrouping(static_cast<int>(id - ID_GROUPING_EXTENSION));
     return TRUE;
   }
+  if (id == ID_OPTIONS_DIALOG) {
+    if (m_pGroupTab) m_pGroupTab->RequestOptions();
+    return TRUE;
+  }
   if ((id >= ID_TAB_FIRST && id <= ID_TAB_LAST) || id == ID_FILE_CLOSE_BOX) {
     OnFileCommand(id);
     return TRUE;

@@ -103,6 +103,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
   // The grouping mode both strips' Grouping submenus show and change: the group strip's.
   virtual int GetGrouping() const { return 0; }
   virtual void RequestGrouping(int /*mode*/) {}
+  // The Options dialog, opened by the group strip once the message queue is reached.
+  virtual void RequestOptions() {}
 
  protected:
   void ResetHover() { m_hover.Reset(); }

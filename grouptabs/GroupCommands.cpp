@@ -6,11 +6,16 @@
 
 #include "grouptabs/GroupTab.h"
 #include "idelink/IdeLink.h"
+#include "kit/App.h"
 #include "resources/MenuIds.h"
 
 BOOL CGroupTab::OnTabCommand(UINT id) {
   if (id >= ID_GROUPING_EXTENSION && id <= ID_GROUPING_FOLDER) {
     RequestGrouping(static_cast<int>(id - ID_GROUPING_EXTENSION));
+    return TRUE;
+  }
+  if (id == ID_OPTIONS_DIALOG) {
+    RequestOptions();
     return TRUE;
   }
   if (id < ID_TAB_FIRST || id > ID_TAB_LAST) return FALSE;
@@ -129,4 +134,73 @@ void CGroupTab::ChangeLook(UINT id) {
   // The strip and the file row move to the other side of the MDI client; a border is only
   // drawn, inside the strip's place.
   if (look.docking) m_pHook->LayOutAgain();
+}
+
+void CGroupTab::RequestOptions() {
+  if (m_hWnd) ::PostMessageA(m_hWnd, kShowOptions, 0, 0);
+}
+
+OptionValues CGroupTab::CurrentOptions() const {
+  OptionValues values;
+  values.grouping = m_nGrouping;
+  values.kinds = m_kinds;
+  auto of = [](const CIdeTabStrip& strip, const StripLook& look) {
+    return StripOptionValues{strip.GetSaveChanges(), strip.GetTabOrder(), strip.GetTabFontOption(),
+                             strip.GetTipInfo(),     look.flipped,        look.border};
+  };
+  values.groupStrip = of(*this, Look());
+  if (const CIdeTabStrip* files = AnyFileStrip()) {
+    values.fileStrips = of(*files, m_pHook ? m_pHook->Look(StripKind::File) : StripLook{});
+    values.fileStrips.closeBox = files->HasCloseBoxes();
+  }
+  return values;
+}
+
+CIdeTabStrip* CGroupTab::AnyFileStrip() const {
+  if (!m_groups.empty()) return m_groups.begin()->second.get();
+  CIdeTabStrip* found = nullptr;
+  if (m_pHook)
+    m_pHook->ForEachFileStrip([&found](CFileTab& strip) { found = found ? found : &strip; },
+                              CStripOwner::Placeholder::Include);
+  return found;
+}
+
+// Modal to the IDE, over its frame. OK applies what changed as the menus' commands do, so
+// that each is stored and shown as from its menu; Cancel leaves everything as it was.
+void CGroupTab::ShowOptions() {
+  COptionsDlg dlg(kit::HostMainWindow());
+  dlg.m_values = CurrentOptions();
+  const OptionValues before = dlg.m_values;
+  const std::weak_ptr<int> alive = m_alive;
+  const INT_PTR result = dlg.DoModal();
+  // The IDE may have unloaded the add-in meanwhile.
+  if (alive.expired() || result != IDOK) return;
+  ApplyStripOptions(AnyFileStrip(), before.fileStrips, dlg.m_values.fileStrips, ID_FILE_DOCK_BOTTOM,
+                    ID_FILE_NO_BORDER, ID_FILE_TIP_NONE);
+  if (alive.expired()) return;
+  ApplyStripOptions(this, before.groupStrip, dlg.m_values.groupStrip, ID_GROUP_DOCK_LEFT, ID_GROUP_NO_BORDER,
+                    ID_GROUP_TIP_NONE);
+  if (alive.expired()) return;
+  SetGrouping(dlg.m_values.grouping, dlg.m_values.kinds);
+  SaveSettings();
+}
+
+void CGroupTab::ApplyStripOptions(CIdeTabStrip* strip, const StripOptionValues& was,
+                                  const StripOptionValues& now, UINT sideOffId, UINT borderOffId,
+                                  UINT tipNoneId) {
+  if (!strip) return;
+  std::vector<UINT> commands;
+  if (now.saveChanges != was.saveChanges)
+    commands.push_back(now.saveChanges == SCM_SAVE     ? ID_CLOSE_SAVE
+                       : now.saveChanges == SCM_NOSAVE ? ID_CLOSE_NOSAVE
+                                                       : ID_CLOSE_PROMPT);
+  if (now.tabOrder != was.tabOrder) commands.push_back(ID_ORDER_ORIGINAL + now.tabOrder);
+  if (now.tabFont != was.tabFont) commands.push_back(ID_FONT_DEFAULT + now.tabFont);
+  if (now.tipInfo != was.tipInfo) commands.push_back(tipNoneId + now.tipInfo);
+  if (!now.flipped != !was.flipped) commands.push_back(sideOffId + (now.flipped ? 1 : 0));
+  if (!now.border != !was.border) commands.push_back(borderOffId + (now.border ? 1 : 0));
+  if (!now.closeBox != !was.closeBox) commands.push_back(ID_FILE_CLOSE_BOX);  // file strips toggle it
+  const HWND window = strip->m_hWnd;
+  for (UINT id : commands)
+    if (::IsWindow(window)) ::SendMessageA(window, WM_COMMAND, id, 0);
 }

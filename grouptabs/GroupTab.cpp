@@ -304,6 +304,10 @@ LRESULT CGroupTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     OnActivateAfterRemoval();
     return 0;
   }
+  if (msg == kShowOptions) {
+    ShowOptions();
+    return 0;
+  }
   if (msg == kRegroup) {
     SetGrouping(static_cast<int>(wp), m_kinds);
     SaveSettings();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/OptionsDlg.h"
 #include "filetabs/FileTab.h"
 #include "filetabs/IdeTabStrip.h"
 #include "grouping/GroupRules.h"
@@ -56,6 +57,10 @@ class CGroupTab : public CIdeTabStrip {
   // The same once the message queue is reached: a command of a file strip's menu must not
   // delete that strip while it runs.
   void RequestGrouping(int mode) override;
+  void RequestOptions() override;
+  static constexpr UINT kShowOptions = WM_APP + 0x56;
+  // What the Options dialog starts with: the mode, the kinds and both strips' options.
+  OptionValues CurrentOptions() const;
   static constexpr UINT kRegroup = WM_APP + 0x55;
   // The key a window goes to in the present mode.
   std::string KeyOf(const CWindowRecord& record) const;
@@ -108,6 +113,12 @@ class CGroupTab : public CIdeTabStrip {
   void RequestActivation(const std::string& key);
   void OnActivateAfterRemoval();
   void Regroup();
+  void ShowOptions();
+  // A strip's changed options, each through the command its menu gives it.
+  void ApplyStripOptions(CIdeTabStrip* strip, const StripOptionValues& was, const StripOptionValues& now,
+                         UINT sideOffId, UINT borderOffId, UINT tipNoneId);
+  // A file strip for commands that reach all of them (a group's, else the placeholder).
+  CIdeTabStrip* AnyFileStrip() const;
 
   std::map<HWND, std::string, HwndLess> m_windowToGroup;
   Groups m_groups;

@@ -49,6 +49,8 @@
 #define ID_GROUPING_EXTENSION 32920
 #define ID_GROUPING_FILE_KIND 32921
 #define ID_GROUPING_FOLDER 32922
+// "Options...", the Options dialog, at the end of both Options submenus.
+#define ID_OPTIONS_DIALOG 32923
 
 // The range of command ids the strips handle.
 #define ID_TAB_FIRST 32775

@@ -69,7 +69,7 @@ TEST_F(FileMenuTest, OpensWithTheLayoutDefaultItemAndMarksOfAFreshUser) {
             menu.Level(""));
   EXPECT_EQ((std::vector<std::string>{"&Action on Closing", "Tab &Order Options", "&Docking Options",
                                       "&Border Options", "Tab &Font Options", "Tab T&ip Info Options",
-                                      "&Grouping", "&Close Box on Tabs"}),
+                                      "&Grouping", "&Close Box on Tabs", "-", "O&ptions..."}),
             menu.Level("Options"));
   EXPECT_EQ((std::vector<std::string>{"Set File &Read-Only", "-", "Copy File &Name", "Copy File D&irectory",
                                       "Copy File &Path", "-", "Set As &Current Directory", "-",

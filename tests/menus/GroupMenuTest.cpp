@@ -21,10 +21,10 @@ TEST_F(GroupMenuTest, OpensWithTheLayoutDefaultItemAndMarks) {
                                 "Minimize A&ll Groups", "-", "Sa&ve Files of the Group", "Save All &Files",
                                 "-", "Set &Tab Text Color...", "-", "&Options"}),
       menu.Level(""));
-  EXPECT_EQ(
-      (std::vector<std::string>{"&Action on Closing", "Tab &Order Options", "&Docking Options",
-                                "&Border Options", "Tab &Font Options", "Tab T&ip Options", "&Grouping"}),
-      menu.Level("Options"));
+  EXPECT_EQ((std::vector<std::string>{"&Action on Closing", "Tab &Order Options", "&Docking Options",
+                                      "&Border Options", "Tab &Font Options", "Tab T&ip Options", "&Grouping",
+                                      "-", "O&ptions..."}),
+            menu.Level("Options"));
   EXPECT_TRUE(menu.Find(ID_TAB_SELECT)->isDefault);
   EXPECT_EQ(Ids{ID_CLOSE_PROMPT}, menu.CheckedIn(ID_CLOSE_PROMPT, ID_CLOSE_NOSAVE));
   EXPECT_EQ(Ids{ID_ORDER_ORIGINAL}, menu.CheckedIn(ID_ORDER_ORIGINAL, ID_ORDER_MRU));

@@ -1,0 +1,184 @@
+// The Options dialog driven by keys as the keyboard gives them to its loop (to the window
+// with the focus): a set of kinds refused with its reason and then taken once mended; and
+// from the group strip, Cancel that changes nothing and OK that applies and stores.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "colourdlg/DialogDriver.h"
+#include "dialogs/OptionsDlg.h"
+#include "filetabs/StripHarness.h"
+#include "filetabs/TabSettings.h"
+#include "grouping/KindStore.h"
+#include "kit/Handles.h"
+#include "kit/Strings.h"
+#include "resources/MenuIds.h"
+#include "resources/OptionsDialogIds.h"
+
+namespace {
+
+using colourtest::FindThreadWindow;
+using colourtest::StepDriver;
+using strip_harness::Harness;
+using Texts = std::vector<std::string>;
+
+constexpr char kCaption[] = "Tessaly Options";
+
+void Press(UINT vk) {
+  ::PostMessageA(::GetFocus(), WM_KEYDOWN, vk, 0);
+}
+// Alt with a letter: the mnemonic the dialog manager looks for.
+void Alt(char letter) {
+  ::PostMessageA(::GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 << 29);
+}
+void Type(const std::string& text) {
+  for (char c : text) ::PostMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 0);
+}
+
+HWND Dialog() {
+  return FindThreadWindow("#32770", kCaption);
+}
+HWND Item(int id) {
+  return ::GetDlgItem(Dialog(), id);
+}
+bool Focused(int id) {
+  return Dialog() && ::GetFocus() == Item(id);
+}
+std::string Text(int id) {
+  return kit::GetWindowTextString(Item(id));
+}
+// A message box over the dialog (it has the dialog's caption and class).
+HWND MessageBoxOver(HWND dialog) {
+  HWND box = FindThreadWindow("#32770", kCaption);
+  return box && box != dialog && ::GetWindow(box, GW_OWNER) == dialog ? box : nullptr;
+}
+
+class OptionsDialog : public strip_harness::StripTest {};
+
+TEST_F(OptionsDialog, TwoKindsOfOneNameAreRefusedAndTheMendedSetIsTaken) {
+  COptionsDlg dlg(nullptr);
+  HWND dialog = nullptr;
+  std::string refusal;
+  StepDriver driver({
+      [&] {
+        if (!(dialog = Dialog()) || !::IsWindowVisible(dialog)) return false;
+        Alt('k');
+        return true;
+      },
+      [&] {
+        if (::IsDlgButtonChecked(dialog, IDC_GROUP_BY_KIND) != BST_CHECKED) return false;
+        Alt('a');
+        return true;
+      },
+      [&] {
+        if (!Focused(IDC_KIND_NAME)) return false;
+        Type("Headers");  // the name of a kind that is there already
+        return true;
+      },
+      [&] {
+        if (Text(IDC_KIND_NAME) != "Headers") return false;
+        Alt('p');
+        return true;
+      },
+      [&] {
+        if (!Focused(IDC_KIND_PATTERNS)) return false;
+        Type("*.txt");
+        return true;
+      },
+      [&] {
+        if (Text(IDC_KIND_PATTERNS) != "*.txt") return false;
+        Press(VK_RETURN);
+        return true;
+      },
+      [&] {
+        HWND box = MessageBoxOver(dialog);
+        if (!box || !::IsWindowVisible(box)) return false;
+        refusal = dlg.GetRefusal();
+        Press(VK_RETURN);
+        return true;
+      },
+      [&] {
+        if (MessageBoxOver(dialog) || !::IsWindowVisible(dialog)) return false;
+        Alt('n');
+        return true;
+      },
+      [&] {
+        if (!Focused(IDC_KIND_NAME)) return false;
+        Type("Text");
+        return true;
+      },
+      [&] {
+        if (Text(IDC_KIND_NAME) != "Text") return false;
+        Press(VK_RETURN);
+        return true;
+      },
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_FALSE(driver.timedOut());
+  EXPECT_EQ(refusal, "Two file kinds are named \"Headers\".");
+  EXPECT_EQ(dlg.m_values.grouping, grouping::GM_FILE_KIND);
+  grouping::FileKinds expected = grouping::DefaultKinds();
+  expected.push_back({"Text", "*.txt"});
+  EXPECT_EQ(dlg.m_values.kinds, expected);
+}
+
+DWORD Stored(const char* keyPath, const char* name) {
+  kit::unique_hkey key;
+  DWORD value = 99, size = sizeof(value);
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, key.put()) == ERROR_SUCCESS)
+    ::RegQueryValueExA(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  return value;
+}
+
+// Opens the dialog from the group strip's menu and plays the steps in it.
+bool RunFromMenu(Harness& h, std::vector<StepDriver::Step> steps) {
+  StepDriver driver(std::move(steps));
+  h.groups->SendMessage(WM_COMMAND, ID_OPTIONS_DIALOG, 0);
+  testing_support::PumpUntil([&] { return driver.finished() && !Dialog(); });
+  return driver.finished() && !driver.timedOut();
+}
+
+TEST_F(OptionsDialog, CancelChangesNothingAndOkAppliesAtOnceAndStores) {
+  Harness h;
+  auto* a = h.Open("C:\\p\\b.cpp");
+  h.Open("C:\\q\\a.cpp");
+  h.Activate(a);
+  const Texts groups = Harness::Texts(*h.groups);
+  auto waitShown = [] {
+    HWND dialog = Dialog();
+    return dialog && ::IsWindowVisible(dialog);
+  };
+  // Folder grouping, alphabetic file tabs and no close boxes chosen, then Escape.
+  ASSERT_TRUE(RunFromMenu(
+      h, {[&] { return waitShown() && (Alt('l'), true); },
+          [&] { return ::IsDlgButtonChecked(Dialog(), IDC_GROUP_BY_FOLDER) && (Alt('o'), true); },
+          [&] { return Focused(IDC_FILE_ORDER) && (Press(VK_DOWN), true); },
+          [&] { return Text(IDC_FILE_ORDER) == "Alphabetic Order" && (Alt('x'), true); },
+          [&] { return !::IsDlgButtonChecked(Dialog(), IDC_FILE_CLOSE_BOX) && (Press(VK_ESCAPE), true); }}));
+  EXPECT_EQ(Harness::Texts(*h.groups), groups);
+  EXPECT_EQ(h.groups->GetGrouping(), grouping::GM_EXTENSION);
+  EXPECT_EQ(h.Strip("*.CPP")->GetTabOrder(), TO_ORIGINAL);
+  EXPECT_TRUE(h.Strip("*.CPP")->HasCloseBoxes());
+  EXPECT_EQ(Stored(grouping::kGroupingKey, grouping::kModeValue), 99u);
+  EXPECT_EQ(Stored(tabsettings::kFileTabKey, "Tab Order"), 99u);
+
+  // The same, then Enter.
+  ASSERT_TRUE(RunFromMenu(
+      h, {[&] { return waitShown() && (Alt('l'), true); },
+          [&] { return ::IsDlgButtonChecked(Dialog(), IDC_GROUP_BY_FOLDER) && (Alt('o'), true); },
+          [&] { return Focused(IDC_FILE_ORDER) && (Press(VK_DOWN), true); },
+          [&] { return Text(IDC_FILE_ORDER) == "Alphabetic Order" && (Alt('x'), true); },
+          [&] { return !::IsDlgButtonChecked(Dialog(), IDC_FILE_CLOSE_BOX) && (Press(VK_RETURN), true); }}));
+  // The file tabs went alphabetic first (a.cpp, b.cpp), and the windows were filed by folder in that order.
+  EXPECT_EQ(Harness::Texts(*h.groups), (Texts{"q", "p"}));
+  EXPECT_EQ(h.groups->GetWindowGroup(a->m_hWnd), grouping::FolderKey("C:\\p"));
+  EXPECT_EQ(h.groups->GetActiveWindow(), a->m_hWnd);
+  EXPECT_EQ(h.groups->GetFileStrip(grouping::FolderKey("C:\\q"))->GetTabOrder(), TO_ALPHABETIC);
+  EXPECT_FALSE(h.groups->GetFileStrip(grouping::FolderKey("C:\\q"))->HasCloseBoxes());
+  EXPECT_EQ(Stored(grouping::kGroupingKey, grouping::kModeValue), DWORD{grouping::GM_FOLDER});
+  EXPECT_EQ(Stored(tabsettings::kFileTabKey, "Tab Order"), DWORD{TO_ALPHABETIC});
+}
+
+}  // namespace
