@@ -31,9 +31,12 @@ void Click(HWND box, int id) {
 
 // A key as the user presses it: the modal loop's dialog-message handling sees it.
 void PressKey(HWND box, WPARAM key) {
+  // To the box's focus; a loaded machine may not have moved the focus into the box yet, and
+  // a key posted to a window outside it would never reach the box.
   HWND focus = ::GetFocus();
-  ::PostMessageA(focus ? focus : box, WM_KEYDOWN, key, 1);
-  ::PostMessageA(focus ? focus : box, WM_KEYUP, key, 0xC0000001);
+  HWND target = focus && (focus == box || ::IsChild(box, focus)) ? focus : box;
+  ::PostMessageA(target, WM_KEYDOWN, key, 1);
+  ::PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
 
 // Replaces the launcher for the life of the object and records what it was asked.
