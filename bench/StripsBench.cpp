@@ -61,6 +61,7 @@ namespace {
 constexpr char kAddInName[] = "TSY.TSY.1";
 constexpr int kPaints = 200;
 constexpr int kLooks = 8;
+constexpr int kRegroups = 6;
 constexpr int kTabClicks = 200;
 constexpr int kGroupClicks = 200;
 constexpr int kSavesAs = 100;
@@ -74,6 +75,7 @@ constexpr int kStretches = 4;
 constexpr int kQuickSamples = 20;
 constexpr int kQuickOpens = 10;
 constexpr int kQuickLooks = 4;
+constexpr int kQuickRegroups = 3;
 constexpr int kQuickSaves = 10;
 constexpr int kQuickCloses = 6;
 constexpr int kQuickDisconnections = 2;
@@ -227,6 +229,7 @@ enum Op {
   PAINT,
   WHEEL,
   LOOK,
+  REGROUP,
   CLOSE_ONE,
   DISCONNECT,
   CONNECT,
@@ -248,6 +251,7 @@ const char* const kOpNames[OPS] = {
     "paint the group + file strip",
     "wheel notch over the file strip",
     "docking or border change",
+    "grouping mode change (all windows)",
     "close the active window",
     "disconnection (N windows open)",
     "connection (N open, not 1st time)",
@@ -390,6 +394,7 @@ class Pass {
   void Paints(int from, int to);
   void Wheels(int from, int to);
   void Looks(int from, int to);
+  void Regroups(int from, int to);
   void SingleCloses(int from, int to, int closes);
   void CloseAll();
   void Disconnections();
@@ -763,6 +768,16 @@ void Pass::Looks(int from, int to) {
   }
 }
 
+// Every open window filed again by the next grouping mode (by extension, by file kind, by
+// folder, round); the host alone has nothing of the kind to do.
+void Pass::Regroups(int from, int to) {
+  for (int i = from; i < to; ++i) {
+    Time(REGROUP, [&] {
+      if (groups_) ::SendMessageA(groups_->m_hWnd, CGroupTab::kRegroup, static_cast<WPARAM>((i + 1) % 3), 0);
+    });
+  }
+}
+
 // Closing the active window, as the IDE's close command does. What a close costs is mostly
 // the windows under it that the host repaints (~20 ms each), so both sides close the same
 // windows in the same stack: the window closed is opened again (untimed) in its old place
@@ -828,6 +843,7 @@ void Pass::Execute() {
     Alternate(kPaints, [&](int from, int to) { Paints(from, to); });
     Alternate(kPaints, [&](int from, int to) { Wheels(from, to); });
     Alternate(2 * kLooks, [&](int from, int to) { Looks(from, to); });
+    Alternate(kRegroups, [&](int from, int to) { Regroups(from, to); });
     const int saves = std::min(count_ / 2, kSavesAs);
     Alternate(saves, [&](int from, int to) { SavesAs(from, to, saves); });
   }
@@ -862,6 +878,7 @@ void Pass::QuickStep() {
     range(kQuickSamples, [&](int from, int to) { Paints(from, to); });
     range(kQuickSamples, [&](int from, int to) { Wheels(from, to); });
     range(kQuickLooks, [&](int from, int to) { Looks(from, to); });
+    range(kQuickRegroups, [&](int from, int to) { Regroups(from, to); });
     const int saves = std::min((count_ - fresh_) / 4, kQuickSaves);
     if (saves > 0) range(saves, [&](int from, int to) { SavesAs(from, to, saves); });
     const int closes = std::min(count_ / 10, kQuickCloses);
