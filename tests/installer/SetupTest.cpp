@@ -717,6 +717,11 @@ class Wizard {
     }
     return nullptr;
   }
+  // Waits until a question or dialog has gone.
+  static bool WaitGone(HWND w) {
+    for (int i = 0; i < 200 && ::IsWindow(w) && ::IsWindowVisible(w); ++i) ::Sleep(50);
+    return !::IsWindow(w) || !::IsWindowVisible(w);
+  }
   // Clicks the shown, enabled button of that identifier inside the window, waiting for it a
   // while: a page's text can show before its buttons are enabled.
   static bool Click(HWND window, int id) {
@@ -742,10 +747,10 @@ class Wizard {
   DWORD pid_ = 0;
 };
 
-// What the pages say, Cancel asking first, the Browse dialog's question, Retry once the IDE
-// is closed, and the uninstaller's components page without a "Space required" line. (The
-// component's description shows under the real pointer only, which moving the cursor here
-// did not bring about reliably.)
+// What the pages say, Cancel asking first, a folder without the IDE refused on its page,
+// the Browse dialog's question, Retry once the IDE is closed, and the uninstaller's
+// components page without a "Space required" line. (The component's description shows
+// under the real pointer only, which moving the cursor here did not bring about reliably.)
 TEST_F(Setup, TheWizardsSayWhatTheyDoAndAskBeforeQuitting) {
   Wizard setup("\"" + NativePath(SETUP_PATH) + "\" /D=" + install.root(), install.root());
   HWND wizard = setup.WaitForText("for every user of this computer");
@@ -756,21 +761,37 @@ TEST_F(Setup, TheWizardsSayWhatTheyDoAndAskBeforeQuitting) {
   HWND question = setup.WaitForText("Quit the setup of Tessaly");
   ASSERT_TRUE(question) << "Cancel did not ask";
   ASSERT_TRUE(Wizard::Click(question, IDNO));
-  ::Sleep(300);
+  ASSERT_TRUE(Wizard::WaitGone(question));
   EXPECT_TRUE(setup.Running()) << "No to the question quit";
 
   ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Next
   ASSERT_TRUE(setup.WaitForText("The IDE's folder")) << Wizard::Texts(wizard);
+  // A folder without the IDE's program is refused on the page itself.
+  std::vector<HWND> shown;
+  Wizard::ShownDescendants(wizard, shown);
+  HWND folder = nullptr;
+  for (HWND c : shown)
+    if (::GetDlgCtrlID(c) == 1019) folder = c;  // the folder's edit box
+  ASSERT_TRUE(folder);
+  ::SendMessageA(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.path().c_str()));
+  ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Next
+  HWND refused = setup.WaitForText("does not hold the IDE's program");
+  ASSERT_TRUE(refused) << "a folder without the IDE was taken";
+  ASSERT_TRUE(Wizard::Click(refused, IDOK));
+  ASSERT_TRUE(Wizard::WaitGone(refused));
+  ASSERT_TRUE(setup.WaitForText("The IDE's folder")) << "the directory page was left";
+  ::SendMessageA(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(install.root().c_str()));
+
   ASSERT_TRUE(Wizard::Click(wizard, 1001));  // Browse...
   HWND browse = setup.WaitForText("Select the IDE's folder, the one that holds idehost.exe");
   ASSERT_TRUE(browse) << "the Browse dialog does not ask for the IDE's folder";
   ASSERT_TRUE(Wizard::Click(browse, IDCANCEL));
-  for (int i = 0; i < 100 && ::IsWindowVisible(browse); ++i) ::Sleep(50);
+  ASSERT_TRUE(Wizard::WaitGone(browse));
 
   // With the IDE running it asks for it to be closed, and goes on at Retry once it is.
   StartIdeInBackground();
-  ASSERT_TRUE(Wizard::Click(wizard, IDOK));  // Install
-  HWND retry = setup.WaitForText("The IDE is running.");
+  ASSERT_TRUE(Wizard::Click(wizard, IDOK));            // Install
+  HWND retry = setup.WaitForText("then click Retry");  // (the progress page logs the first line)
   ASSERT_TRUE(retry) << "no question with the IDE running";
   StopIde();
   ASSERT_TRUE(Wizard::Click(retry, IDRETRY));
