@@ -15,4 +15,5 @@ TSY_COMMAND(105, TSYWindowList, "All Windows", "Lists the windows of every group
 TSY_COMMAND(106, TSYTabList, "Tab List", "Lists the tabs of the shown file strip", "", TabList)
 TSY_COMMAND(107, TSYCloseTab, "Close Tab", "Closes the active window", "", CloseTab)
 TSY_COMMAND(140, TSYGoToCounterpart, "Go to Counterpart", "Goes from a header to its source file and back", "ALT+O", GoToCounterpart)
+TSY_COMMAND(120, TSYReopenClosed, "Reopen Closed Window", "Opens the document closed last again", "CTRL+SHIFT+T", ReopenClosed)
 // clang-format on

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "filetabs/ClosedWindows.h"
+#include "filetabs/StripOwner.h"
 #include "idelink/IdeLink.h"
 #include "idelink/WindowRecord.h"
 #include "kit/Trace.h"
@@ -49,9 +51,37 @@ void CFileTab::Add(CWindowRecord* record) {
   if (!item) return;
   const std::string key = namesuffix::NameKey(record->m_name);
   m_windowToTab[record->m_hWnd] = item;
-  m_tabs[item] = {record->m_hWnd, FolderOf(*record, document.fullName), key};
+  m_tabs[item] = {record->m_hWnd, FolderOf(*record, document.fullName), key, document.fullName};
   MarkReadOnly(item, document.readOnly);
   UpdateNameSuffixes({key});
+  TakeBackClosed(item, document.fullName);
+}
+
+// A document opened again leaves the memory of closed ones; the one the reopen command
+// opens gets back its tab's place and colour.
+void CFileTab::TakeBackClosed(CFolderTabItem* item, const std::string& fullName) {
+  CClosedWindows* closed = m_pHook ? &m_pHook->ClosedWindows() : nullptr;
+  if (!closed || fullName.empty()) return;
+  if (const CClosedWindows::Entry* entry = closed->Reopening(fullName)) {
+    if (entry->color != CLR_INVALID) item->SetTextColor(entry->color);
+    if (entry->place >= 0 && GetTabOrder() == TO_ORIGINAL)
+      MoveTab(IndexOfTab(item), std::min(entry->place, GetTabCount() - 1));
+  }
+  closed->Forget(fullName);
+}
+
+void CFileTab::RememberClosed(CWindowRecord* record) {
+  CClosedWindows* closed = m_pHook ? &m_pHook->ClosedWindows() : nullptr;
+  auto it = record ? m_windowToTab.find(record->m_hWnd) : m_windowToTab.end();
+  if (!closed || it == m_windowToTab.end()) return;
+  CFolderTabItem* item = it->second;
+  const std::string fullName = m_tabs[item].fullName;
+  if (fullName.empty()) return;
+  // Another window of the document keeps it open (its windows share a group, so this strip).
+  for (const auto& [other, tab] : m_tabs)
+    if (other != item && tab.fullName == fullName) return;
+  const int place = GetTabOrder() == TO_ORIGINAL ? IndexOfTab(item) : -1;
+  closed->Remember({fullName, place, item->GetTextColor(), FALSE});
 }
 
 // A caption change may be a save under another name or folder, or a read-only change.
@@ -69,6 +99,7 @@ BOOL CFileTab::Modify(CWindowRecord* record) {
   std::string folder = FolderOf(*record, document.fullName);
   const bool moved = tab.folder != folder;
   tab.folder = std::move(folder);
+  tab.fullName = document.fullName;
   if (renamed || moved) {
     const std::string oldKey = std::exchange(tab.nameKey, namesuffix::NameKey(record->m_name));
     UpdateNameSuffixes({oldKey, tab.nameKey});

@@ -36,6 +36,9 @@ class CFileTab : public CIdeTabStrip {
   void Add(CWindowRecord* record);
   BOOL Modify(CWindowRecord* record);
   void Remove(CWindowRecord* record);
+  // The window is going for good (not to another group): a document whose last window it
+  // is joins the owner's memory of closed documents, with its tab's place and colour.
+  void RememberClosed(CWindowRecord* record);
   void Select(CWindowRecord* record);
 
   HWND GetCurrentWindow() const;
@@ -94,14 +97,16 @@ class CFileTab : public CIdeTabStrip {
   // tab item's own.
   struct TabRecord {
     HWND window = nullptr;
-    std::string folder;   // the document's folder
-    std::string nameKey;  // what its name clashes by
+    std::string folder;    // the document's folder
+    std::string nameKey;   // what its name clashes by
+    std::string fullName;  // the document's path, empty for none
   };
   std::map<CFolderTabItem*, TabRecord> m_tabs;              // one record per tab
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;  // the index by window
 
   // What a tab shows of its window's document, from one lookup (defaults without the IDE).
   CIdeLink::DocumentFacts DocumentOf(HWND window) const;
+  void TakeBackClosed(CFolderTabItem* item, const std::string& fullName);
   // The document's folder from its full name, else from the caption.
   static std::string FolderOf(const CWindowRecord& record, const std::string& fullName);
   // Gives the tabs that show the same name the suffixes that tell them apart, among the

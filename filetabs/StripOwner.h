@@ -9,6 +9,7 @@
 
 #include "filetabs/TabSettings.h"
 
+class CClosedWindows;
 class CFileTab;
 class CIdeLink;
 class CIdeTabStrip;
@@ -48,6 +49,8 @@ class CStripOwner {
   // Every group's file strip, and the placeholder strip last when asked for.
   enum class Placeholder { Skip, Include };
   virtual void ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) = 0;
+  // The documents whose windows closed lately, kept across connections.
+  virtual CClosedWindows& ClosedWindows() = 0;
 
  protected:
   ~CStripOwner() = default;

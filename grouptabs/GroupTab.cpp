@@ -254,6 +254,7 @@ void CGroupTab::Remove(CWindowRecord* record) {
   if (it == m_windowToGroup.end()) return;
   const std::string key = it->second;
   if (CFileTab* strip = GetFileStrip(key)) {
+    strip->RememberClosed(record);
     strip->Remove(record);
     // A hidden strip is painted whole when it is shown again.
     if (strip->HasVisibleStyle()) strip->Invalidate(TRUE);

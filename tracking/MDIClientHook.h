@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "filetabs/ClosedWindows.h"
 #include "filetabs/StripOwner.h"
 #include "filetabs/TabSettings.h"
 #include "kit/SubclassWnd.h"
@@ -58,6 +59,7 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   HWND FrameWindow() const override;
   CIdeTabStrip* GroupStrip() const override;
   void ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) override;
+  CClosedWindows& ClosedWindows() override { return m_closedWindows; }
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -71,6 +73,8 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   tabsettings::KnownValues m_knownSettings;      // what the strips' options hold in the registry
 
  private:
+  // Outlives the connections: a document closed before an unload can be reopened after.
+  CClosedWindows m_closedWindows;
   friend class CMDIViewHook;
   StripLook m_fileLook;   // flipped: at the top of the MDI client
   StripLook m_groupLook;  // flipped: at its right

@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "AddInFixture.h"
+#include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
+#include "host/IdeDocument.h"
 #include "host/IdeWindow.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
 
 namespace addintest {
 namespace {
 
 using testing_support::ModalAnswer;
 
-const char* const kCommands[] = {"TSYNextTab",    "TSYPreviousTab", "TSYNextGroup", "TSYPreviousGroup",
-                                 "TSYWindowList", "TSYTabList",     "TSYCloseTab",  "TSYGoToCounterpart"};
+const char* const kCommands[] = {"TSYNextTab",       "TSYPreviousTab",     "TSYNextGroup",
+                                 "TSYPreviousGroup", "TSYWindowList",      "TSYTabList",
+                                 "TSYCloseTab",      "TSYGoToCounterpart", "TSYReopenClosed"};
 
 std::vector<std::string> Bindings(host::CIdeHost& host) {
   std::vector<std::string> out;
@@ -52,7 +57,8 @@ TEST_F(CommandsTest, TheFirstConnectionBindsTheDefaultKeysBesideTheUsersOwn) {
   const std::vector<std::string> expected{
       "Main ALT+O TSYGoToCounterpart",         "Main CTRL+ALT+DOWN TSYWindowList",
       "Main CTRL+ALT+PGDN TSYNextTab",         "Main CTRL+ALT+PGUP UsersMacro",
-      "Main CTRL+ALT+SHIFT+PGDN TSYNextGroup", "Main CTRL+ALT+SHIFT+PGUP TSYPreviousGroup"};
+      "Main CTRL+ALT+SHIFT+PGDN TSYNextGroup", "Main CTRL+ALT+SHIFT+PGUP TSYPreviousGroup",
+      "Main CTRL+SHIFT+T TSYReopenClosed"};
   EXPECT_EQ(Bindings(host_), expected);
 
   // A later connection adds the commands again but no key: the bindings the user took away
@@ -127,6 +133,40 @@ TEST_F(CommandsTest, CloseTabClosesTheActiveWindowThroughTheIdeWithItsQuestion) 
   }
   EXPECT_EQ(host_.Windows().size(), 1u);
   EXPECT_EQ(Active(), "a.cpp");
+}
+
+TEST_F(CommandsTest, ReopenClosedOpensTheNewestClosedDocumentInItsPlaceAndDropsThoseThatWent) {
+  ASSERT_NE(Connect(TRUE), 0);
+  DismissSplash();
+  Open("a.cpp");
+  host::CIdeWindow* b = Open("b.cpp");
+  host::CIdeWindow* c = Open("c.cpp");
+  host::CIdeWindow* d = Open("d.cpp");
+  auto strip = [] { return TheMDIClientHook().m_pGroupTab->GetFileStrip("*.CPP"); };
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < strip()->GetTabCount(); ++i) out.push_back(strip()->GetTabText(i));
+    return out;
+  };
+  strip()->GetTabAt(strip()->FindTab(b->m_hWnd))->SetTextColor(RGB(200, 0, 0));
+  const std::string cPath = c->Document()->Path();
+  host_.CloseWindow(c, SCM_NOSAVE);
+  host_.CloseWindow(b, SCM_NOSAVE);
+  ASSERT_EQ(names(), (std::vector<std::string>{"a.cpp", "d.cpp"}));
+
+  EXPECT_TRUE(Run("TSYReopenClosed"));
+  EXPECT_EQ(Active(), "b.cpp");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.cpp", "b.cpp", "d.cpp"})) << "not back in its place";
+  EXPECT_EQ(strip()->GetTabAt(1)->GetTextColor(), RGB(200, 0, 0));
+
+  // A document opened again by hand is no more to reopen; one whose file went is dropped.
+  host_.CloseWindow(d, SCM_NOSAVE);
+  Open("d.cpp");
+  ASSERT_TRUE(::DeleteFileA(cPath.c_str()));
+  EXPECT_TRUE(Run("TSYReopenClosed"));
+  EXPECT_EQ(host_.Windows().size(), 3u);
+  EXPECT_EQ(Active(), "d.cpp");
+  EXPECT_TRUE(TheMDIClientHook().ClosedWindows().Entries().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "support/IdeProcess.h"
 
@@ -48,8 +49,31 @@ TEST(StripKeys, TheDefaultKeysStepThroughTheTabsAndStayBoundBesideTheUsersOwn) {
             "binding Main \"CTRL+ALT+PGDN\" TSYNextTab\r\n"
             "binding Main \"CTRL+ALT+PGUP\" UsersMacro\r\n"
             "binding Main \"CTRL+ALT+SHIFT+PGDN\" TSYNextGroup\r\n"
-            "binding Main \"CTRL+ALT+SHIFT+PGUP\" TSYPreviousGroup\r\n");
+            "binding Main \"CTRL+ALT+SHIFT+PGUP\" TSYPreviousGroup\r\n"
+            "binding Main \"CTRL+SHIFT+T\" TSYReopenClosed\r\n");
   EXPECT_EQ(install.Read("keys2.txt"), keys);
+}
+
+TEST(StripKeys, CtrlShiftTAfterACloseReopensTheWindowInItsPlace) {
+  testing_support::IdeInstall install;
+  ASSERT_EQ(install.Install(IDEHOST_PATH, TSY_DLL_PATH, TSYEX_PATH), "");
+  ASSERT_EQ(install.Register(), 0u);
+  for (const char* name : {"a.cpp", "b.cpp", "c.cpp"}) install.dir().File(name, "// text\r\n");
+  const auto run = install.RunScript(
+      "reopen", "open a.cpp\nopen b.cpp\nopen c.cpp\nclose \"" + install.root() +
+                    "\\b.cpp\"\ndump closed.txt\nkey ctrl+shift+t\ndump reopened.txt\nquit\n");
+  ASSERT_EQ(run.exitCode, 0u) << run.log;
+  auto names = [](const testing_support::Dump& dump) {
+    std::vector<std::string> out;
+    if (const auto* strip = testing_support::FindTabList(dump, "Files: *.CPP"))
+      for (const auto& t : strip->tabs) out.push_back(t.name);
+    return out;
+  };
+  const auto closed = ParseDump(install.Read("closed.txt")),
+             reopened = ParseDump(install.Read("reopened.txt"));
+  EXPECT_EQ(names(closed), (std::vector<std::string>{"a.cpp", "c.cpp"}));
+  EXPECT_EQ(names(reopened), (std::vector<std::string>{"a.cpp", "b.cpp", "c.cpp"}));
+  EXPECT_EQ(ActiveOf(reopened), "b.cpp");
 }
 
 }  // namespace

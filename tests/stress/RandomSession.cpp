@@ -108,9 +108,10 @@ enum Action {
   FAILING_KEYS,   // a call fails while the keys switch windows, then a caption change
   SHELL_COMMAND,  // the shell's Properties of a file tab
   CLOSE_BOX,      // the pointer onto a file tab and a click on its close box
+  REOPEN,         // Ctrl+Shift+T: the document closed last opened again
   ACTIONS
 };
-const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3};
+const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3, 3};
 
 }  // namespace
 
@@ -233,6 +234,10 @@ bool RandomSession::Step() {
     case SHELL_COMMAND:
       if (!shown) return false;
       return session_.ShellCommand(shown, Below(rng, shown->GetTabCount()), "Properties");
+    case REOPEN:
+      if (windows.size() >= 24) return false;
+      session_.ReopenKey();
+      return true;
     case CLOSE_BOX:
       if (!shown || !shown->HasCloseBoxes()) return false;
       session_.ClickCloseBox(shown, Below(rng, shown->GetTabCount()));

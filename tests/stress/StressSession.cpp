@@ -514,6 +514,16 @@ void Session::ClickCloseBox(CFolderTabCtrl* strip, int index) {
   JournalAnswers(mark);
 }
 
+void Session::ReopenKey() {
+  const auto* command = host_.AddIns().FindCommand("TSYReopenClosed");
+  if (!command) return;
+  const size_t at = journal_.size();
+  Note("key ctrl+shift+t");
+  host_.AddIns().InvokeCommand(command->id);
+  Settle();
+  JournalAnswers(at);
+}
+
 void Session::NextWindowKey(bool previous) {
   Note(previous ? "key ctrl+shift+tab" : "key ctrl+tab");
   // The keys as the harness presses them: the thread's key state with ctrl (and shift) down

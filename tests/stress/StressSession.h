@@ -102,6 +102,8 @@ class Session {
   void ClickCloseBox(CFolderTabCtrl* strip, int index);
   // ctrl+tab (next MDI child) or ctrl+shift+tab.
   void NextWindowKey(bool previous);
+  // Ctrl+Shift+T: the add-in's reopen command as its default key runs it.
+  void ReopenKey();
   // Right-clicks the tab and chooses id from its menu; dialogs it opens get random answers.
   void MenuCommand(CFolderTabCtrl* strip, int index, UINT id);
   void Hover(CFolderTabCtrl* strip, int index);
