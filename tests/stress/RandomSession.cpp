@@ -80,6 +80,20 @@ const char* const kSwitchFaults[] = {
     "IWindows.Count",         "IApplication.Windows",
 };
 
+// The add-in's commands with a default key (the lists they can open are left out: a menu
+// of their own waits for a choice).
+struct AddInKey {
+  const char* command;
+  const char* keys;
+};
+const AddInKey kAddInKeys[] = {
+    {"TSYNextTab", "ctrl+alt+pagedown"},
+    {"TSYPreviousTab", "ctrl+alt+pageup"},
+    {"TSYNextGroup", "ctrl+alt+shift+pagedown"},
+    {"TSYPreviousGroup", "ctrl+alt+shift+pageup"},
+    {"TSYGoToCounterpart", "alt+o"},
+};
+
 template <typename T, size_t N>
 const T& Pick(std::mt19937& rng, const T (&items)[N]) {
   return items[std::uniform_int_distribution<size_t>(0, N - 1)(rng)];
@@ -109,9 +123,10 @@ enum Action {
   SHELL_COMMAND,  // the shell's Properties of a file tab
   CLOSE_BOX,      // the pointer onto a file tab and a click on its close box
   REOPEN,         // Ctrl+Shift+T: the document closed last opened again
+  ADDIN_KEY,      // one of the add-in's commands, as its key runs it
   ACTIONS
 };
-const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3, 3};
+const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3, 3, 4};
 
 }  // namespace
 
@@ -229,6 +244,12 @@ bool RandomSession::Step() {
       session_.ClearFault(call);
       // The first event once the call works again: the check after this step sees it.
       session_.EventOnTheActiveWindow();
+      return true;
+    }
+    case ADDIN_KEY: {
+      if (windows.empty()) return false;
+      const AddInKey& key = Pick(rng, kAddInKeys);
+      session_.AddInCommand(key.command, key.keys);
       return true;
     }
     case SHELL_COMMAND:

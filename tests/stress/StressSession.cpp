@@ -588,6 +588,16 @@ bool Session::ShellCommand(CFileTab* strip, int index, const std::string& text) 
   return true;
 }
 
+void Session::AddInCommand(const std::string& name, const std::string& keys) {
+  const host::CAddInManager::Command* command = host_.AddIns().FindCommand(name);
+  if (!command) return;
+  const size_t at = journal_.size();
+  Note("key " + keys);
+  host_.AddIns().InvokeCommand(command->id);
+  Settle();
+  JournalAnswers(at);
+}
+
 void Session::Fail(const std::string& call) {
   Note("fail " + call);
   host_.FailCall(call);

@@ -112,6 +112,8 @@ class Session {
   // from its "Shell Context Menu"; waits for the command's own thread, whose window (a
   // property sheet) is cancelled. False when the shell's menu has no such command.
   bool ShellCommand(CFileTab* strip, int index, const std::string& text);
+  // Runs an add-in command as its key binding does (keys: the harness's name of that key).
+  void AddInCommand(const std::string& name, const std::string& keys);
   // The object-model call fails from now on, until ClearFault.
   void Fail(const std::string& call);
   void ClearFault(const std::string& call);
