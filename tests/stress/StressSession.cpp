@@ -612,9 +612,9 @@ void Session::ClearFault(const std::string& call) {
 bool Session::EventOnTheActiveWindow() {
   host::CIdeWindow* w = host_.ActiveWindow();
   auto* text = dynamic_cast<host::CTextWindow*>(w);
-  if (!w) return false;
-  if (!text || !w->Document() || (::GetWindowLongA(text->Edit(), GWL_STYLE) & ES_READONLY))
-    Activate(w);
+  if (!text || !w->Document()) return false;
+  if (::GetWindowLongA(text->Edit(), GWL_STYLE) & ES_READONLY)
+    NewWindow();  // no key changes a read-only document: a window opens instead
   else if (w->Document()->IsModified())
     Save();
   else

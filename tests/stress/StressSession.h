@@ -118,8 +118,8 @@ class Session {
   void Fail(const std::string& call);
   void ClearFault(const std::string& call);
   // An event of the active window: a caption change (typing into an unmodified document,
-  // saving a modified one), or its activation by the IDE where the document is read-only
-  // or there is none. False when no window is active.
+  // saving a modified one), or a new window of a read-only document. False when no text
+  // window is active.
   bool EventOnTheActiveWindow();
 
   // Dispatches what is queued until the queue stays empty.
