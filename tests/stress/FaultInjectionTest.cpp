@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/AddInCommands.h"
 #include "filetabs/FileTab.h"
 #include "grouptabs/GroupTab.h"
 #include "host/FaultInjector.h"
@@ -31,8 +32,9 @@ const char* const kApplicationCalls[] = {
     "IApplication.Windows",        "IConnectionPointContainer.FindConnectionPoint",
 };
 const char* const kDocumentCalls[] = {
-    "IDocuments.SaveAll",    "IGenericDocument.FullName", "IGenericDocument.ReadOnly",
-    "IGenericDocument.Save", "IGenericDocument.Saved",    "IGenericDocument.Windows",
+    "IDocuments.Open",           "IDocuments.SaveAll",    "IGenericDocument.FullName",
+    "IGenericDocument.ReadOnly", "IGenericDocument.Save", "IGenericDocument.Saved",
+    "IGenericDocument.Windows",
 };
 const char* const kWindowCalls[] = {
     "IGenericWindow.Active", "IGenericWindow.Caption", "IGenericWindow.Close",
@@ -47,7 +49,6 @@ const char* const kNeverMade[] = {
     "IDebugger.State",
     "IDocuments.Count",
     "IDocuments.Item",
-    "IDocuments.Open",
     "IGenericDocument.Active",
     "IGenericDocument.Close",
     "IGenericDocument.Name",
@@ -112,7 +113,11 @@ void RunCourse(Session& s) {
   s.Open("README");
   GroupCommand(s, ID_TAB_CLOSE);
   s.ReloadAddIn();
+  // The counterpart on disk beside, opened through the IDE.
+  if (host::CIdeWindow* source = s.Open("other\\res.cpp")) s.Close(source);
   s.Open("other\\res.h");
+  addincmd::GoToCounterpart();
+  testing_support::PumpMessages();
   if (auto windows = s.Host().Windows(); windows.size() > 1) s.Close(windows[1]);
   FileCommand(s, ID_TAB_CLOSE);
 }
