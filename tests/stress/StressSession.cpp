@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -110,18 +111,67 @@ BOOL CALLBACK CollectButtons(HWND hwnd, LPARAM lp) {
 std::atomic<DWORD> g_heartbeat{0};
 DWORD g_mainThread = 0;
 
+// Every top-level window of the main thread, hidden ones too (a dialog not shown yet takes
+// the drivers' presses as well). The text is read without sending the window a message: the
+// main thread may be the one that does not answer.
 BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM) {
-  if (!::IsWindowVisible(hwnd)) return TRUE;
   char name[64] = {}, text[128] = {};
+  wchar_t wide[128] = {};
   ::GetClassNameA(hwnd, name, sizeof(name));
-  ::GetWindowTextA(hwnd, text, sizeof(text));
-  std::fprintf(stderr, "  window %s \"%s\"%s\n", name, text, ::IsWindowEnabled(hwnd) ? "" : " (disabled)");
+  ::InternalGetWindowText(hwnd, wide, 128);
+  ::WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
+  std::fprintf(stderr, "  window %p %s \"%s\"%s%s owner %p\n", static_cast<void*>(hwnd), name, text,
+               ::IsWindowVisible(hwnd) ? "" : " (hidden)", ::IsWindowEnabled(hwnd) ? "" : " (disabled)",
+               static_cast<void*>(::GetWindow(hwnd, GW_OWNER)));
   return TRUE;
+}
+
+uintptr_t g_mainStackBase = 0;
+
+// The code addresses on the main thread's stack (module+offset; addr2line on the module
+// names the functions): where it waits while a dialog stays unanswered. The stack is copied
+// while the thread is suspended, with no call that could wait for a lock it holds.
+void PrintMainThreadStack() {
+  static uintptr_t words[16 * 1024];
+  HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, g_mainThread);
+  if (!thread) return;
+  size_t n = 0;
+  CONTEXT context{};
+  context.ContextFlags = CONTEXT_CONTROL;
+  ::SuspendThread(thread);
+  if (::GetThreadContext(thread, &context)) {
+#if defined(__i386__)
+    words[n++] = context.Eip;
+    const uintptr_t sp = context.Esp;
+#else
+    words[n++] = context.Rip;
+    const uintptr_t sp = context.Rsp;
+#endif
+    for (uintptr_t p = sp; p + sizeof(uintptr_t) <= g_mainStackBase && n < std::size(words);
+         p += sizeof(uintptr_t))
+      words[n++] = *reinterpret_cast<const uintptr_t*>(p);
+  }
+  ::ResumeThread(thread);
+  ::CloseHandle(thread);
+  std::fprintf(stderr, "  the main thread's code addresses, innermost first:");
+  for (size_t i = 0; i < n; ++i) {
+    MEMORY_BASIC_INFORMATION m{};
+    if (!::VirtualQuery(reinterpret_cast<void*>(words[i]), &m, sizeof(m)) || m.Type != MEM_IMAGE ||
+        !(m.Protect & (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)))
+      continue;
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(static_cast<HMODULE>(m.AllocationBase), path, MAX_PATH);
+    const char* name = std::strrchr(path, '\\');
+    std::fprintf(stderr, " %s+%lx", name ? name + 1 : path,
+                 static_cast<unsigned long>(words[i] - reinterpret_cast<uintptr_t>(m.AllocationBase)));
+  }
+  std::fprintf(stderr, "\n");
 }
 
 struct StuckDialog {
   HWND hwnd = nullptr;
   DWORD since = 0;
+  int presses = 0;
 };
 
 BOOL CALLBACK FindEnabledDialog(HWND hwnd, LPARAM lp) {
@@ -134,15 +184,20 @@ BOOL CALLBACK FindEnabledDialog(HWND hwnd, LPARAM lp) {
   return FALSE;
 }
 
-BOOL CALLBACK FirstPushButton(HWND hwnd, LPARAM lp) {
-  if (!testing_support::IsPushButton(hwnd) || !::IsWindowEnabled(hwnd)) return TRUE;
-  *reinterpret_cast<HWND*>(lp) = hwnd;
-  return FALSE;
+// The button that ends a dialog without acting, as far as it has one: Cancel, No, OK, Yes
+// (the first push button may open more: the about box's first is its web site's).
+HWND ClosingButton(HWND dlg) {
+  for (int id : {IDCANCEL, IDNO, IDOK, IDYES}) {
+    HWND button = ::GetDlgItem(dlg, id);
+    if (button && testing_support::IsPushButton(button) && ::IsWindowEnabled(button)) return button;
+  }
+  return nullptr;
 }
 
 // From the watchdog's thread: a dialog of the main thread left unanswered for 3 s (its
-// timer starved by a stream of other messages) gets its first button pressed by a posted
-// click, which the dialog's loop takes before anything else.
+// timer starved by a stream of other messages) gets a closing button pressed by a posted
+// click, which the dialog's loop takes before anything else; without one, Cancel is posted
+// as Esc would. The first time a dialog needs it, what the main thread is doing is written.
 void PressStuckDialog(StuckDialog& stuck) {
   HWND dlg = nullptr;
   ::EnumThreadWindows(g_mainThread, FindEnabledDialog, reinterpret_cast<LPARAM>(&dlg));
@@ -151,10 +206,14 @@ void PressStuckDialog(StuckDialog& stuck) {
     return;
   }
   if (::GetTickCount() - stuck.since < 3000) return;
-  HWND button = nullptr;
-  ::EnumChildWindows(dlg, FirstPushButton, reinterpret_cast<LPARAM>(&button));
-  std::fprintf(stderr, "the watchdog presses a dialog left unanswered for 3 s\n");
-  if (button)
+  std::fprintf(stderr, "the watchdog presses a dialog left unanswered for 3 s (%p)\n",
+               static_cast<void*>(dlg));
+  if (stuck.presses++ == 0) {
+    ::EnumThreadWindows(g_mainThread, PrintWindow, 0);
+    PrintMainThreadStack();
+  }
+  std::fflush(stderr);
+  if (HWND button = ClosingButton(dlg))
     ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
                    reinterpret_cast<LPARAM>(button));
   else
@@ -167,6 +226,7 @@ void PressStuckDialog(StuckDialog& stuck) {
 void StartWatchdog() {
   static std::once_flag started;
   g_mainThread = ::GetCurrentThreadId();
+  g_mainStackBase = reinterpret_cast<uintptr_t>(reinterpret_cast<NT_TIB*>(::NtCurrentTeb())->StackBase);
   g_heartbeat = ::GetTickCount();
   std::call_once(started, [] {
     std::thread([] {
@@ -177,6 +237,7 @@ void StartWatchdog() {
         if (::GetTickCount() - g_heartbeat.load() < 90000) continue;
         std::fprintf(stderr, "a step has not ended for 90 s; the main thread's windows:\n");
         ::EnumThreadWindows(g_mainThread, PrintWindow, 0);
+        PrintMainThreadStack();
         std::fflush(stderr);
         ::ExitProcess(3);
       }
