@@ -291,5 +291,5 @@ std::string CFileTab::TipText(int index) const {
 
 void CFileTab::ShowTip(int index) {
   BOOL atTop = m_pHook ? Look().flipped : IsFlipped();
-  m_hover.ShowAt(index, TipText(index), atTop);
+  m_hover.ShowAt(index, TipText(index), atTop ? tabtips::TipSide::Below : tabtips::TipSide::Above);
 }

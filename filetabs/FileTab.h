@@ -80,7 +80,7 @@ class CFileTab : public CIdeTabStrip {
   // Menu commands (ids of menu 133, shell and Send To ranges); FALSE when not handled.
   BOOL OnTabCommand(UINT id) override;
 
-  // Below a strip docked at the top, above one docked at the bottom.
+  // Below a strip docked at the top, above one docked at the bottom (on the documents' side).
   void ShowTip(int index) override;
   std::string TipText(int index) const;
   // The strip's window handles in ascending order, for loops the IDE may re-enter.

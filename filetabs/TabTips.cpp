@@ -5,6 +5,32 @@
 #include "tabstrip/MiddleEllipsis.h"
 #include "tabstrip/StripMetrics.h"
 
+namespace tabtips {
+
+RECT TipPlace(const RECT& tab, const RECT& strip, SIZE size, TipSide side, SIZE screen) {
+  const bool across = side == TipSide::Below || side == TipSide::Above;
+  // The side's room first; without it, the opposite side's.
+  if (side == TipSide::Below && strip.bottom + size.cy > screen.cy)
+    side = TipSide::Above;
+  else if (side == TipSide::Above && strip.top - size.cy < 0)
+    side = TipSide::Below;
+  else if (side == TipSide::Right && strip.right + size.cx > screen.cx)
+    side = TipSide::Left;
+  else if (side == TipSide::Left && strip.left - size.cx < 0)
+    side = TipSide::Right;
+  int left = 0, top = 0;
+  if (across) {
+    left = ClampLeft(tab.left, size.cx, screen.cx);
+    top = side == TipSide::Below ? strip.bottom : strip.top - size.cy;
+  } else {
+    top = ClampLeft(tab.top, size.cy, screen.cy);
+    left = side == TipSide::Right ? strip.right : strip.left - size.cx;
+  }
+  return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+}  // namespace tabtips
+
 void CTabHoverTip::Start() {
   m_nHoverTab = -1;
   m_bMouseTracked = FALSE;
@@ -28,7 +54,9 @@ void CTabHoverTip::StopTimer() {
 // window is several times dearer to make than a child.
 BOOL CTabHoverTip::MakeTip() {
   if (m_tip.GetSafeHwnd()) return TRUE;
-  if (!m_bStarted || !m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), 0, 0)) return FALSE;
+  // Transparent to the mouse: a click where the tip is goes to what lies under it.
+  if (!m_bStarted || !m_tip.Create(POINT{0, 0}, m_strip.GetSafeHwnd(), CPopupText::PTS_TRANSPARENT, 0))
+    return FALSE;
   m_tip.Hide();
   return TRUE;
 }
@@ -77,7 +105,7 @@ void CTabHoverTip::OnTabsMoved() {
 }
 
 // The tip is sized and placed before it is shown, and shown in one move.
-void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {
+void CTabHoverTip::ShowAt(int index, const std::string& text, tabtips::TipSide side) {
   if (text.empty() || !MakeTip()) return;
   RECT r{};
   if (!m_strip.GetTabRect(&r, index)) return;
@@ -95,7 +123,7 @@ void CTabHoverTip::ShowAt(int index, const std::string& text, BOOL below) {
     }
     size = m_tip.SizeFor(shown);
   }
-  const int left = tabtips::ClampLeft(r.left, size.cx, screen);
-  const int top = below ? r.bottom : r.top - size.cy;
-  m_tip.ShowTextIn(shown, RECT{left, top, left + size.cx, top + size.cy});
+  const RECT strip = m_strip.GetWindowRect();
+  m_tip.ShowTextIn(shown,
+                   tabtips::TipPlace(r, strip, size, side, SIZE{screen, ::GetSystemMetrics(SM_CYSCREEN)}));
 }

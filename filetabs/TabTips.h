@@ -23,12 +23,21 @@ inline int StartTicks(int from, int to) {
 }
 
 // The left edge for a tip of the given width: pulled left to end at the screen's right
-// edge, never left of 0.
+// edge, never left of 0. The same along the other axis for the top edge.
 inline int ClampLeft(int left, int width, int screenWidth) {
   int excess = left + width - screenWidth;
   if (excess > 0) left -= excess;
   return left < 0 ? 0 : left;
 }
+
+// Where a tip goes from its tab: across the strip from the tab's box, so that it covers
+// neither the strip nor the tabs beside that one. Below and Above suit a horizontal strip,
+// Right and Left a vertical one (the side of the documents).
+enum class TipSide { Below, Above, Right, Left };
+
+// The tip's place for a tab box and the strip's box (screen coordinates): on the side asked
+// for, or the opposite one where the screen has no room for it, and kept on the screen.
+RECT TipPlace(const RECT& tab, const RECT& strip, SIZE size, TipSide side, SIZE screen);
 
 }  // namespace tabtips
 
@@ -74,9 +83,9 @@ class CTabHoverTip {
     }
   }
 
-  // Shows text beside tab `index`, below it or above it, kept on the screen. Nothing when
-  // the text is empty, the tab is gone, or the tip window cannot be made or is stopped.
-  void ShowAt(int index, const std::string& text, BOOL below);
+  // Shows text on that side of tab `index` (see tabtips::TipPlace). Nothing when the text is
+  // empty, the tab is gone, or the tip window cannot be made or is stopped.
+  void ShowAt(int index, const std::string& text, tabtips::TipSide side);
 
   // Null until the mouse first rested on a tab of a strip that shows tips.
   HWND GetTipWindow() const { return m_tip.GetSafeHwnd(); }

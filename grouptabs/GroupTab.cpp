@@ -477,5 +477,6 @@ std::string CGroupTab::TipText(int index) const {
 }
 
 void CGroupTab::ShowTip(int index) {
-  m_hover.ShowAt(index, TipText(index), TRUE);
+  const BOOL atRight = m_pHook ? Look().flipped : IsFlipped();
+  m_hover.ShowAt(index, TipText(index), atRight ? tabtips::TipSide::Left : tabtips::TipSide::Right);
 }

@@ -87,7 +87,7 @@ class CGroupTab : public CIdeTabStrip {
   // when they change.
   void TransferOwnSettings(bool load, tabsettings::KnownValues* known) override;
 
-  // Below the tab's box, whichever side the strip is docked on.
+  // Beside the strip, on the documents' side, level with the tab.
   void ShowTip(int index) override;
   std::string TipText(int index) const;
   // The main frame: the parent of the MDI client and of every strip.

@@ -15,51 +15,101 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
-// Folder parts from the last one back, as offsets into the folder: part k starts at
-// starts[k] and the trailing k+1 parts are folder.substr(starts[k]).
-std::vector<size_t> PartStarts(const std::string& folder) {
-  std::vector<size_t> starts;
-  size_t end = folder.size();
-  while (end > 0) {
-    const size_t slash = folder.rfind('\\', end - 1);
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    if (start < end) starts.push_back(start);
-    if (slash == std::string::npos) break;
-    end = slash;
-  }
-  return starts;
-}
-
+// A folder's parts, first to last: folded to compare, and as written to show.
 struct Member {
   size_t entry;
-  std::string folder;  // folded
-  std::vector<size_t> starts;
+  std::vector<std::string> folded, shown;
 };
 
-// The trailing k parts (k >= 1; all of the folder when it has fewer).
-std::string Tail(const std::string& folder, const std::vector<size_t>& starts, size_t k) {
-  if (starts.empty()) return {};
-  return folder.substr(starts[std::min(k, starts.size()) - 1]);
+std::vector<std::string> Split(const std::string& folder) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= folder.size()) {
+    const size_t slash = folder.find('\\', start);
+    const size_t end = slash == std::string::npos ? folder.size() : slash;
+    if (end > start) parts.push_back(folder.substr(start, end - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
 }
 
-void SolveClash(const std::vector<Member>& members, const std::vector<Entry>& entries,
-                std::vector<std::string>& out) {
-  for (const Member& m : members) {
-    const size_t most = std::max<size_t>(m.starts.size(), 1);
-    size_t k = 1;
-    for (; k < most; ++k) {
-      const std::string mine = Tail(m.folder, m.starts, k);
-      const bool unique = std::none_of(members.begin(), members.end(), [&](const Member& other) {
-        return other.folder != m.folder && Tail(other.folder, other.starts, k) == mine;
-      });
-      if (unique) break;
+// The part `back` places before the end of the first `length` parts, or null when there is
+// none there.
+const std::string* PartAt(const std::vector<std::string>& parts, size_t length, size_t back) {
+  return back < length ? &parts[length - 1 - back] : nullptr;
+}
+
+// How many last parts every member has alike, leaving each at least one part of its own.
+size_t SharedTail(const std::vector<Member>& members) {
+  size_t most = SIZE_MAX;
+  for (const Member& m : members) most = std::min(most, m.folded.size());
+  if (most == 0) return 0;
+  size_t tail = 0;
+  while (tail + 1 < most) {
+    const std::string& part = *PartAt(members[0].folded, members[0].folded.size(), tail);
+    if (!std::all_of(members.begin(), members.end(),
+                     [&](const Member& m) { return *PartAt(m.folded, m.folded.size(), tail) == part; }))
+      break;
+    ++tail;
+  }
+  return tail;
+}
+
+// Whether no member in another folder has the same parts at places back .. back+count-1
+// before its shared tail.
+bool Unique(const Member& m, const std::vector<Member>& members, size_t tail, size_t back, size_t count) {
+  return std::none_of(members.begin(), members.end(), [&](const Member& other) {
+    if (other.folded == m.folded) return false;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string* theirs = PartAt(other.folded, other.folded.size() - tail, back + i);
+      if (!theirs || *theirs != *PartAt(m.folded, m.folded.size() - tail, back + i)) return false;
     }
+    return true;
+  });
+}
+
+// Whether the members that have a part `back` places before their shared tail all have
+// the same one there.
+bool SharedAt(const Member& m, const std::vector<Member>& members, size_t tail, size_t back) {
+  const std::string* mine = PartAt(m.folded, m.folded.size() - tail, back);
+  return mine && std::all_of(members.begin(), members.end(), [&](const Member& other) {
+           const std::string* theirs = PartAt(other.folded, other.folded.size() - tail, back);
+           return !theirs || *theirs == *mine;
+         });
+}
+
+// The fewest consecutive parts, nearest the file, that no other member has at the same
+// places; the parts left out towards the file show as one ellipsis, and so do those before
+// it when the part right before differs among the members, once something was left out
+// after it.
+std::string Hint(const Member& m, const std::vector<Member>& members, size_t tail) {
+  const size_t length = m.folded.size() - tail;
+  size_t count = 0, back = 0;
+  for (size_t c = 1; c <= length && !count; ++c)
+    for (size_t b = 0; b + c <= length; ++b)
+      if (Unique(m, members, tail, b, c)) {
+        count = c;
+        back = b;
+        break;
+      }
+  if (!count) count = length;  // nothing tells it apart: all its own parts
+  std::string hint;
+  const size_t first = length - back - count;
+  const bool trailing = tail + back > 0;
+  if (trailing && first > 0 && !SharedAt(m, members, tail, back + count))
+    hint = std::string(kEllipsis) + "\\";
+  for (size_t i = first; i < first + count; ++i) hint += (i > first ? "\\" : "") + m.shown[i];
+  if (trailing) hint += std::string("\\") + kEllipsis;
+  return hint;
+}
+
+void SolveClash(const std::vector<Member>& members, std::vector<std::string>& out) {
+  const size_t tail = SharedTail(members);
+  for (const Member& m : members) {
     const bool alone = std::all_of(members.begin(), members.end(),
-                                   [&](const Member& other) { return other.folder == m.folder; });
-    if (alone) continue;
-    const std::string& folder = entries[m.entry].folder;
-    out[m.entry] =
-        m.starts.empty() ? std::string() : folder.substr(m.starts[std::min(k, m.starts.size()) - 1]);
+                                   [&](const Member& other) { return other.folded == m.folded; });
+    if (!alone && !m.folded.empty()) out[m.entry] = Hint(m, members, tail);
   }
 }
 
@@ -74,12 +124,9 @@ std::vector<std::string> Compute(const std::vector<Entry>& entries) {
     if (indexes.size() < 2) continue;
     std::vector<Member> members;
     members.reserve(indexes.size());
-    for (size_t i : indexes) {
-      std::string folder = Folded(entries[i].folder);
-      std::vector<size_t> starts = PartStarts(folder);
-      members.push_back({i, std::move(folder), std::move(starts)});
-    }
-    SolveClash(members, entries, out);
+    for (size_t i : indexes)
+      members.push_back({i, Split(Folded(entries[i].folder)), Split(entries[i].folder)});
+    SolveClash(members, out);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Telling apart tabs that show the same file name: each such tab gets the shortest trailing
-// part of its folder that no other tab of the same name (in another folder) ends with.
+// Telling apart tabs that show the same file name: each such tab gets a hint of the folder
+// parts that no other tab of the same name (in another folder) has at the same places.
 #include <string>
 #include <vector>
 
@@ -11,10 +11,18 @@ struct Entry {
   std::string folder;  // the folder path, backslash-separated, without a trailing backslash
 };
 
-// One suffix per entry, in the same order: empty for a name no other entry shows, and for
-// entries whose folders all equal its own (windows of one document); otherwise the fewest
-// trailing folder parts, joined by backslashes, that no same-name entry in another folder
-// also ends with ("internal\custom").
+// The ellipsis of a hint (ANSI, Windows-1252) where folder parts are left out.
+inline constexpr char kEllipsis[] = "\x85";
+
+// One hint per entry, in the same order: empty for a name no other entry shows, and for
+// entries whose folders all equal its own (windows of one document). Otherwise: the last
+// folder parts all same-name entries share are left out (each keeps one part of its own);
+// of the rest, the fewest consecutive parts nearest the file that no same-name entry in
+// another folder has at the same places, joined by backslashes, with kEllipsis (written
+// "~" here) for the parts left out after them ("BSD-x86\asm\~") and, once something was,
+// for those before them where the part right before differs among the entries that have a
+// part there ("~\no-asm\~"). A single last part that
+// tells them apart is the hint alone ("geometry").
 std::vector<std::string> Compute(const std::vector<Entry>& entries);
 
 // The name a tab's text stands for: without the modified mark (" *") and the window

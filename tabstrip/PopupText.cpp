@@ -18,8 +18,14 @@ BOOL CPopupText::Create(POINT pt, HWND parent, UINT style, UINT id) {
   m_parent = parent;
   // A pop-up's menu slot is no place for a control id: the id is accepted and not passed on.
   (void)id;
-  return CreateEx(WS_EX_TOOLWINDOW, TipClassName().c_str(), "", WS_POPUP | WS_BORDER,
-                  RECT{pt.x, pt.y, pt.x, pt.y}, parent, 0);
+  // Transparent: a layered window with WS_EX_TRANSPARENT lets the mouse through to whatever
+  // lies under it, in any window of any thread; the hit test's answer covers the rest.
+  const DWORD transparent = (style & PTS_TRANSPARENT) ? WS_EX_LAYERED | WS_EX_TRANSPARENT : 0;
+  if (!CreateEx(WS_EX_TOOLWINDOW | transparent, TipClassName().c_str(), "", WS_POPUP | WS_BORDER,
+                RECT{pt.x, pt.y, pt.x, pt.y}, parent, 0))
+    return FALSE;
+  if (transparent) ::SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
+  return TRUE;
 }
 
 void CPopupText::Show(UINT delay) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filetabs/StripHarness.h"
+#include "tabstrip/NameSuffixes.h"
 
 namespace {
 
@@ -462,10 +463,11 @@ TEST_F(FileTab, SameNamesShowTheirFoldersUntilTheClashGoes) {
   EXPECT_EQ(Shown(*strip), (Texts{"gtest.h", "other.h"}));
   auto* b = h.Open("C:\\include\\gtest\\internal\\custom\\gtest.h");
   EXPECT_EQ(Shown(*strip), (Texts{"gtest.h  gtest", "other.h", "gtest.h  custom"}));
-  // A third in another folder named "custom" needs one more part for two of them.
+  // A third in another folder named "custom": the folders before it tell those two apart.
   auto* c = h.Open("C:\\vendor\\custom\\gtest.h *");
-  EXPECT_EQ(Shown(*strip),
-            (Texts{"gtest.h  gtest", "other.h", "gtest.h  internal\\custom", "gtest.h *  vendor\\custom"}));
+  const std::string cut = namesuffix::kEllipsis;
+  EXPECT_EQ(Shown(*strip), (Texts{"gtest.h  gtest", "other.h", "gtest.h  " + cut + "\\internal\\" + cut,
+                                  "gtest.h *  " + cut + "\\vendor\\" + cut}));
   h.Close(c);
   EXPECT_EQ(Shown(*strip), (Texts{"gtest.h  gtest", "other.h", "gtest.h  custom"}));
   // Saved under another name: the clash goes, and comes back with a save under the same name.

@@ -195,12 +195,13 @@ TEST_F(GroupTab, TipsShowTheKeyOrTheCountsAfterTheHover) {
   Tick(g);
   ASSERT_TRUE(TipShown(tip()));
   EXPECT_EQ(tipText(), "*.CPP File");
+  // Beside the strip on the documents' side, level with the tab: the next tabs stay clear.
   RECT tab{}, r{};
   g.GetTabRect(&tab, 0);
   g.ClientToScreen(&tab);
   ::GetWindowRect(tip(), &r);
-  EXPECT_EQ(r.left, tab.left);
-  EXPECT_EQ(r.top, tab.bottom);
+  EXPECT_EQ(r.left, g.GetWindowRect().right);
+  EXPECT_EQ(r.top, tab.top);
 
   g.SetTipInfo(TIP_GROUP_INFO);
   HoverTab(g, 1);
@@ -218,7 +219,7 @@ TEST_F(GroupTab, TipsShowTheKeyOrTheCountsAfterTheHover) {
   EXPECT_FALSE(TipShown(tip()));
 }
 
-TEST_F(GroupTab, AGroupTipAtTheScreensRightEdgeIsPulledIn) {
+TEST_F(GroupTab, AGroupTipWithoutRoomBesideTheStripGoesToItsOtherSide) {
   const int screen = ::GetSystemMetrics(SM_CXSCREEN);
   Harness h(screen - 40, 100);
   h.Open("a.cpp");
@@ -229,7 +230,7 @@ TEST_F(GroupTab, AGroupTipAtTheScreensRightEdgeIsPulledIn) {
   ASSERT_TRUE(TipShown(g.GetTipWindow()));
   RECT r{};
   ::GetWindowRect(g.GetTipWindow(), &r);
-  EXPECT_EQ(r.right, screen);
+  EXPECT_EQ(r.right, g.GetWindowRect().left);
 }
 
 }  // namespace

@@ -22,7 +22,18 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST(NameSuffixes, TheShortestTrailingFolderPartThatTellsSameNamesApart) {
+// The hints' ellipsis written as "~" in the expectations.
+std::string Tilde(std::string text) {
+  for (size_t at; (at = text.find(namesuffix::kEllipsis)) != std::string::npos;) text.replace(at, 1, "~");
+  return text;
+}
+Strings Tildes(const Strings& hints) {
+  Strings out;
+  for (const std::string& h : hints) out.push_back(Tilde(h));
+  return out;
+}
+
+TEST(NameSuffixes, TheFewestPartsThatTellSameNamesApartWithTheSharedOnesLeftOut) {
   const struct {
     const char* what;
     std::vector<namesuffix::Entry> entries;
@@ -31,19 +42,49 @@ TEST(NameSuffixes, TheShortestTrailingFolderPartThatTellsSameNamesApart) {
       {"one folder is enough",
        {{"gtest.h", "C:\\include\\gtest"}, {"gtest.h", "C:\\include\\gtest\\internal\\custom"}},
        {"gtest", "custom"}},
-      {"two where one is not",
+      {"one part nearer the file than two, the parts before it differing",
        {{"util.h", "C:\\a\\x\\util"}, {"util.h", "C:\\b\\y\\util"}, {"util.h", "C:\\c"}},
-       {"x\\util", "y\\util", "c"}},
+       {"~\\x\\~", "~\\y\\~", "c"}},
       {"unique names stay plain, case does not tell names apart",
        {{"Main.cpp", "C:\\p"}, {"main.CPP", "C:\\q"}, {"other.cpp", "C:\\q"}},
        {"p", "q", ""}},
       {"windows of one document need nothing", {{"a.cpp", "C:\\src"}, {"a.cpp", "C:\\SRC"}}, {"", ""}},
-      {"a folder that ends another one takes all its parts",
+      {"case-only differences are one folder; the others show as written",
+       {{"x.h", "C:\\Inc\\A"}, {"x.h", "C:\\inc\\a"}, {"x.h", "C:\\inc\\B"}},
+       {"A", "a", "B"}},
+      {"a folder that ends another one keeps its own part",
        {{"a.cpp", "src"}, {"a.cpp", "C:\\x\\src"}},
-       {"src", "x\\src"}},
+       {"src", "x\\~"}},
       {"a name without a folder", {{"a.cpp", ""}, {"a.cpp", "C:\\lib"}}, {"", "lib"}},
+      {"equal names at different depths",
+       {{"x.h", "C:\\src"}, {"x.h", "C:\\src\\lib\\win"}, {"x.h", "C:\\win"}},
+       {"src", "lib\\~", "C:\\win"}},
+      {"a clash inside one folder's subfolders",
+       {{"x.h", "C:\\p"}, {"x.h", "C:\\p\\a"}, {"x.h", "C:\\p\\b"}},
+       {"p", "a", "b"}},
+      {"a shared tail, the nearest part that tells",
+       {{"x.h", "C:\\a\\p1\\v1\\inc"}, {"x.h", "C:\\a\\p2\\v1\\inc"}, {"x.h", "C:\\a\\p3\\v2\\inc"}},
+       {"p1\\~", "p2\\~", "~\\v2\\~"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(namesuffix::Compute(c.entries), c.suffixes) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(Tildes(namesuffix::Compute(c.entries)), c.suffixes) << c.what;
+
+  // A vendored library's headers for many platforms, each in three variants: the shared
+  // "include\openssl" goes, and platform and variant together tell each copy apart.
+  const char* const platforms[] = {
+      "BSD-x86",       "BSD-x86_64",          "linux-x86_64",   "linux-aarch64",      "linux-armv4",
+      "linux-elf",     "linux-ppc64le",       "linux-mips64",   "linux32-riscv32",    "linux64-riscv64",
+      "linux64-s390x", "linux64-loongarch64", "darwin-i386-cc", "darwin64-x86_64-cc", "darwin64-arm64-cc",
+      "VC-WIN32",      "VC-WIN64A",           "VC-WIN64-ARM",   "solaris-x86-gcc",    "aix64-gcc-as"};
+  std::vector<namesuffix::Entry> entries;
+  Strings expected;
+  for (const char* platform : platforms)
+    for (const char* variant : {"asm", "asm_avx2", "no-asm"}) {
+      entries.push_back({"ssl.h", std::string("C:\\deps\\openssl\\archs\\") + platform + "\\" + variant +
+                                      "\\include\\openssl"});
+      expected.push_back(std::string(platform) + "\\" + variant + "\\~");
+    }
+  ASSERT_EQ(entries.size(), 60u);
+  EXPECT_EQ(Tildes(namesuffix::Compute(entries)), expected);
 }
 
 TEST(NameSuffixes, TheModifiedMarkAndTheWindowNumberAreNotPartOfTheName) {
