@@ -40,41 +40,25 @@ const std::string* PartAt(const std::vector<std::string>& parts, size_t length, 
   return back < length ? &parts[length - 1 - back] : nullptr;
 }
 
-// How many last parts every member has alike, leaving each at least one part of its own.
-size_t SharedTail(const std::vector<Member>& members) {
-  size_t most = SIZE_MAX;
-  for (const Member& m : members) most = std::min(most, m.folded.size());
-  if (most == 0) return 0;
-  size_t tail = 0;
-  while (tail + 1 < most) {
-    const std::string& part = *PartAt(members[0].folded, members[0].folded.size(), tail);
-    if (!std::all_of(members.begin(), members.end(),
-                     [&](const Member& m) { return *PartAt(m.folded, m.folded.size(), tail) == part; }))
-      break;
-    ++tail;
-  }
-  return tail;
-}
-
 // Whether no member in another folder has the same parts at places back .. back+count-1
-// before its shared tail.
-bool Unique(const Member& m, const std::vector<Member>& members, size_t tail, size_t back, size_t count) {
+// before its end.
+bool Unique(const Member& m, const std::vector<Member>& members, size_t back, size_t count) {
   return std::none_of(members.begin(), members.end(), [&](const Member& other) {
     if (other.folded == m.folded) return false;
     for (size_t i = 0; i < count; ++i) {
-      const std::string* theirs = PartAt(other.folded, other.folded.size() - tail, back + i);
-      if (!theirs || *theirs != *PartAt(m.folded, m.folded.size() - tail, back + i)) return false;
+      const std::string* theirs = PartAt(other.folded, other.folded.size(), back + i);
+      if (!theirs || *theirs != *PartAt(m.folded, m.folded.size(), back + i)) return false;
     }
     return true;
   });
 }
 
-// Whether the members that have a part `back` places before their shared tail all have
+// Whether the members that have a part `back` places before their end all have
 // the same one there.
-bool SharedAt(const Member& m, const std::vector<Member>& members, size_t tail, size_t back) {
-  const std::string* mine = PartAt(m.folded, m.folded.size() - tail, back);
+bool SharedAt(const Member& m, const std::vector<Member>& members, size_t back) {
+  const std::string* mine = PartAt(m.folded, m.folded.size(), back);
   return mine && std::all_of(members.begin(), members.end(), [&](const Member& other) {
-           const std::string* theirs = PartAt(other.folded, other.folded.size() - tail, back);
+           const std::string* theirs = PartAt(other.folded, other.folded.size(), back);
            return !theirs || *theirs == *mine;
          });
 }
@@ -83,12 +67,12 @@ bool SharedAt(const Member& m, const std::vector<Member>& members, size_t tail, 
 // places; the parts left out towards the file show as one ellipsis, and so do those before
 // it when the part right before differs among the members, once something was left out
 // after it.
-std::string Hint(const Member& m, const std::vector<Member>& members, size_t tail) {
-  const size_t length = m.folded.size() - tail;
+std::string Hint(const Member& m, const std::vector<Member>& members) {
+  const size_t length = m.folded.size();
   size_t count = 0, back = 0;
   for (size_t c = 1; c <= length && !count; ++c)
     for (size_t b = 0; b + c <= length; ++b)
-      if (Unique(m, members, tail, b, c)) {
+      if (Unique(m, members, b, c)) {
         count = c;
         back = b;
         break;
@@ -96,20 +80,18 @@ std::string Hint(const Member& m, const std::vector<Member>& members, size_t tai
   if (!count) count = length;  // nothing tells it apart: all its own parts
   std::string hint;
   const size_t first = length - back - count;
-  const bool trailing = tail + back > 0;
-  if (trailing && first > 0 && !SharedAt(m, members, tail, back + count))
-    hint = std::string(kEllipsis) + "\\";
+  const bool trailing = back > 0;
+  if (trailing && first > 0 && !SharedAt(m, members, back + count)) hint = std::string(kEllipsis) + "\\";
   for (size_t i = first; i < first + count; ++i) hint += (i > first ? "\\" : "") + m.shown[i];
   if (trailing) hint += std::string("\\") + kEllipsis;
   return hint;
 }
 
 void SolveClash(const std::vector<Member>& members, std::vector<std::string>& out) {
-  const size_t tail = SharedTail(members);
   for (const Member& m : members) {
     const bool alone = std::all_of(members.begin(), members.end(),
                                    [&](const Member& other) { return other.folded == m.folded; });
-    if (!alone && !m.folded.empty()) out[m.entry] = Hint(m, members, tail);
+    if (!alone && !m.folded.empty()) out[m.entry] = Hint(m, members);
   }
 }
 

@@ -15,14 +15,13 @@ struct Entry {
 inline constexpr char kEllipsis[] = "\x85";
 
 // One hint per entry, in the same order: empty for a name no other entry shows, and for
-// entries whose folders all equal its own (windows of one document). Otherwise: the last
-// folder parts all same-name entries share are left out (each keeps one part of its own);
-// of the rest, the fewest consecutive parts nearest the file that no same-name entry in
-// another folder has at the same places, joined by backslashes, with kEllipsis (written
-// "~" here) for the parts left out after them ("BSD-x86\asm\~") and, once something was,
-// for those before them where the part right before differs among the entries that have a
-// part there ("~\no-asm\~"). A single last part that
-// tells them apart is the hint alone ("geometry").
+// entries whose folders all equal its own (windows of one document). Otherwise the fewest
+// consecutive folder parts, nearest the file, that no same-name entry in another folder has
+// at the same places counted back from the file, joined by backslashes; kEllipsis (written
+// "~" here) stands for the parts left out after them, such as the tail all of them share
+// ("BSD-x86\asm\~"), and, once something was, for those before them where the part right
+// before differs among the entries that have a part there ("~\no-asm\~"). A single last
+// part that tells them apart is the hint alone ("geometry").
 std::vector<std::string> Compute(const std::vector<Entry>& entries);
 
 // The name a tab's text stands for: without the modified mark (" *") and the window
