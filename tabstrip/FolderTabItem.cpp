@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 
+#include "tabstrip/HintColour.h"
 #include "tabstrip/MiddleEllipsis.h"
 #include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
@@ -205,17 +206,34 @@ BOOL CFolderTabItem::GetEndMarkRect(RECT* rect) const {
   return TRUE;
 }
 
-// Only the name is cut: the lock and the suffix keep their room.
+// A tab too long shortens its suffix first, drops it next, and only then cuts the name in
+// the middle: the name is never cut while a suffix shows. The lock and the end mark keep
+// their room.
 void CFolderTabItem::Fit(HDC dc, int maxTextWidth) {
   m_fitLimit = maxTextWidth;
-  const int others = FullWidth() - m_nameWidth;
-  if (FullWidth() <= maxTextWidth || !dc) {
-    m_shown = m_text;
-    m_shownWidth = m_nameWidth;
-  } else {
-    m_shown = middleellipsis::Fit(dc, m_text, std::max(maxTextWidth - others, 0), &m_shownWidth);
+  const int lock = (m_readOnly ? LockExtent() : 0) + EndMarkExtent(m_endMark);
+  m_shown = m_text;
+  m_shownWidth = m_nameWidth;
+  m_shownSuffix = m_suffix;
+  m_shownSuffixWidth = m_suffixWidth;
+  if (FullWidth() > maxTextWidth && dc) {
+    const int room = maxTextWidth - lock - m_nameWidth - SuffixGap();
+    // A suffix cut to less than a few letters tells nothing: it goes.
+    const int least = middleellipsis::Width(dc, "...wx");
+    if (!m_suffix.empty() && room >= least) {
+      m_shownSuffix = middleellipsis::Fit(dc, m_suffix, room, &m_shownSuffixWidth);
+    } else {
+      m_shownSuffix.clear();
+      m_shownSuffixWidth = 0;
+      if (lock + m_nameWidth > maxTextWidth)
+        m_shown = middleellipsis::Fit(dc, m_text, std::max(maxTextWidth - lock, 0), &m_shownWidth);
+    }
   }
-  m_textWidth = others + m_shownWidth;
+  m_textWidth = lock + m_shownWidth + (m_shownSuffix.empty() ? 0 : SuffixGap() + m_shownSuffixWidth);
+}
+
+std::string CFolderTabItem::GetDrawnText() const {
+  return m_shownSuffix.empty() ? m_shown : m_shown + "  " + m_shownSuffix;
 }
 
 int CFolderTabItem::BuildShape(HDC dc, int position) {
@@ -342,7 +360,7 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current, CloseBoxLook box) con
   const COLORREF oldColor = ::SetTextColor(dc, m_textColor);
   {
     const kit::SelectObjectGuard selected(dc, font);
-    DrawContent(dc, t);
+    DrawContent(dc, t, ::GetSysColor(current ? COLOR_WINDOW : COLOR_BTNFACE));
     DrawEndMark(dc, current, box);
   }
   ::SetTextColor(dc, oldColor);
@@ -354,7 +372,7 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current, CloseBoxLook box) con
 // Each piece (lock, text, suffix) is centred on its own place along the strip, so that a
 // plain text lands exactly where a single centred text does. Vertical text reads upwards,
 // or downwards when flipped, and its pieces follow the reading direction.
-void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
+void CFolderTabItem::DrawContent(HDC dc, const RECT& t, COLORREF back) const {
   const int cx = t.left + (t.right - t.left) / 2;
   const int cy = t.top + (t.bottom - t.top) / 2;
   // The end mark keeps its own square at the far end; the rest is centred before it.
@@ -373,7 +391,7 @@ void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
     else
       ::TextOutA(dc, t.right, position, text.c_str(), len);
   };
-  if (!m_readOnly && m_suffix.empty() && m_endMark == TabEndMark::None) {
+  if (!m_readOnly && m_shownSuffix.empty() && m_endMark == TabEndMark::None) {
     textAt(m_vertical ? cy : cx, m_shown);
     return;
   }
@@ -385,10 +403,10 @@ void CFolderTabItem::DrawContent(HDC dc, const RECT& t) const {
   }
   textAt(along(offset, m_shownWidth), m_shown);
   offset += m_shownWidth;
-  if (!m_suffix.empty()) {
+  if (!m_shownSuffix.empty()) {
     offset += SuffixGap();
-    const COLORREF textColor = ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-    textAt(along(offset, m_suffixWidth), m_suffix);
+    const COLORREF textColor = ::SetTextColor(dc, hintcolour::For(m_textColor, back));
+    textAt(along(offset, m_shownSuffixWidth), m_shownSuffix);
     ::SetTextColor(dc, textColor);
   }
 }

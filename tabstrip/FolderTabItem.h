@@ -45,6 +45,10 @@ class CFolderTabItem {
   void SetEndMark(TabEndMark mark);
   // The end mark's square in layout coordinates; FALSE without one.
   BOOL GetEndMarkRect(RECT* rect) const;
+  // The suffix as drawn: shortened, or dropped, before the text is ever cut.
+  const std::string& GetShownSuffix() const { return m_shownSuffix; }
+  // What the tab draws, as a reader would read it: lock aside, the shown text and suffix.
+  std::string GetDrawnText() const;
   BOOL IsVertical() const { return m_vertical; }
   BOOL IsFlipped() const { return m_flip; }
   // Another side of the strip: the outline is built again at the next layout.
@@ -92,17 +96,19 @@ class CFolderTabItem {
   void Fit(HDC dc, int maxTextWidth);
   int FullWidth() const;
   void PlaceShape(int position);
-  void DrawContent(HDC dc, const RECT& textBox) const;
+  void DrawContent(HDC dc, const RECT& textBox, COLORREF back) const;
   void DrawEndMark(HDC dc, BOOL current, CloseBoxLook box) const;
 
   std::string m_text;
   std::string m_suffix;
   std::string m_shown;  // the text as drawn
+  std::string m_shownSuffix;
   BOOL m_readOnly = FALSE;
   TabEndMark m_endMark = TabEndMark::None;
   int m_nameWidth = 0;   // the whole text
   int m_shownWidth = 0;  // m_shown
   int m_suffixWidth = 0;
+  int m_shownSuffixWidth = 0;
   int m_fitLimit = -1;  // the limit m_shown was fitted to; -1: fit again
   COLORREF m_textColor;
   BOOL m_vertical;

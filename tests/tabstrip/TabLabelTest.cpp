@@ -11,6 +11,7 @@
 #include "StripTestSupport.h"
 #include "support/Sandbox.h"
 #include "tabstrip/FolderTabCtrl.h"
+#include "tabstrip/HintColour.h"
 #include "tabstrip/NameSuffixes.h"
 
 using tabstrip_test::Canvas;
@@ -164,6 +165,65 @@ TEST_F(TabLabel, ALongNameIsCutInTheMiddleToAThirdOfTheStrip) {
   EXPECT_EQ(strip.GetTabAt(1)->GetShownText(), kLongName);
 }
 
+TEST(HintColour, LighterThanTheTextAndNeverUnderFourAndAHalfToOne) {
+  const COLORREF window = ::GetSysColor(COLOR_WINDOW), face = ::GetSysColor(COLOR_BTNFACE);
+  const struct {
+    COLORREF text, back;
+  } cases[] = {
+      {RGB(0, 0, 0), window},
+      {RGB(0, 0, 0), face},
+      {RGB(0, 0, 0), RGB(0xF5, 0xF5, 0xF5)},
+      {RGB(200, 0, 0), window},
+      {RGB(0, 0, 160), face},
+      {RGB(255, 220, 0), window},
+      {RGB(255, 255, 255), RGB(0, 0, 0)},
+      {RGB(120, 120, 120), face},
+  };
+  // The grey the hints had: too faint.
+  EXPECT_LT(hintcolour::Contrast(RGB(0xA6, 0xA6, 0xA6), RGB(0xF5, 0xF5, 0xF5)), 2.5);
+  for (const auto& c : cases) {
+    const COLORREF hint = hintcolour::For(c.text, c.back);
+    const double contrast = hintcolour::Contrast(hint, c.back);
+    EXPECT_GE(contrast, hintcolour::kLeastContrast) << std::hex << c.text << " on " << c.back;
+    if (hintcolour::Contrast(c.text, c.back) > 7) {
+      EXPECT_NE(hint, c.text) << std::hex << c.text;
+    }
+  }
+}
+
+TEST_F(TabLabel, ATabTooLongShortensItsHintThenDropsItAndOnlyThenCutsTheName) {
+  ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
+  strip.InsertTab("vendor_header.h");
+  strip.SetTabSuffix(0, "linux-x86_64\\asm\\no-asm\\include\\openssl\\internal");
+  const CFolderTabItem* item = strip.GetTabAt(0);
+  const struct {
+    int length;
+    bool hint, wholeName;
+  } cases[] = {{3000, true, true}, {600, true, true}, {200, false, false}};
+  for (const auto& c : cases) {
+    strip.MoveWindow(RECT{10, 10, 10 + c.length, 26}, FALSE);
+    SCOPED_TRACE(c.length);
+    EXPECT_EQ(!item->GetShownSuffix().empty(), c.hint) << item->GetDrawnText();
+    EXPECT_EQ(item->GetShownText() == "vendor_header.h", c.wholeName) << item->GetDrawnText();
+    if (c.length == 600) {
+      EXPECT_NE(item->GetShownSuffix(), item->GetSuffix());
+    }
+    if (c.length == 3000) {
+      EXPECT_EQ(item->GetDrawnText(), strip.GetTabDisplayName(0));
+    }
+    // Readers keep the whole name and hint.
+    EXPECT_EQ(strip.Accessible().TabName(0),
+              "vendor_header.h  linux-x86_64\\asm\\no-asm\\include\\openssl\\internal");
+  }
+  // At every length between: a cut name shows no hint.
+  for (int length = 200; length <= 1200; length += 5) {
+    strip.MoveWindow(RECT{10, 10, 10 + length, 26}, FALSE);
+    if (item->GetShownText() != "vendor_header.h") {
+      EXPECT_EQ(item->GetShownSuffix(), "") << length;
+    }
+  }
+}
+
 TEST_F(TabLabel, TheSuffixIsDrawnInGreyAfterTheNameAndNamedWithIt) {
   ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
   strip.InsertTab("util.h");
@@ -180,7 +240,7 @@ TEST_F(TabLabel, TheSuffixIsDrawnInGreyAfterTheNameAndNamedWithIt) {
   const Canvas c = Render(strip);
   const int start = ContentStart(0);
   const int nameEnd = start + tabstrip_test::MeasureText("util.h", strip.GetTabFontHandle(FALSE, TRUE)).cx;
-  const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT), black = RGB(0, 0, 0);
+  const COLORREF black = RGB(0, 0, 0), grey = hintcolour::For(black, ::GetSysColor(COLOR_BTNFACE));
   EXPECT_GT(Count(c, start, nameEnd, black), 10);
   EXPECT_EQ(Count(c, nameEnd + 2, Tab(0).right - 11, black), 0);
   EXPECT_GT(Count(c, nameEnd + 2, Tab(0).right - 11, grey), 10);
