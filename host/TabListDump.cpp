@@ -26,6 +26,13 @@ std::string NameOf(IAccessible* acc, long id) {
   return kit::FromBstr(name.get());
 }
 
+// What the tab draws as its text (its description), else its name.
+std::string DrawnOf(IAccessible* acc, long id) {
+  kit::Bstr drawn;
+  if (FAILED(acc->get_accDescription(ChildId(id), drawn.put())) || !drawn.get()) return NameOf(acc, id);
+  return kit::FromBstr(drawn.get());
+}
+
 LONG StateOf(IAccessible* acc, long id) {
   kit::Variant state;
   if (FAILED(acc->get_accState(ChildId(id), state.put())) || state.ref().vt != VT_I4) return 0;
@@ -110,6 +117,7 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
     out += "tab " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + Place(acc.get(), id, frame) +
            " " + (state & STATE_SYSTEM_SELECTED ? "selected" : "unselected") + " " +
            (state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown") + "\n";
+    out += "drawn " + std::to_string(id) + " " + Quote(DrawnOf(acc.get(), id)) + "\n";
   }
   for (long id : closeBoxes) AppendCloseBoxLine(acc.get(), id, tabs, frame, out);
   for (long id : buttons) {

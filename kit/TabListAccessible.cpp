@@ -169,7 +169,15 @@ STDMETHODIMP CTabListAccessible::get_accValue(VARIANT child, BSTR* value) {
 }
 
 STDMETHODIMP CTabListAccessible::get_accDescription(VARIANT child, BSTR* text) {
-  return get_accValue(child, text);
+  if (!text) return E_POINTER;
+  *text = nullptr;
+  if (!source_) return CO_E_OBJNOTCONNECTED;
+  return Guard([&] {
+    const int index = IndexOf(child);
+    if (index == kInvalid) return E_INVALIDARG;
+    const std::string drawn = index >= 0 ? source_->TabDrawnText(index) : std::string();
+    return drawn.empty() ? DISP_E_MEMBERNOTFOUND : Text(text, drawn);
+  });
 }
 
 STDMETHODIMP CTabListAccessible::get_accRole(VARIANT child, VARIANT* role) {

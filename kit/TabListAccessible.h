@@ -23,6 +23,9 @@ class ITabListSource {
   virtual std::string TabListName() const = 0;
   virtual int TabCount() const = 0;
   virtual std::string TabName(int index) const = 0;
+  // The tab's text as drawn (cut, with what it shows beside it), the description of the
+  // tab's accessible object; empty for none.
+  virtual std::string TabDrawnText(int) const { return {}; }
   // The tab's rectangle in the strip's client coordinates; FALSE when there is no such tab.
   virtual BOOL TabRect(int index, RECT* rect) const = 0;
   virtual BOOL TabSelected(int index) const = 0;

@@ -20,6 +20,10 @@ std::string CFolderTabAccess::TabName(int index) const {
   return m_strip.GetTabDisplayName(index);
 }
 
+std::string CFolderTabAccess::TabDrawnText(int index) const {
+  return strip_.GetTabDrawnText(index);
+}
+
 BOOL CFolderTabAccess::TabRect(int index, RECT* rect) const {
   return m_strip.GetTabRect(rect, index);
 }

@@ -18,6 +18,7 @@ class CFolderTabAccess final : public kit::CTabListAccess {
   std::string TabListName() const override;
   int TabCount() const override;
   std::string TabName(int index) const override;
+  std::string TabDrawnText(int index) const override;
   BOOL TabRect(int index, RECT* rect) const override;
   BOOL TabSelected(int index) const override;
   BOOL TabOffscreen(int index) const override;

@@ -729,6 +729,11 @@ std::string CFolderTabCtrl::GetTabDisplayName(int index) const {
   return item ? item->GetDisplayName() : std::string();
 }
 
+std::string CFolderTabCtrl::GetTabDrawnText(int index) const {
+  const CFolderTabItem* item = GetTabAt(index);
+  return item ? item->GetDrawnText() : std::string();
+}
+
 // A tab whose new text still sorts between its neighbours stays where it is, so that
 // tabs of equal texts keep their order.
 bool CFolderTabCtrl::SortsAt(int index, const std::string& text) const {

@@ -85,6 +85,8 @@ class CFolderTabCtrl : public CWnd {
   void SetTabReadOnly(int index, BOOL readOnly);
   // The text with its suffix, as the accessible name and the tab list show it.
   std::string GetTabDisplayName(int index) const;
+  // What the tab draws as its text: after any cut, with the suffix as shown.
+  std::string GetTabDrawnText(int index) const;
   // The tab's box in client coordinates (scroll offset applied). FALSE when out of range.
   BOOL GetTabRect(RECT* rect, int index) const;
   void RedrawTab(int index, BOOL erase = TRUE);

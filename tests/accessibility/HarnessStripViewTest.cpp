@@ -11,6 +11,7 @@
 
 #include "kit/Handles.h"
 #include "support/IdeProcess.h"
+#include "tabstrip/NameSuffixes.h"
 
 namespace {
 
@@ -198,6 +199,58 @@ TEST_F(HarnessStripView, TheGroupStripsListSelectsAGroup) {
   const DumpWindow* after = FindTabList(chosen, "Groups");
   ASSERT_TRUE(after && after->tabs.size() == 20);
   EXPECT_TRUE(after->tabs[1].selected);
+}
+
+}  // namespace
+
+namespace {
+
+// A vendored library's header for many platforms: at every DPI each tab keeps its whole name
+// while its hint shows, and the hints read "PLATFORM\VARIANT\…".
+TEST_F(HarnessStripView, ManyCopiesOfOneHeaderKeepTheirNameAndShowWhatTellsThemApart) {
+  const char* const platforms[] = {
+      "BSD-x86",       "BSD-x86_64",     "linux-x86_64",       "linux-aarch64",     "linux-armv4",
+      "linux-elf",     "linux-ppc64le",  "linux-mips64",       "linux32-riscv32",   "linux64-riscv64",
+      "linux64-s390x", "darwin-i386-cc", "darwin64-x86_64-cc", "darwin64-arm64-cc", "VC-WIN32",
+      "VC-WIN64A",     "VC-WIN64-ARM",   "solaris-x86-gcc",    "aix64-gcc-as",      "linux-x32"};
+  std::string script;
+  std::vector<std::string> hints;
+  for (const char* platform : platforms)
+    for (const char* variant : {"asm", "asm_avx2", "no-asm"}) {
+      std::string folder = "archs";
+      for (const std::string& part :
+           {std::string(platform), std::string(variant), std::string("include"), std::string("openssl")}) {
+        ::CreateDirectoryA((install.root() + "\\" + folder).c_str(), nullptr);
+        folder += "\\" + part;
+      }
+      ::CreateDirectoryA((install.root() + "\\" + folder).c_str(), nullptr);
+      install.dir().File(folder + "\\ssl.h", "// ssl\r\n");
+      script += "open " + folder + "\\ssl.h\n";
+      hints.push_back(std::string(platform) + "\\" + variant + "\\" + namesuffix::kEllipsis);
+    }
+  for (DWORD dpi : {96u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    const std::string name = "ssl" + std::to_string(dpi);
+    {
+      LogPixels pixels(dpi);
+      Run(name, script + "dump " + name + ".txt\n");
+    }
+    const Dump dump = DumpFile(name + ".txt");
+    const DumpWindow* files = FindTabList(dump, "Files: *.H");
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->tabs.size(), hints.size());
+    int whole = 0;
+    for (size_t i = 0; i < hints.size(); ++i) {
+      const DumpTab& t = files->tabs[i];
+      EXPECT_EQ(t.name, "ssl.h  " + hints[i]);
+      // The name whole, then the hint, shortened, or nothing.
+      EXPECT_TRUE(t.drawn == "ssl.h" || t.drawn.rfind("ssl.h  ", 0) == 0) << t.drawn;
+      whole += t.drawn == t.name;
+    }
+    if (dpi == 96) {
+      EXPECT_GT(whole, 0) << "no hint shows whole";
+    }
+  }
 }
 
 }  // namespace

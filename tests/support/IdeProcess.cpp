@@ -186,6 +186,10 @@ Dump ParseDump(const std::string& text) {
       t.selected = state == "selected";
       t.shown = shown == "shown";
       if (ok) dump.windows.back().tabs.push_back(std::move(t));
+    } else if (kind == "drawn" && !dump.windows.empty() && !dump.windows.back().tabs.empty()) {
+      DumpTab& t = dump.windows.back().tabs.back();
+      int index = 0;
+      ok = static_cast<bool>(in >> index) && index == t.index && ReadQuoted(in, &t.drawn);
     } else if (kind == "button" && !dump.windows.empty() && dump.windows.back().tabList) {
       DumpButton b;
       ok = static_cast<bool>(in >> b.index) && ReadQuoted(in, &b.name) &&

@@ -83,6 +83,7 @@ class IdeInstall {
 //   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
 //   tab-list "NAME" COUNT
 //   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
+//   drawn INDEX "TEXT"
 //   button INDEX "NAME" LEFT TOP WIDTH HEIGHT shown|offscreen
 //   close-box INDEX LEFT TOP WIDTH HEIGHT
 //   ide-window INDEX "CAPTION" TYPE active|inactive
@@ -90,6 +91,7 @@ class IdeInstall {
 struct DumpTab {
   int index = 0;
   std::string name;
+  std::string drawn;  // the text as the tab draws it
   int x = 0, y = 0, cx = 0, cy = 0;
   bool selected = false, shown = false;
 };
