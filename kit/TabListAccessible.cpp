@@ -172,7 +172,7 @@ STDMETHODIMP CTabListAccessible::get_accDescription(VARIANT child, BSTR* text) {
   if (!text) return E_POINTER;
   *text = nullptr;
   if (!source_) return CO_E_OBJNOTCONNECTED;
-  return Guard([&] {
+  return kit::Guarded([&] {
     const int index = IndexOf(child);
     if (index == kInvalid) return E_INVALIDARG;
     const std::string drawn = index >= 0 ? source_->TabDrawnText(index) : std::string();
