@@ -232,7 +232,7 @@ TEST_F(HarnessStripView, ManyCopiesOfOneHeaderKeepTheirNameAndShowWhatTellsThemA
     SCOPED_TRACE(dpi);
     const std::string name = "ssl" + std::to_string(dpi);
     {
-      LogPixels pixels(dpi);
+      testing_support::LogPixels pixels(dpi);
       Run(name, script + "dump " + name + ".txt\n");
     }
     const Dump dump = DumpFile(name + ".txt");
