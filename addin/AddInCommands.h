@@ -14,6 +14,10 @@ namespace addincmd {
 #include "addin/CommandList.h"
 #undef TSY_COMMAND
 
+// The Ctrl+Tab switcher's list of every window, the previous one chosen (going up: the
+// least recent one).
+void OpenSwitcher(bool up);
+
 // AddCommand for every command; with firstTime each default key is offered to the IDE as
 // well (which keeps a keystroke bound to another command as it is).
 void AddCommands(IApplication* app, long cookie, bool firstTime);

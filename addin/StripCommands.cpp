@@ -4,6 +4,9 @@
 #include "filetabs/TabSettings.h"
 #include "grouptabs/GroupTab.h"
 #include "idelink/IdeLink.h"
+#include "tabstrip/FolderTabItem.h"
+#include "tabstrip/NameSuffixes.h"
+#include "tabstrip/WindowListPopup.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 
@@ -30,7 +33,80 @@ void StepTab(CFolderTabCtrl* strip, int step) {
   strip->ClickTab(((from + step) % count + count) % count);
 }
 
+CWindowListPopup::Row RowOf(const CFileTab& strip, int index, const std::string& group) {
+  CWindowListPopup::Row row;
+  row.window = strip.GetTabWindow(index);
+  row.name = strip.GetTabText(index);
+  if (const CFolderTabItem* item = strip.GetTabAt(index)) row.hint = item->GetSuffix();
+  row.group = group;
+  row.readOnly = strip.GetTabReadOnly(index);
+  CIdeLink* link = TheMDIClientHook().m_pLink;
+  if (const CWindowRecord* record = link ? link->FindRecord(row.window) : nullptr)
+    row.folder = namesuffix::FolderOf(record->m_caption);
+  return row;
+}
+
+// Over the documents' area, at its top left.
+POINT PopupPlace() {
+  POINT at{0, 0};
+  HWND mdi = TheMDIClientHook().m_hWnd;
+  if (mdi) ::ClientToScreen(mdi, &at);
+  return POINT{at.x + 40, at.y + 20};
+}
+
+void ActivateChosen(HWND window) {
+  if (CIdeLink* link = TheMDIClientHook().m_pLink) link->WindowActivate(window);
+}
+
+HWND FrameOf() {
+  HWND mdi = TheMDIClientHook().m_hWnd;
+  return mdi ? ::GetParent(mdi) : nullptr;
+}
+
 }  // namespace
+
+// The shown strip's tabs in display order, the current one chosen.
+void OpenTabList() {
+  CFileTab* strip = ShownStrip();
+  if (!strip || strip->GetTabCount() == 0) return;
+  std::vector<CWindowListPopup::Row> rows;
+  for (int i = 0; i < strip->GetTabCount(); ++i) rows.push_back(RowOf(*strip, i, std::string()));
+  CWindowListPopup::Open(FrameOf(), PopupPlace(), strip->GetAccessibleName(), std::move(rows),
+                         std::max(strip->GetCurTab(), 0), ActivateChosen);
+}
+
+namespace {
+
+// Every window of every group, most recently used first: the MDI client's order from the top.
+std::vector<CWindowListPopup::Row> AllWindows() {
+  std::vector<CWindowListPopup::Row> rows;
+  CGroupTab* groups = Groups();
+  HWND mdi = TheMDIClientHook().m_hWnd;
+  if (!groups || !mdi) return rows;
+  for (HWND w = ::GetWindow(mdi, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    const std::string key = groups->GetWindowGroup(w);
+    CFileTab* strip = key.empty() ? nullptr : groups->GetFileStrip(key);
+    const int index = strip ? strip->FindTab(w) : -1;
+    if (index >= 0) rows.push_back(RowOf(*strip, index, key));
+  }
+  return rows;
+}
+
+}  // namespace
+
+void OpenSwitcher(bool up) {
+  std::vector<CWindowListPopup::Row> rows = AllWindows();
+  if (rows.empty()) return;
+  const int previous = up ? static_cast<int>(rows.size()) - 1 : (rows.size() > 1 ? 1 : 0);
+  CWindowListPopup::Open(FrameOf(), PopupPlace(), "Windows", std::move(rows), previous, ActivateChosen, true);
+}
+
+// Most recent first, the active one chosen.
+void OpenWindowList() {
+  std::vector<CWindowListPopup::Row> rows = AllWindows();
+  if (rows.empty()) return;
+  CWindowListPopup::Open(FrameOf(), PopupPlace(), "All windows", std::move(rows), 0, ActivateChosen);
+}
 
 void NextTab() {
   StepTab(ShownStrip(), 1);
@@ -48,10 +124,12 @@ void PreviousGroup() {
   StepTab(Groups(), -1);
 }
 
-void WindowList() {}
+void WindowList() {
+  OpenWindowList();
+}
 
 void TabList() {
-  if (CFileTab* strip = ShownStrip()) strip->PostTabList();
+  OpenTabList();
 }
 
 // As the tab's middle click: the IDE closes the window and asks about a modified document.

@@ -3,6 +3,7 @@
 #include <ocidl.h>
 
 #include "addin/ServerModule.h"
+#include "addin/Switcher.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/SplashWnd.h"
 #include "kit/App.h"
@@ -11,6 +12,7 @@
 #include "kit/MessageBox.h"
 #include "kit/Strings.h"
 #include "kit/Trace.h"
+#include "tabstrip/WindowListPopup.h"
 #include "tracking/Tracking.h"
 
 namespace {
@@ -232,6 +234,7 @@ STDMETHODIMP CTSYAddIn::OnConnection(IApplication* app, VARIANT_BOOL bFirstTime,
     addincmd::AddCommands(app, m_dwCookie, firstTime);
     if (firstTime) AddToolbarButton();
     StartTracking(&m_link, firstTime);
+    switcher::Start();
     if (firstTime) m_link.ApplicationSyncActiveWindow();
     if (onConnection) *onConnection = VARIANT_TRUE;
     return S_OK;
@@ -249,6 +252,8 @@ STDMETHODIMP CTSYAddIn::OnDisconnection(VARIANT_BOOL bLastTime) {
         kit::MessageBox(kit::LoadResString(kLastTimeMessage), MB_OK);
         m_link.WindowsCloseAll();
       }
+      switcher::Stop();
+      CWindowListPopup::CloseAny();  // its rows name windows of the strips going now
       StopTracking(lastTime);
     }
     Unadvise(m_pApp.get(), IID_IApplicationEvents, m_dwAppEvents);

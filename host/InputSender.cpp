@@ -36,13 +36,14 @@ struct KeyName {
 };
 
 const KeyName kKeys[] = {
-    {"pagedown", VK_NEXT, true},  {"next", VK_NEXT, true},       {"pageup", VK_PRIOR, true},
-    {"prior", VK_PRIOR, true},    {"home", VK_HOME, true},       {"end", VK_END, true},
-    {"left", VK_LEFT, true},      {"right", VK_RIGHT, true},     {"up", VK_UP, true},
-    {"down", VK_DOWN, true},      {"insert", VK_INSERT, true},   {"delete", VK_DELETE, true},
-    {"del", VK_DELETE, true},     {"tab", VK_TAB, false},        {"enter", VK_RETURN, false},
-    {"return", VK_RETURN, false}, {"esc", VK_ESCAPE, false},     {"escape", VK_ESCAPE, false},
-    {"space", VK_SPACE, false},   {"backspace", VK_BACK, false},
+    {"pagedown", VK_NEXT, true},    {"next", VK_NEXT, true},       {"pageup", VK_PRIOR, true},
+    {"prior", VK_PRIOR, true},      {"home", VK_HOME, true},       {"end", VK_END, true},
+    {"left", VK_LEFT, true},        {"right", VK_RIGHT, true},     {"up", VK_UP, true},
+    {"down", VK_DOWN, true},        {"insert", VK_INSERT, true},   {"delete", VK_DELETE, true},
+    {"del", VK_DELETE, true},       {"tab", VK_TAB, false},        {"enter", VK_RETURN, false},
+    {"return", VK_RETURN, false},   {"esc", VK_ESCAPE, false},     {"escape", VK_ESCAPE, false},
+    {"space", VK_SPACE, false},     {"backspace", VK_BACK, false}, {"ctrl", VK_CONTROL, false},
+    {"control", VK_CONTROL, false}, {"shift", VK_SHIFT, false},    {"alt", VK_MENU, false},
 };
 
 bool LookUp(const std::string& name, WORD* vk, bool* extended) {
@@ -144,6 +145,17 @@ void SendText(const std::string& text) {
     in.push_back(KeyInput(0, c, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
   }
   Send(in);
+}
+
+bool SendKey(const std::string& key, bool up) {
+  std::string lower = key;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  WORD vk = 0;
+  bool extended = false;
+  if (!LookUp(lower, &vk, &extended)) return false;
+  std::vector<INPUT> in{KeyInput(vk, 0, (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0))};
+  Send(in);
+  return true;
 }
 
 bool SendKeys(const std::string& keys) {

@@ -25,5 +25,7 @@ void SendText(const std::string& text);
 // "ctrl+shift+pagedown", "f4", "a", "enter": modifiers down, the key, modifiers up.
 // FALSE for a key name it does not know.
 bool SendKeys(const std::string& keys);
+// One key pressed (or let go, with up) and left so: "ctrl" held across later commands.
+bool SendKey(const std::string& key, bool up);
 
 }  // namespace host

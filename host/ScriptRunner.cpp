@@ -67,11 +67,22 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
       {"close-all", "[MODE]",
        "closes every window as Windows.CloseAll does; MODE save, discard or ask (default)",
        [](CScriptRunner& r, const Words& w) { r.CloseAll(w); }},
-      {"type", "TEXT", "types the text into the active window",
+      {"type", "TEXT", "types the text into the active window (or the frame's active popup)",
        [](CScriptRunner& r, const Words& w) {
          if (!r.NeedArgs(w, 1)) return;
-         if (CIdeWindow* active = r.host_.ActiveWindow()) ::SetFocus(active->m_hWnd);
+         // Into the active window, unless a window of the frame's own (a list being typed
+         // into) is the active one.
+         CIdeWindow* active = r.host_.ActiveWindow();
+         if (active && ::GetActiveWindow() == r.host_.MainFrame()) ::SetFocus(active->m_hWnd);
          SendText(w[1]);
+       }},
+      {"keydown", "KEY", "presses a key and holds it (ctrl, shift, alt, tab, ...) until its keyup",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !SendKey(w[1], false)) r.Log().Error("keydown: unknown key " + Quote(w[1]));
+       }},
+      {"keyup", "KEY", "lets go of a key",
+       [](CScriptRunner& r, const Words& w) {
+         if (r.NeedArgs(w, 1) && !SendKey(w[1], true)) r.Log().Error("keyup: unknown key " + Quote(w[1]));
        }},
       {"key", "KEYS", "presses a key with modifiers, e.g. ctrl+shift+f4",
        [](CScriptRunner& r, const Words& w) {

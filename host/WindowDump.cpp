@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "host/AddInManager.h"
 #include "host/HostLog.h"
@@ -11,11 +12,62 @@
 #include "kit/Strings.h"
 
 namespace host {
+namespace {
+
+std::string ItemText(HWND list, int item, int column) {
+  char text[512] = {};
+  LVITEMA lv{};
+  lv.iSubItem = column;
+  lv.pszText = text;
+  lv.cchTextMax = sizeof(text);
+  ::SendMessageA(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&lv));
+  return text;
+}
+
+struct Popups {
+  HWND frame;
+  std::vector<HWND> found;
+};
+
+// A shown popup of the frame that holds a list view: a list the user can type into.
+BOOL CALLBACK FindListPopup(HWND w, LPARAM lp) {
+  auto* p = reinterpret_cast<Popups*>(lp);
+  if (::GetWindow(w, GW_OWNER) == p->frame && ::IsWindowVisible(w) &&
+      ::FindWindowExA(w, nullptr, WC_LISTVIEWA, nullptr))
+    p->found.push_back(w);
+  return TRUE;
+}
+
+// list "TITLE" "TYPED" COUNT SELECTED, then a row line per row on view.
+void AppendListPopup(HWND popup, std::string& out) {
+  HWND list = ::FindWindowExA(popup, nullptr, WC_LISTVIEWA, nullptr);
+  HWND edit = ::FindWindowExA(popup, nullptr, "EDIT", nullptr);
+  const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  const int selected =
+      static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  out += "list " + Quote(kit::GetWindowTextString(popup)) + " " +
+         Quote(edit ? kit::GetWindowTextString(edit) : std::string()) + " " + std::to_string(count) + " " +
+         std::to_string(selected + 1) + "\n";
+  const int top = static_cast<int>(::SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+  const int page = static_cast<int>(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  const HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+  for (int i = top; i < count && i < top + page; ++i) {
+    out += "row " + std::to_string(i + 1);
+    for (int c = 0; c < 3; ++c) out += " " + Quote(c < columns ? ItemText(list, i, c) : std::string());
+    out += std::string(" ") + (i == selected ? "selected" : "unselected") + "\n";
+  }
+}
+
+}  // namespace
 
 std::string CWindowDump::Text() const {
   std::string out;
   HWND frame = host_.MainFrame();
   if (frame) DumpWindow(frame, 0, frame, out);
+  Popups popups{frame, {}};
+  if (frame) ::EnumThreadWindows(::GetCurrentThreadId(), FindListPopup, reinterpret_cast<LPARAM>(&popups));
+  for (HWND popup : popups.found) AppendListPopup(popup, out);
   int index = 1;
   for (CIdeWindow* w : host_.Windows()) {
     out += "ide-window " + std::to_string(index++) + " " + Quote(w->GetWindowText()) + " " + w->Type() + " " +

@@ -202,6 +202,18 @@ Dump ParseDump(const std::string& text) {
       ok = static_cast<bool>(in >> b.index >> b.x >> b.y >> b.cx >> b.cy);
       b.shown = true;
       if (ok) dump.windows.back().closeBoxes.push_back(std::move(b));
+    } else if (kind == "list") {
+      DumpList l;
+      ok = ReadQuoted(in, &l.title) && ReadQuoted(in, &l.typed) &&
+           static_cast<bool>(in >> l.count >> l.selected);
+      if (ok) dump.lists.push_back(std::move(l));
+    } else if (kind == "row" && !dump.lists.empty()) {
+      DumpRow r;
+      ok = static_cast<bool>(in >> r.index) && ReadQuoted(in, &r.name) && ReadQuoted(in, &r.hint) &&
+           ReadQuoted(in, &r.group) && static_cast<bool>(in >> state) &&
+           (state == "selected" || state == "unselected");
+      r.selected = state == "selected";
+      if (ok) dump.lists.back().rows.push_back(std::move(r));
     } else if (kind == "ide-window") {
       DumpIdeWindow w;
       ok = static_cast<bool>(in >> w.index) && ReadQuoted(in, &w.caption) &&

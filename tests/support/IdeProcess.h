@@ -88,6 +88,8 @@ class IdeInstall {
 //   close-box INDEX LEFT TOP WIDTH HEIGHT
 //   ide-window INDEX "CAPTION" TYPE active|inactive
 //   command "NAME" button|no-button
+//   list "TITLE" "TYPED" COUNT SELECTED
+//   row INDEX "NAME" "HINT" "GROUP" selected|unselected
 struct DumpTab {
   int index = 0;
   std::string name;
@@ -125,8 +127,20 @@ struct DumpCommand {
   std::string name;
   bool button = false;
 };
+// A popup list the user types into, and its rows on view.
+struct DumpRow {
+  int index = 0;
+  std::string name, hint, group;
+  bool selected = false;
+};
+struct DumpList {
+  std::string title, typed;
+  int count = 0, selected = 0;
+  std::vector<DumpRow> rows;
+};
 struct Dump {
   std::vector<DumpWindow> windows;
+  std::vector<DumpList> lists;
   std::vector<DumpIdeWindow> ideWindows;
   std::vector<DumpCommand> commands;
   // Lines that fit none of the forms above (a parse error shows there).

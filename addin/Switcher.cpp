@@ -1,0 +1,59 @@
+#include "addin/Switcher.h"
+
+#include "addin/AddInCommands.h"
+#include "kit/Handles.h"
+#include "tabstrip/WindowListPopup.h"
+#include "tracking/MDIClientHook.h"
+#include "tracking/Tracking.h"
+
+namespace switcher {
+namespace {
+
+HHOOK g_hook = nullptr;
+
+// A Tab pressed with Ctrl and without Alt, in the IDE's frame, while no list is open.
+bool OpensSwitcher(WPARAM vk, LPARAM info) {
+  if (vk != VK_TAB || (info & 0x80000000) || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0)
+    return false;
+  if (CWindowListPopup::Current()) return false;
+  HWND mdi = TheMDIClientHook().m_hWnd;
+  return mdi && ::GetActiveWindow() == ::GetParent(mdi);
+}
+
+LRESULT CALLBACK KeyHook(int code, WPARAM vk, LPARAM info) {
+  if (code == HC_ACTION && OpensSwitcher(vk, info)) {
+    addincmd::OpenSwitcher(::GetKeyState(VK_SHIFT) < 0);
+    return 1;  // the IDE never sees this Tab
+  }
+  return ::CallNextHookEx(g_hook, code, vk, info);
+}
+
+}  // namespace
+
+bool IsEnabled() {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return true;
+  DWORD value = 1, type = 0, size = sizeof(value);
+  if (::RegQueryValueExA(key.get(), kValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof(value))
+    return true;
+  return value != 0;
+}
+
+void Start() {
+  if (g_hook || !IsEnabled()) return;
+  g_hook = ::SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, ::GetCurrentThreadId());
+}
+
+void Stop() {
+  if (!g_hook) return;
+  ::UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
+}
+
+bool IsStarted() {
+  return g_hook != nullptr;
+}
+
+}  // namespace switcher

@@ -1,0 +1,125 @@
+// The window list a user types into, from the IDE commands' keys: idehost.exe with the
+// delivered DLLs, real keys through the harness, and the list read from the dump.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/Handles.h"
+#include "support/IdeProcess.h"
+
+namespace {
+
+using testing_support::Dump;
+using testing_support::ParseDump;
+
+std::string ActiveOf(const Dump& dump) {
+  for (const auto& w : dump.ideWindows)
+    if (w.active) return w.caption.substr(w.caption.rfind('\\') + 1);
+  return {};
+}
+
+class WindowList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(install.Install(IDEHOST_PATH, TSY_DLL_PATH, TSYEX_PATH), "");
+    ASSERT_EQ(install.Register(), 0u);
+    // Many windows in several groups, one whose name the typing finds and one whose folder does.
+    ::CreateDirectoryA((install.root() + "\\wsh").c_str(), nullptr);
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "module" + std::to_string(100 + i) +
+                               (i % 3 == 0   ? ".cpp"
+                                : i % 3 == 1 ? ".h"
+                                             : ".rc");
+      install.dir().File(name, "// text\r\n");
+      open += "open " + name + "\n";
+    }
+    for (const char* name : {"WorkspaceHook.h", "wsh\\other.cpp", "last.cpp"}) {
+      install.dir().File(name, "// text\r\n");
+      open += std::string("open ") + name + "\n";
+    }
+  }
+  Dump Run(const std::string& name, const std::string& script) {
+    auto run = install.RunScript(name, open + script + "dump " + name + ".txt\nquit\n");
+    EXPECT_EQ(run.exitCode, 0u) << run.log;
+    Dump dump = ParseDump(install.Read(name + ".txt"));
+    EXPECT_TRUE(dump.unknown.empty()) << dump.unknown.front();
+    return dump;
+  }
+  testing_support::IdeInstall install;
+  std::string open;
+};
+
+TEST_F(WindowList, TypingFiltersByNameBeforeFolderAndEnterActivatesTheChoice) {
+  // All windows, most recent first, the active one chosen.
+  Dump dump = Run("all", "key ctrl+alt+down\n");
+  ASSERT_EQ(dump.lists.size(), 1u);
+  EXPECT_EQ(dump.lists[0].count, 43);
+  EXPECT_EQ(dump.lists[0].selected, 1);
+  ASSERT_GE(dump.lists[0].rows.size(), 3u);
+  EXPECT_EQ(dump.lists[0].rows[0].name, "last.cpp");
+  EXPECT_EQ(dump.lists[0].rows[0].group, "*.CPP");
+  EXPECT_EQ(dump.lists[0].rows[1].name, "other.cpp");
+  EXPECT_EQ(dump.lists[0].rows[2].name, "WorkspaceHook.h");
+
+  // Three letters: the name's match first, then the folder's.
+  dump = Run("typed", "key ctrl+alt+down\ntype wsh\n");
+  ASSERT_EQ(dump.lists.size(), 1u);
+  EXPECT_EQ(dump.lists[0].typed, "wsh");
+  ASSERT_EQ(dump.lists[0].rows.size(), 2u);
+  EXPECT_EQ(dump.lists[0].rows[0].name, "WorkspaceHook.h");
+  EXPECT_EQ(dump.lists[0].rows[1].name, "other.cpp");
+  EXPECT_TRUE(dump.lists[0].rows[0].selected);
+
+  dump = Run("chosen", "key ctrl+alt+down\ntype wsh\nkey down\nkey enter\n");
+  EXPECT_TRUE(dump.lists.empty());
+  EXPECT_EQ(ActiveOf(dump), "other.cpp");
+
+  // Escape closes it with nothing changed.
+  dump = Run("escaped", "key ctrl+alt+down\ntype wsh\nkey escape\n");
+  EXPECT_TRUE(dump.lists.empty());
+  EXPECT_EQ(ActiveOf(dump), "last.cpp");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowList, CtrlTabHeldStepsThroughTheWindowsAndReleasingCtrlActivatesTheChoice) {
+  // A quick press goes back to the previous window.
+  Dump dump = Run("quick", "keydown ctrl\nkey tab\nkeyup ctrl\n");
+  EXPECT_TRUE(dump.lists.empty());
+  EXPECT_EQ(ActiveOf(dump), "other.cpp");
+
+  // Held: the list in most-recent order, each Tab one further, Shift+Tab back.
+  dump =
+      Run("held", "keydown ctrl\nkey tab\nkey tab\nkey tab\nkey shift+tab\ndump held-open.txt\nkeyup ctrl\n");
+  const Dump open = ParseDump(install.Read("held-open.txt"));
+  ASSERT_EQ(open.lists.size(), 1u);
+  EXPECT_EQ(open.lists[0].selected, 3);
+  EXPECT_EQ(ActiveOf(open), "last.cpp");
+  EXPECT_EQ(ActiveOf(dump), "WorkspaceHook.h");
+
+  // Escape cancels; Ctrl+Shift+Tab starts from the far end.
+  dump = Run("cancelled", "keydown ctrl\nkey tab\nkey escape\nkeyup ctrl\n");
+  EXPECT_EQ(ActiveOf(dump), "last.cpp");
+  dump = Run("up", "keydown ctrl\nkeydown shift\nkey tab\nkeyup shift\nkeyup ctrl\n");
+  EXPECT_EQ(ActiveOf(dump), "module100.cpp");
+}
+
+TEST_F(WindowList, WithTheSwitcherOffCtrlTabIsTheIdesOwn) {
+  kit::unique_hkey key;
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessaly\\Keys", 0, nullptr, 0, KEY_WRITE, nullptr,
+                              key.put(), nullptr),
+            ERROR_SUCCESS);
+  const DWORD off = 0;
+  ::RegSetValueExA(key.get(), "Ctrl Tab", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
+  const Dump dump = Run("off", "keydown ctrl\nkey tab\ndump off-open.txt\nkeyup ctrl\n");
+  EXPECT_TRUE(ParseDump(install.Read("off-open.txt")).lists.empty());
+  // The IDE's own Ctrl+Tab: the next window in its order.
+  EXPECT_NE(ActiveOf(dump), "last.cpp");
+  ::RegDeleteValueA(key.get(), "Ctrl Tab");
+}
+
+}  // namespace
