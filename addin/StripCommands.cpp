@@ -4,8 +4,6 @@
 #include "filetabs/TabSettings.h"
 #include "grouptabs/GroupTab.h"
 #include "idelink/IdeLink.h"
-#include "tabstrip/FolderTabItem.h"
-#include "tabstrip/NameSuffixes.h"
 #include "tabstrip/WindowListPopup.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
@@ -33,19 +31,6 @@ void StepTab(CFolderTabCtrl* strip, int step) {
   strip->ClickTab(((from + step) % count + count) % count);
 }
 
-CWindowListPopup::Row RowOf(const CFileTab& strip, int index, const std::string& group) {
-  CWindowListPopup::Row row;
-  row.window = strip.GetTabWindow(index);
-  row.name = strip.GetTabText(index);
-  if (const CFolderTabItem* item = strip.GetTabAt(index)) row.hint = item->GetSuffix();
-  row.group = group;
-  row.readOnly = strip.GetTabReadOnly(index);
-  CIdeLink* link = TheMDIClientHook().m_pLink;
-  if (const CWindowRecord* record = link ? link->FindRecord(row.window) : nullptr)
-    row.folder = namesuffix::FolderOf(record->m_caption);
-  return row;
-}
-
 // Over the documents' area, at its top left.
 POINT PopupPlace() {
   POINT at{0, 0};
@@ -70,7 +55,7 @@ void OpenTabList() {
   CFileTab* strip = ShownStrip();
   if (!strip || strip->GetTabCount() == 0) return;
   std::vector<CWindowListPopup::Row> rows;
-  for (int i = 0; i < strip->GetTabCount(); ++i) rows.push_back(RowOf(*strip, i, std::string()));
+  for (int i = 0; i < strip->GetTabCount(); ++i) rows.push_back(strip->ListRow(i));
   CWindowListPopup::Open(FrameOf(), PopupPlace(), strip->GetAccessibleName(), std::move(rows),
                          std::max(strip->GetCurTab(), 0), ActivateChosen);
 }
@@ -87,7 +72,7 @@ std::vector<CWindowListPopup::Row> AllWindows() {
     const std::string key = groups->GetWindowGroup(w);
     CFileTab* strip = key.empty() ? nullptr : groups->GetFileStrip(key);
     const int index = strip ? strip->FindTab(w) : -1;
-    if (index >= 0) rows.push_back(RowOf(*strip, index, key));
+    if (index >= 0) rows.push_back(strip->ListRow(index, key));
   }
   return rows;
 }

@@ -240,6 +240,37 @@ HWND CFileTab::GetTabWindow(int index) const {
   return it == m_tabs.end() ? nullptr : it->second.window;
 }
 
+CWindowListPopup::Row CFileTab::ListRow(int index, const std::string& group) const {
+  CWindowListPopup::Row row;
+  CFolderTabItem* item = GetTabAt(index);
+  auto it = m_tabs.find(item);
+  if (!item || it == m_tabs.end()) return row;
+  row.window = it->second.window;
+  row.name = item->GetText();
+  row.hint = item->GetSuffix();
+  row.folder = it->second.folder;
+  row.group = group;
+  row.readOnly = item->IsReadOnly();
+  return row;
+}
+
+void CFileTab::ShowTabList() {
+  if (GetTabCount() == 0) return;
+  std::vector<CWindowListPopup::Row> rows;
+  rows.reserve(GetTabCount());
+  for (int i = 0; i < GetTabCount(); ++i) rows.push_back(ListRow(i));
+  RECT square{};
+  if (!GetListButtonRect(&square)) square = GetClientRect();
+  ClientToScreen(&square);
+  // The strip may go before the choice comes: it is asked for again by its window.
+  const HWND self = m_hWnd;
+  CWindowListPopup::Open(::GetAncestor(m_hWnd, GA_ROOT), POINT{square.left, square.bottom},
+                         GetAccessibleName(), std::move(rows), std::max(GetCurTab(), 0), [self](HWND window) {
+                           auto* strip = dynamic_cast<CFileTab*>(CWnd::FromHandle(self));
+                           if (strip && ::IsWindow(self)) strip->ClickTab(strip->FindTab(window));
+                         });
+}
+
 BOOL CFileTab::GetTabReadOnly(int index) const {
   const CFolderTabItem* item = GetTabAt(index);
   return item ? item->IsReadOnly() : FALSE;

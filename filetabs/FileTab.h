@@ -14,6 +14,7 @@
 #include "filetabs/IdeTabStrip.h"
 #include "idelink/IdeLink.h"
 #include "shell/FileShellMenu.h"
+#include "tabstrip/WindowListPopup.h"
 
 class CWindowRecord;
 class CFolderTabItem;
@@ -63,6 +64,10 @@ class CFileTab : public CIdeTabStrip {
 
   // Lookups between tabs and windows (display indexes); -1 / null when absent.
   int FindTab(HWND hwnd) const;
+  // A list row per tab, in display order (the group column empty unless group is given).
+  CWindowListPopup::Row ListRow(int index, const std::string& group = std::string()) const;
+  // The list button opens the window list a user types into, the current tab chosen.
+  void ShowTabList() override;
   HWND GetTabWindow(int index) const;
   BOOL GetTabReadOnly(int index) const;
 

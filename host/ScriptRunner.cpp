@@ -1,5 +1,7 @@
 #include "host/ScriptRunner.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -67,13 +69,17 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
       {"close-all", "[MODE]",
        "closes every window as Windows.CloseAll does; MODE save, discard or ask (default)",
        [](CScriptRunner& r, const Words& w) { r.CloseAll(w); }},
-      {"type", "TEXT", "types the text into the active window (or the frame's active popup)",
+      {"type", "TEXT",
+       "types the text into the active window (or the list the frame shows, while it has the focus)",
        [](CScriptRunner& r, const Words& w) {
          if (!r.NeedArgs(w, 1)) return;
-         // Into the active window, unless a window of the frame's own (a list being typed
-         // into) is the active one.
-         CIdeWindow* active = r.host_.ActiveWindow();
-         if (active && ::GetActiveWindow() == r.host_.MainFrame()) ::SetFocus(active->m_hWnd);
+         // Into the active window, unless the focus is in a list the frame shows (a popup of
+         // its own with a list view, typed into).
+         const HWND frame = r.host_.MainFrame();
+         const HWND top = ::GetAncestor(::GetFocus(), GA_ROOT);
+         const bool inList = top && top != frame && ::GetWindow(top, GW_OWNER) == frame &&
+                             ::FindWindowExA(top, nullptr, WC_LISTVIEWA, nullptr);
+         if (CIdeWindow* active = r.host_.ActiveWindow(); active && !inList) ::SetFocus(active->m_hWnd);
          SendText(w[1]);
        }},
       {"keydown", "KEY", "presses a key and holds it (ctrl, shift, alt, tab, ...) until its keyup",

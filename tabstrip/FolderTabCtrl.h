@@ -184,7 +184,7 @@ class CFolderTabCtrl : public CWnd {
   // The left button went down on the list square and is not up yet (no tips meanwhile).
   BOOL IsListButtonHeld() const { return m_listHeld; }
   // Opens the list of every tab under the list square; a choice is a click on that tab.
-  void ShowTabList();
+  virtual void ShowTabList();
   // Opens the list once the messages before it are done. FALSE without a list square.
   BOOL PostTabList();
   // Button id 1 (back) or 2 (forward); null for other ids or without buttons.

@@ -125,13 +125,22 @@ TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow)
   EXPECT_EQ(button->cy, files->cy);
   ASSERT_EQ(ActiveWindow(layout), "a_fairly_long_file_name_21.cpp");
 
-  // The choice is queued first: the click opens the menu and the harness picks item 3.
-  Run("choose", many + "menu-dump list.txt\nchoose 3\nclick " + Centre(*button) + "\ndump chosen.txt\n");
-  const std::string list = install.Read("list.txt");
-  EXPECT_NE(list.find("item 0 1 \"a_fairly_long_file_name_10.cpp\"\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("item 0 12 \"a_fairly_long_file_name_21.cpp\" checked\n"), std::string::npos) << list;
-  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 12) << list;
+  // The click opens the list of every tab in display order, the current one chosen; three
+  // letters typed leave one, which Enter activates.
+  Run("choose", many + "click " + Centre(*button) + "\ndump opened.txt\ntype 12.\ndump typed.txt\nkey enter\n" +
+                    "dump chosen.txt\n");
+  const Dump opened = DumpFile("opened.txt");
+  ASSERT_EQ(opened.lists.size(), 1u) << install.Read("opened.txt");
+  EXPECT_EQ(opened.lists[0].title, "Files: *.CPP");
+  EXPECT_EQ(opened.lists[0].count, 12);
+  EXPECT_EQ(opened.lists[0].selected, 12);
+  ASSERT_EQ(opened.lists[0].rows.size(), 12u);
+  EXPECT_EQ(opened.lists[0].rows[0].name, "a_fairly_long_file_name_10.cpp");
+  const Dump typed = DumpFile("typed.txt");
+  ASSERT_EQ(typed.lists.size(), 1u);
+  EXPECT_EQ(typed.lists[0].count, 1);
   EXPECT_EQ(ActiveWindow(DumpFile("chosen.txt")), "a_fairly_long_file_name_12.cpp");
+  EXPECT_TRUE(DumpFile("chosen.txt").lists.empty());
 }
 
 // The same start at 96 and at 144 DPI (LogPixels, read by each program as it starts).

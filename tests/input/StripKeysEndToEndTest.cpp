@@ -13,11 +13,7 @@ namespace {
 
 using testing_support::ParseDump;
 
-std::string ActiveOf(const testing_support::Dump& dump) {
-  for (const auto& w : dump.ideWindows)
-    if (w.active) return w.caption.substr(w.caption.rfind('\\') + 1);
-  return {};
-}
+using testing_support::ActiveFileName;
 
 TEST(StripKeys, TheDefaultKeysStepThroughTheTabsAndStayBoundBesideTheUsersOwn) {
   testing_support::IdeInstall install;
@@ -33,14 +29,14 @@ TEST(StripKeys, TheDefaultKeysStepThroughTheTabsAndStayBoundBesideTheUsersOwn) {
                           "key ctrl+alt+shift+pagedown\ndump group.txt\nkey ctrl+alt+pageup\ndump user.txt\n"
                           "key-bindings keys.txt\nquit\n");
   ASSERT_EQ(run.exitCode, 0u) << run.log;
-  EXPECT_EQ(ActiveOf(ParseDump(install.Read("next.txt"))), "a.cpp");  // c.cpp was the last tab
+  EXPECT_EQ(ActiveFileName(ParseDump(install.Read("next.txt"))), "a.cpp");  // c.cpp was the last tab
   run = install.RunScript("second",
                           "open x.h\nopen a.cpp\nkey ctrl+alt+shift+pagedown\ndump group2.txt\n"
                           "key-bindings keys2.txt\nquit\n");
   ASSERT_EQ(run.exitCode, 0u) << run.log;
-  EXPECT_EQ(ActiveOf(ParseDump(install.Read("group2.txt"))), "x.h");
+  EXPECT_EQ(ActiveFileName(ParseDump(install.Read("group2.txt"))), "x.h");
   // The user's keystroke is not the add-in's: it does nothing here.
-  EXPECT_EQ(ActiveOf(ParseDump(install.Read("user.txt"))), "a.cpp");
+  EXPECT_EQ(ActiveFileName(ParseDump(install.Read("user.txt"))), "a.cpp");
 
   const std::string keys = install.Read("keys.txt");
   EXPECT_EQ(keys,

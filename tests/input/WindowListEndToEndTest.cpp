@@ -14,11 +14,7 @@ namespace {
 using testing_support::Dump;
 using testing_support::ParseDump;
 
-std::string ActiveOf(const Dump& dump) {
-  for (const auto& w : dump.ideWindows)
-    if (w.active) return w.caption.substr(w.caption.rfind('\\') + 1);
-  return {};
-}
+using testing_support::ActiveFileName;
 
 class WindowList : public ::testing::Test {
  protected:
@@ -74,12 +70,12 @@ TEST_F(WindowList, TypingFiltersByNameBeforeFolderAndEnterActivatesTheChoice) {
 
   dump = Run("chosen", "key ctrl+alt+down\ntype wsh\nkey down\nkey enter\n");
   EXPECT_TRUE(dump.lists.empty());
-  EXPECT_EQ(ActiveOf(dump), "other.cpp");
+  EXPECT_EQ(ActiveFileName(dump), "other.cpp");
 
   // Escape closes it with nothing changed.
   dump = Run("escaped", "key ctrl+alt+down\ntype wsh\nkey escape\n");
   EXPECT_TRUE(dump.lists.empty());
-  EXPECT_EQ(ActiveOf(dump), "last.cpp");
+  EXPECT_EQ(ActiveFileName(dump), "last.cpp");
 }
 
 }  // namespace
@@ -90,7 +86,7 @@ TEST_F(WindowList, CtrlTabHeldStepsThroughTheWindowsAndReleasingCtrlActivatesThe
   // A quick press goes back to the previous window.
   Dump dump = Run("quick", "keydown ctrl\nkey tab\nkeyup ctrl\n");
   EXPECT_TRUE(dump.lists.empty());
-  EXPECT_EQ(ActiveOf(dump), "other.cpp");
+  EXPECT_EQ(ActiveFileName(dump), "other.cpp");
 
   // Held: the list in most-recent order, each Tab one further, Shift+Tab back.
   dump =
@@ -98,14 +94,14 @@ TEST_F(WindowList, CtrlTabHeldStepsThroughTheWindowsAndReleasingCtrlActivatesThe
   const Dump open = ParseDump(install.Read("held-open.txt"));
   ASSERT_EQ(open.lists.size(), 1u);
   EXPECT_EQ(open.lists[0].selected, 3);
-  EXPECT_EQ(ActiveOf(open), "last.cpp");
-  EXPECT_EQ(ActiveOf(dump), "WorkspaceHook.h");
+  EXPECT_EQ(ActiveFileName(open), "last.cpp");
+  EXPECT_EQ(ActiveFileName(dump), "WorkspaceHook.h");
 
   // Escape cancels; Ctrl+Shift+Tab starts from the far end.
   dump = Run("cancelled", "keydown ctrl\nkey tab\nkey escape\nkeyup ctrl\n");
-  EXPECT_EQ(ActiveOf(dump), "last.cpp");
+  EXPECT_EQ(ActiveFileName(dump), "last.cpp");
   dump = Run("up", "keydown ctrl\nkeydown shift\nkey tab\nkeyup shift\nkeyup ctrl\n");
-  EXPECT_EQ(ActiveOf(dump), "module100.cpp");
+  EXPECT_EQ(ActiveFileName(dump), "module100.cpp");
 }
 
 TEST_F(WindowList, WithTheSwitcherOffCtrlTabIsTheIdesOwn) {
@@ -118,7 +114,7 @@ TEST_F(WindowList, WithTheSwitcherOffCtrlTabIsTheIdesOwn) {
   const Dump dump = Run("off", "keydown ctrl\nkey tab\ndump off-open.txt\nkeyup ctrl\n");
   EXPECT_TRUE(ParseDump(install.Read("off-open.txt")).lists.empty());
   // The IDE's own Ctrl+Tab: the next window in its order.
-  EXPECT_NE(ActiveOf(dump), "last.cpp");
+  EXPECT_NE(ActiveFileName(dump), "last.cpp");
   ::RegDeleteValueA(key.get(), "Ctrl Tab");
 }
 

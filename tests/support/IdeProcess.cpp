@@ -232,6 +232,12 @@ Dump ParseDump(const std::string& text) {
   return dump;
 }
 
+std::string ActiveFileName(const Dump& dump) {
+  for (const auto& w : dump.ideWindows)
+    if (w.active) return w.caption.substr(w.caption.rfind('\\') + 1);
+  return {};
+}
+
 const DumpWindow* FindTabList(const Dump& dump, const std::string& name) {
   for (const DumpWindow& w : dump.windows)
     if (w.tabList && w.tabListName == name) return &w;

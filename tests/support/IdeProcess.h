@@ -147,6 +147,8 @@ struct Dump {
   std::vector<std::string> unknown;
 };
 Dump ParseDump(const std::string& text);
+// The file name (after the last backslash) of the dump's active IDE window; empty for none.
+std::string ActiveFileName(const Dump& dump);
 // The first window whose tab list has that accessible name; null when none.
 const DumpWindow* FindTabList(const Dump& dump, const std::string& name);
 
