@@ -11,6 +11,7 @@
 
 #include "host/IdeHost.h"
 #include "host/IdeWindow.h"
+#include "kit/Handles.h"
 #include "stress/RandomSession.h"
 #include "support/IdeProcess.h"
 
@@ -99,7 +100,15 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
 
   ::RemoveDirectoryA(parent.c_str());
   RandomSession::WriteStartFiles(install.root());
+  // The session posts its Ctrl+Tab to the focus, which the host's own keys take; the real
+  // keys of the replay would open the add-in's switcher instead, so it is off for the replay.
+  kit::unique_hkey keys;
+  ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tessaly\\Keys", 0, nullptr, 0, KEY_WRITE, nullptr,
+                    keys.put(), nullptr);
+  const DWORD off = 0;
+  ::RegSetValueExA(keys.get(), "Ctrl Tab", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
   const auto replay = install.RunScript("replay", script + "quit\r\n");
+  ::RegDeleteValueA(keys.get(), "Ctrl Tab");
   EXPECT_EQ(0u, replay.exitCode);
   EXPECT_EQ(std::string::npos, replay.log.find("error:")) << replay.log;
 
