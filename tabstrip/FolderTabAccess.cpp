@@ -21,7 +21,7 @@ std::string CFolderTabAccess::TabName(int index) const {
 }
 
 std::string CFolderTabAccess::TabDrawnText(int index) const {
-  return strip_.GetTabDrawnText(index);
+  return m_strip.GetTabDrawnText(index);
 }
 
 BOOL CFolderTabAccess::TabRect(int index, RECT* rect) const {
