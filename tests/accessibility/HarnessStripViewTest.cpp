@@ -127,8 +127,8 @@ TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow)
 
   // The click opens the list of every tab in display order, the current one chosen; three
   // letters typed leave one, which Enter activates.
-  Run("choose", many + "click " + Centre(*button) + "\ndump opened.txt\ntype 12.\ndump typed.txt\nkey enter\n" +
-                    "dump chosen.txt\n");
+  Run("choose", many + "click " + Centre(*button) +
+                    "\ndump opened.txt\ntype 12.\ndump typed.txt\nkey enter\n" + "dump chosen.txt\n");
   const Dump opened = DumpFile("opened.txt");
   ASSERT_EQ(opened.lists.size(), 1u) << install.Read("opened.txt");
   EXPECT_EQ(opened.lists[0].title, "Files: *.CPP");
