@@ -69,7 +69,7 @@ TEST(StripKeys, CtrlShiftTAfterACloseReopensTheWindowInItsPlace) {
              reopened = ParseDump(install.Read("reopened.txt"));
   EXPECT_EQ(names(closed), (std::vector<std::string>{"a.cpp", "c.cpp"}));
   EXPECT_EQ(names(reopened), (std::vector<std::string>{"a.cpp", "b.cpp", "c.cpp"}));
-  EXPECT_EQ(ActiveOf(reopened), "b.cpp");
+  EXPECT_EQ(ActiveFileName(reopened), "b.cpp");
 }
 
 }  // namespace
