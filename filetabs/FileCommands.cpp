@@ -34,6 +34,8 @@ void CFileTab::PrepareMenu() {
   MarkGrouping(m_pGroupTab ? m_pGroupTab->GetGrouping() : 0);
   ::CheckMenuItem(PopupMenu(), ID_FILE_CLOSE_BOX,
                   MF_BYCOMMAND | (HasCloseBoxes() ? MF_CHECKED : MF_UNCHECKED));
+  ::ModifyMenuA(PopupMenu(), ID_FILE_PIN, MF_BYCOMMAND | MF_STRING, ID_FILE_PIN,
+                IsTabPinned(m_nMenuTab) ? "Unp&in Tab" : "P&in Tab");
   RebuildShellMenu(document.fullName);
 }
 
@@ -62,7 +64,7 @@ BOOL CFileTab::OnTabCommand(UINT id) {
     if (m_pGroupTab) m_pGroupTab->RequestOptions();
     return TRUE;
   }
-  if ((id >= ID_TAB_FIRST && id <= ID_TAB_LAST) || id == ID_FILE_CLOSE_BOX) {
+  if ((id >= ID_TAB_FIRST && id <= ID_TAB_LAST) || id == ID_FILE_CLOSE_BOX || id == ID_FILE_PIN) {
     OnFileCommand(id);
     return TRUE;
   }
@@ -183,6 +185,9 @@ void CFileTab::OnFileCommand(UINT id) {
     case ID_FILE_SET_CURDIR:
       if (window) SetAsCurrentDirectory(window);
       break;
+    case ID_FILE_PIN:
+      PinTab(m_nMenuTab, !IsTabPinned(m_nMenuTab));
+      break;
     case ID_FILE_CLOSE_BOX: {
       const BOOL on = !HasCloseBoxes();
       ForEachFileStrip([on](CFileTab& strip) { strip.EnableCloseBox(on); });
@@ -209,7 +214,7 @@ void CFileTab::CloseOthers(HWND keep) {
   if (!link) return;
   const int action = m_nSaveChanges;
   link->WindowActivate(keep);
-  ForEachWindow([action](CIdeLink& l, HWND hwnd) { l.WindowClose(hwnd, action); }, keep);
+  ForEachWindow([action](CIdeLink& l, HWND hwnd) { l.WindowClose(hwnd, action); }, keep, Pinned::Skip);
 }
 
 void CFileTab::MinimizeOthers(HWND keep) {

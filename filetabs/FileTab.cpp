@@ -64,7 +64,9 @@ void CFileTab::TakeBackClosed(CFolderTabItem* item, const std::string& fullName)
   if (!closed || fullName.empty()) return;
   if (const CClosedWindows::Entry* entry = closed->Reopening(fullName)) {
     if (entry->color != CLR_INVALID) item->SetTextColor(entry->color);
-    if (entry->place >= 0 && GetTabOrder() == TO_ORIGINAL)
+    if (entry->pinned)
+      PinTab(IndexOfTab(item), TRUE);
+    else if (entry->place >= 0 && GetTabOrder() == TO_ORIGINAL)
       MoveTab(IndexOfTab(item), std::min(entry->place, GetTabCount() - 1));
   }
   closed->Forget(fullName);
@@ -81,7 +83,7 @@ void CFileTab::RememberClosed(CWindowRecord* record) {
   for (const auto& [other, tab] : m_tabs)
     if (other != item && tab.fullName == fullName) return;
   const int place = GetTabOrder() == TO_ORIGINAL ? IndexOfTab(item) : -1;
-  closed->Remember({fullName, place, item->GetTextColor(), FALSE});
+  closed->Remember({fullName, place, item->GetTextColor(), item->IsPinned()});
 }
 
 // A caption change may be a save under another name or folder, or a read-only change.
@@ -149,6 +151,7 @@ void CFileTab::Remove(CWindowRecord* record) {
   if (it == m_windowToTab.end()) return;
   CFolderTabItem* item = it->second;
   m_windowToTab.erase(it);
+  const bool pinned = item->IsPinned();
   std::string key;
   if (auto found = m_tabs.find(item); found != m_tabs.end()) {
     key = std::move(found->second.nameKey);
@@ -156,6 +159,7 @@ void CFileTab::Remove(CWindowRecord* record) {
   }
   DeleteTabAt(IndexOfTab(item));
   UpdateNameSuffixes({key});
+  if (pinned && GetPinnedCount() == 0) ShowGroupPin();
 }
 
 void CFileTab::Select(CWindowRecord* record) {
@@ -199,27 +203,29 @@ CFileTab::DocumentCounts CFileTab::CountDocuments() const {
   return counts;
 }
 
-std::vector<HWND> CFileTab::CopyWindows() const {
+std::vector<HWND> CFileTab::CopyWindows(Pinned pinned) const {
   std::vector<HWND> windows;
   windows.reserve(m_windowToTab.size());
-  for (const auto& entry : m_windowToTab) windows.push_back(entry.first);
+  for (const auto& [window, item] : m_windowToTab)
+    if (pinned == Pinned::Include || !item->IsPinned()) windows.push_back(window);
   return windows;
 }
 
 // The IDE re-enters Remove (and may delete this strip) during each step, so the loop uses
 // only the copied handles, the link taken before it and the hook, which outlives the strips.
-void CFileTab::ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip) {
+void CFileTab::ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip, Pinned pinned) {
   CStripOwner* owner = m_pHook;
   CIdeLink* link = Link();
   if (!link) return;
-  for (HWND hwnd : CopyWindows()) {
+  for (HWND hwnd : CopyWindows(pinned)) {
     if (owner->Link() != link) return;
     if (hwnd != skip) step(*link, hwnd);
   }
 }
 
 void CFileTab::CloseAllWindows(int saveChanges) {
-  ForEachWindow([saveChanges](CIdeLink& link, HWND hwnd) { link.WindowClose(hwnd, saveChanges); });
+  ForEachWindow([saveChanges](CIdeLink& link, HWND hwnd) { link.WindowClose(hwnd, saveChanges); }, nullptr,
+                Pinned::Skip);
 }
 
 void CFileTab::MinimizeAllWindows() {
@@ -269,6 +275,24 @@ void CFileTab::ShowTabList() {
                            auto* strip = dynamic_cast<CFileTab*>(CWnd::FromHandle(self));
                            if (strip && ::IsWindow(self)) strip->ClickTab(strip->FindTab(window));
                          });
+}
+
+BOOL CFileTab::PinTab(int index, BOOL pinned) {
+  if (!GetTabAt(index)) return FALSE;
+  const BOOL had = GetPinnedCount() > 0;
+  SetTabPinned(index, pinned);
+  if (!had != !(GetPinnedCount() > 0)) ShowGroupPin();
+  return TRUE;
+}
+
+std::vector<HWND> CFileTab::PinnedWindows() const {
+  std::vector<HWND> windows;
+  for (int i = 0; i < GetPinnedCount(); ++i) windows.push_back(GetTabWindow(i));
+  return windows;
+}
+
+void CFileTab::ShowGroupPin() {
+  if (m_pGroupTab && !m_groupKey.empty()) m_pGroupTab->ShowGroupPin(m_groupKey, GetPinnedCount() > 0);
 }
 
 BOOL CFileTab::GetTabReadOnly(int index) const {

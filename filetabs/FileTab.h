@@ -53,8 +53,8 @@ class CFileTab : public CIdeTabStrip {
   };
   DocumentCounts CountDocuments() const;
 
-  // Close every window of the strip. Closing re-enters Remove and the last close deletes
-  // this strip: nothing of the object is touched once closing has begun.
+  // Close every window of the strip but the pinned ones. Closing re-enters Remove and the
+  // last close deletes this strip: nothing of the object is touched once closing has begun.
   void CloseAllWindows(int saveChanges);
   void MinimizeAllWindows();
   void SaveAllFiles();
@@ -70,6 +70,14 @@ class CFileTab : public CIdeTabStrip {
   void ShowTabList() override;
   HWND GetTabWindow(int index) const;
   BOOL GetTabReadOnly(int index) const;
+
+  // Pins: every pin and unpin of the strip's tabs (menu, reopen, a restored state) goes
+  // through PinTab, which moves the tab and shows the group's pin. FALSE without the tab.
+  BOOL PinTab(int index, BOOL pinned);
+  BOOL PinWindow(HWND window, BOOL pinned) { return PinTab(FindTab(window), pinned); }
+  BOOL IsWindowPinned(HWND window) const { return IsTabPinned(FindTab(window)); }
+  // The pinned windows in pinning order (the strip's first tabs).
+  std::vector<HWND> PinnedWindows() const;
 
   // The group key the group strip made this strip for; empty for the placeholder strip.
   void SetGroupKey(const std::string& key) { m_groupKey = key; }
@@ -89,17 +97,19 @@ class CFileTab : public CIdeTabStrip {
   void ShowTip(int index) override;
   std::string TipText(int index) const;
   // The strip's window handles in ascending order, for loops the IDE may re-enter.
-  std::vector<HWND> CopyWindows() const;
+  enum class Pinned { Include, Skip };
+  std::vector<HWND> CopyWindows(Pinned pinned = Pinned::Include) const;
   // Runs step on each of those windows (all but skip) with the IDE link, while the add-in
   // stays connected: a step's question may let the add-in be unloaded, which ends the
   // link and the strips. The strip itself may be gone after any step.
-  void ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip = nullptr);
+  void ForEachWindow(const std::function<void(CIdeLink&, HWND)>& step, HWND skip = nullptr,
+                     Pinned pinned = Pinned::Include);
 
   CIdeTabStrip* m_pGroupTab = nullptr;  // the owner's group strip, taken in Initialize
   std::string m_groupKey;
 
-  // What the strip keeps of one tab. Its text, suffix, colour and read-only lock are the
-  // tab item's own.
+  // What the strip keeps of one tab. Its text, suffix, colour, read-only lock and pin are
+  // the tab item's own.
   struct TabRecord {
     HWND window = nullptr;
     std::string folder;    // the document's folder
@@ -117,6 +127,8 @@ class CFileTab : public CIdeTabStrip {
   // Gives the tabs that show the same name the suffixes that tell them apart, among the
   // tabs of the given name keys only: no other tab's suffix can have changed.
   void UpdateNameSuffixes(std::initializer_list<std::string> keys);
+  // The group strip shows a pin on this strip's group tab while any tab here is pinned.
+  void ShowGroupPin();
   // The tab's read-only lock.
   void MarkReadOnly(CFolderTabItem* item, BOOL readOnly);
 

@@ -105,6 +105,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
   virtual void RequestGrouping(int /*mode*/) {}
   // The Options dialog, opened by the group strip once the message queue is reached.
   virtual void RequestOptions() {}
+  // The group strip draws a pin on the group's tab while the group holds a pinned window.
+  virtual void ShowGroupPin(const std::string& /*groupKey*/, BOOL /*pinned*/) {}
 
  protected:
   void ResetHover() { m_hover.Reset(); }

@@ -155,6 +155,10 @@ std::string CGroupTab::KeyOfTab(int index) const {
   return it == m_tabKey.end() ? GetTabText(index) : it->second;
 }
 
+void CGroupTab::ShowGroupPin(const std::string& groupKey, BOOL pinned) {
+  SetTabPinMark(TabOfKey(groupKey), pinned);
+}
+
 int CGroupTab::TabOfKey(const std::string& key) const {
   for (const auto& [item, itemKey] : m_tabKey)
     if (itemKey == key) return IndexOfTab(item);

@@ -58,6 +58,7 @@ class CGroupTab : public CIdeTabStrip {
   // delete that strip while it runs.
   void RequestGrouping(int mode) override;
   void RequestOptions() override;
+  void ShowGroupPin(const std::string& groupKey, BOOL pinned) override;
   static constexpr UINT kShowOptions = WM_APP + 0x56;
   // What the Options dialog starts with: the mode, the kinds and both strips' options.
   OptionValues CurrentOptions() const;

@@ -58,3 +58,5 @@
 
 // Commands added to the File popup after the range above.
 #define ID_FILE_CLOSE_BOX 32850
+// "Pin Tab", or "Unpin Tab" on a pinned tab.
+#define ID_FILE_PIN 32851

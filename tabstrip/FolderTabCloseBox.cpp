@@ -21,7 +21,10 @@ void CFolderTabCtrl::EnableCloseBox(BOOL enable) {
   if (m_hWnd) Invalidate(TRUE);
 }
 
-TabEndMark CFolderTabCtrl::EndMarkFor(const CFolderTabItem&) const {
+// A pin takes the close box's place, whether boxes show or not.
+TabEndMark CFolderTabCtrl::EndMarkFor(const CFolderTabItem& item) const {
+  if (item.IsPinned() || std::find(m_pinMarks.begin(), m_pinMarks.end(), &item) != m_pinMarks.end())
+    return TabEndMark::Pin;
   return m_closeBoxes ? TabEndMark::CloseBox : TabEndMark::None;
 }
 

@@ -45,13 +45,6 @@ int CompareNoCase(const std::string& a, const std::string& b) {
                   reinterpret_cast<const unsigned char*>(b.c_str()));
 }
 
-// Alphabetic order of tabs: by text, then among equal texts by the suffix that tells them apart.
-bool TabLess(const CFolderTabItem* a, const CFolderTabItem* b) {
-  const int byText = CompareNoCase(a->GetText(), b->GetText());
-  if (byText != 0) return byText < 0;
-  return CompareNoCase(a->GetSuffix(), b->GetSuffix()) < 0;
-}
-
 // A menu item shows '&' only doubled.
 std::string MenuText(const std::string& text) {
   std::string out;
@@ -69,6 +62,13 @@ void Line(HDC dc, LONG x1, LONG y1, LONG x2, LONG y2) {
 }
 
 }  // namespace
+
+// Alphabetic order of tabs: by text, then among equal texts by the suffix that tells them apart.
+bool CFolderTabCtrl::TabLess(const CFolderTabItem* a, const CFolderTabItem* b) {
+  const int byText = CompareNoCase(a->GetText(), b->GetText());
+  if (byText != 0) return byText < 0;
+  return CompareNoCase(a->GetSuffix(), b->GetSuffix()) < 0;
+}
 
 CFolderTabCtrl::CFolderTabCtrl() {
   m_display.reserve(10);
@@ -552,10 +552,11 @@ BOOL CFolderTabCtrl::CanScrollForward() const {
   return TabsEnd() + GetScrollOffset() > ClientFarEdge() && m_firstVisible != last;
 }
 
-// The shown order is sorted by text here: a binary search, one comparison a step.
+// The shown order is sorted by text here, after the pinned tabs: a binary search, one
+// comparison a step.
 int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
   const auto place = std::lower_bound(
-      m_display.begin(), m_display.end(), text,
+      m_display.begin() + GetPinnedCount(), m_display.end(), text,
       [](const CFolderTabItem* item, const std::string& t) { return CompareNoCase(item->GetText(), t) < 0; });
   return static_cast<int>(place - m_display.begin());
 }
@@ -600,6 +601,8 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
   adjust(m_curTab);
   CFolderTabItem* item = m_display[index];
   ForgetItem(item);
+  if (IsTabPinned(index)) m_pinned.erase(m_pinned.begin() + index);
+  std::erase(m_pinMarks, item);
   TakeOut(index);
   auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
                             [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
@@ -621,7 +624,8 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
   if (index == m_curTab && !force) return index;
   const CFolderTabItem* wasCurrent = GetTabAt(m_curTab);
   const CFolderTabItem* becomes = m_display[index];
-  if (m_tabOrder == TO_MRU_RIGHTMOST) {
+  // A pinned tab keeps its place in MRU order too.
+  if (m_tabOrder == TO_MRU_RIGHTMOST && !IsTabPinned(index)) {
     const bool moves = index != count - 1;
     if (moves) {
       CFolderTabItem* item = m_display[index];
@@ -709,7 +713,7 @@ void CFolderTabCtrl::SetTabSuffixes(const std::vector<std::pair<int, std::string
 void CFolderTabCtrl::ResortAlphabetic() {
   CFolderTabItem* current = GetTabAt(m_curTab);
   const std::vector<CFolderTabItem*> before = m_display;
-  std::stable_sort(m_display.begin(), m_display.end(), TabLess);
+  std::stable_sort(m_display.begin() + GetPinnedCount(), m_display.end(), TabLess);
   if (current) m_curTab = IndexOfTab(current);
   if (m_display != before) m_access.Notify(EVENT_OBJECT_REORDER, -1);
 }
@@ -737,7 +741,8 @@ std::string CFolderTabCtrl::GetTabDrawnText(int index) const {
 // A tab whose new text still sorts between its neighbours stays where it is, so that
 // tabs of equal texts keep their order.
 bool CFolderTabCtrl::SortsAt(int index, const std::string& text) const {
-  if (index > 0 && CompareNoCase(m_display[index - 1]->GetText(), text) > 0) return false;
+  if (IsTabPinned(index)) return true;
+  if (index > GetPinnedCount() && CompareNoCase(m_display[index - 1]->GetText(), text) > 0) return false;
   return index + 1 >= GetTabCount() || CompareNoCase(text, m_display[index + 1]->GetText()) <= 0;
 }
 
@@ -802,13 +807,15 @@ void CFolderTabCtrl::SetTabOrder(int mode) {
     return;
   }
   CFolderTabItem* current = GetTabAt(m_curTab);
-  m_display.clear();
-  for (const auto& item : m_insertion) m_display.push_back(item.get());
+  m_display = m_pinned;
+  for (const auto& item : m_insertion)
+    if (!item->IsPinned()) m_display.push_back(item.get());
   if (mode == TO_ALPHABETIC) {
     // Inserting each in order of adding before the first text not less than it is a
     // stable sort of the reversed order: among equal texts the newest comes first.
-    std::reverse(m_display.begin(), m_display.end());
-    std::stable_sort(m_display.begin(), m_display.end(), TabLess);
+    const auto unpinned = m_display.begin() + GetPinnedCount();
+    std::reverse(unpinned, m_display.end());
+    std::stable_sort(unpinned, m_display.end(), TabLess);
   }
   m_curTab = current ? IndexOfTab(current) : 0;
   LayoutTabs();

@@ -153,6 +153,15 @@ class CFolderTabCtrl : public CWnd {
   // The tabs whose close box shows, in display order (the current tab and the one under
   // the pointer).
   std::vector<int> ShownCloseBoxes() const;
+  // Pinned tabs come first in every order, in the order they were pinned; the orders sort
+  // only the tabs after them. A pinned tab draws a pin where the close box would be and
+  // has no close box. Returns the tab's new display index (-1 when out of range).
+  int SetTabPinned(int index, BOOL pinned);
+  BOOL IsTabPinned(int index) const { return index >= 0 && index < GetPinnedCount(); }
+  int GetPinnedCount() const { return static_cast<int>(m_pinned.size()); }
+  // Draws the pin on a tab that is not pinned itself (a group holding a pinned window).
+  void SetTabPinMark(int index, BOOL mark);
+  BOOL HasTabPinMark(int index) const;
   // The name the strip's accessibility object carries, such as "Groups".
   virtual std::string GetAccessibleName() const;
   // The strip's accessibility side (its object exists after the first WM_GETOBJECT).
@@ -244,6 +253,7 @@ class CFolderTabCtrl : public CWnd {
   void TurnTabs();
   // What a hidden strip put off at a change of side, done before anything reads its tabs.
   void CatchUpSide() const;
+  static bool TabLess(const CFolderTabItem* a, const CFolderTabItem* b);
   int AlphabeticPlace(const std::string& text) const;
   bool SortsAt(int index, const std::string& text) const;
   // Where tabs are measured: the font is selected into it for each measurement.
@@ -297,6 +307,10 @@ class CFolderTabCtrl : public CWnd {
   // that change.
   void SetHot(const CFolderTabItem* item, BOOL onBox);
   void RedrawCloseBox(const CFolderTabItem* item);
+  // The order of adding follows a move of an unpinned tab to display index to.
+  void FollowInAddingOrder(const CFolderTabItem* item, int to);
+  // Where an unpinned tab goes among the unpinned ones in the present order.
+  int UnpinnedPlace(const CFolderTabItem* item) const;
   // The strip's pointers to an item that is going.
   void ForgetItem(const CFolderTabItem* item);
 
@@ -306,6 +320,8 @@ class CFolderTabCtrl : public CWnd {
   // the next is m_starts[i + 1] - m_starts[i].
   std::vector<int> m_starts{0};
   std::vector<std::unique_ptr<CFolderTabItem>> m_insertion;  // order of adding; owns the items
+  std::vector<CFolderTabItem*> m_pinned;                     // order of pinning: m_display's start
+  std::vector<const CFolderTabItem*> m_pinMarks;             // unpinned tabs drawing a pin
   int m_tabOrder = TO_ORIGINAL;
   int m_fontOption = TF_DEFAULT;
   CFolderButton m_backButton;

@@ -42,7 +42,10 @@ void CFolderTabCtrl::OnMouseMove(WPARAM keys, int x, int y) {
 
 void CFolderTabCtrl::UpdateDropGap() {
   const POINT pt = m_drag.Pointer();
-  const int gap = DropGapAt(pt.x, pt.y);
+  // A pinned tab lands among the pinned ones, another after them.
+  const bool pinned = m_drag.Item() && m_drag.Item()->IsPinned();
+  const int gap = std::clamp(DropGapAt(pt.x, pt.y), pinned ? 0 : GetPinnedCount(),
+                             pinned ? GetPinnedCount() : GetTabCount());
   if (gap == m_drag.GetGap()) return;
   m_drag.SetGap(gap);
   Invalidate(TRUE);
@@ -130,27 +133,39 @@ int CFolderTabCtrl::DropGapAt(int x, int y) const {
   return gap;
 }
 
+// A tab stays among its kind: pinned tabs move among the pinned ones (and their pinning
+// order follows), the others after them.
 void CFolderTabCtrl::MoveTab(int from, int to) {
   const int count = GetTabCount();
-  if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+  if (from < 0 || from >= count || to < 0 || to >= count) return;
+  const bool pinned = IsTabPinned(from);
+  to = std::clamp(to, pinned ? 0 : GetPinnedCount(), pinned ? GetPinnedCount() - 1 : count - 1);
+  if (from == to) return;
   CFolderTabItem* current = GetTabAt(m_curTab);
   CFolderTabItem* item = m_display[from];
   TakeOut(from);
   PutIn(to, item);
-  if (m_tabOrder == TO_ORIGINAL) {
-    // The order of adding is the shown order here: it takes the same move.
-    auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
-                              [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
-    if (owned != m_insertion.end()) {
-      std::unique_ptr<CFolderTabItem> moved = std::move(*owned);
-      m_insertion.erase(owned);
-      m_insertion.insert(m_insertion.begin() + std::min<size_t>(to, m_insertion.size()), std::move(moved));
-    }
-  }
+  if (pinned) m_pinned.assign(m_display.begin(), m_display.begin() + GetPinnedCount());
+  if (!pinned && m_tabOrder == TO_ORIGINAL) FollowInAddingOrder(item, to);
   if (current) m_curTab = IndexOfTab(current);
   FinishLayout();
   m_access.Notify(EVENT_OBJECT_REORDER, -1);
   if (m_hWnd) Invalidate(TRUE);
+}
+
+// The order of adding takes the shown order's move: the tab goes before the unpinned tab
+// that now follows it (the pinned ones keep their places there for when they are unpinned).
+void CFolderTabCtrl::FollowInAddingOrder(const CFolderTabItem* item, int to) {
+  auto find = [this](const CFolderTabItem* wanted) {
+    return std::find_if(m_insertion.begin(), m_insertion.end(),
+                        [wanted](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == wanted; });
+  };
+  auto owned = find(item);
+  if (owned == m_insertion.end()) return;
+  std::unique_ptr<CFolderTabItem> moved = std::move(*owned);
+  m_insertion.erase(owned);
+  const auto before = to + 1 < GetTabCount() ? find(m_display[to + 1]) : m_insertion.end();
+  m_insertion.insert(before, std::move(moved));
 }
 
 // Between two tabs the bar stands in the middle of their overlap; before the first and

@@ -36,6 +36,9 @@ class CFolderTabItem {
   // A lock drawn before the text.
   BOOL IsReadOnly() const { return m_readOnly; }
   void SetReadOnly(BOOL readOnly);
+  // A pinned tab keeps to the start of its strip; the strip sets this and the pin mark.
+  BOOL IsPinned() const { return m_pinned; }
+  void SetPinned(BOOL pinned) { m_pinned = pinned; }
   // The text with its suffix, as a reader or a list names the tab (never cut).
   std::string GetDisplayName() const;
   // The text as drawn: cut in the middle when the tab would be longer than allowed.
@@ -105,6 +108,7 @@ class CFolderTabItem {
   std::string m_shownSuffix;
   BOOL m_readOnly = FALSE;
   TabEndMark m_endMark = TabEndMark::None;
+  BOOL m_pinned = FALSE;
   int m_nameWidth = 0;   // the whole text
   int m_shownWidth = 0;  // m_shown
   int m_suffixWidth = 0;

@@ -47,6 +47,7 @@ TEST_F(FileMenuTest, OpensWithTheLayoutDefaultItemAndMarksOfAFreshUser) {
   host::CIdeWindow* w = Open("main.cpp");
   MenuDump menu = FileMenu(w->m_hWnd);
   EXPECT_EQ((std::vector<std::string>{"&Select",
+                                      "P&in Tab",
                                       "-",
                                       "&Close Window",
                                       "Close All Windows E&xcept",
