@@ -1,7 +1,7 @@
 #include "addin/Switcher.h"
 
 #include "addin/AddInCommands.h"
-#include "kit/Handles.h"
+#include "filetabs/TabSettings.h"
 #include "tabstrip/WindowListPopup.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
@@ -17,7 +17,7 @@ bool OpensSwitcher(WPARAM vk, LPARAM info) {
     return false;
   if (CWindowListPopup::Current()) return false;
   HWND mdi = TheMDIClientHook().m_hWnd;
-  return mdi && ::GetActiveWindow() == ::GetParent(mdi);
+  return mdi && ::GetActiveWindow() == ::GetParent(mdi) && IsEnabled();
 }
 
 LRESULT CALLBACK KeyHook(int code, WPARAM vk, LPARAM info) {
@@ -31,18 +31,11 @@ LRESULT CALLBACK KeyHook(int code, WPARAM vk, LPARAM info) {
 }  // namespace
 
 bool IsEnabled() {
-  kit::unique_hkey key;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return true;
-  DWORD value = 1, type = 0, size = sizeof(value);
-  if (::RegQueryValueExA(key.get(), kValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_DWORD || size != sizeof(value))
-    return true;
-  return value != 0;
+  return tabsettings::CtrlTabSwitcherOn();
 }
 
 void Start() {
-  if (g_hook || !IsEnabled()) return;
+  if (g_hook) return;
   g_hook = ::SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, ::GetCurrentThreadId());
 }
 

@@ -7,12 +7,11 @@
 
 namespace switcher {
 
-// HKEY_CURRENT_USER "Software\Tessaly\Keys", REG_DWORD "Ctrl Tab": 0 off, else on (the default).
-constexpr char kKey[] = "Software\\Tessaly\\Keys";
-constexpr char kValue[] = "Ctrl Tab";
+// The option (tabsettings::kCtrlTabValue) is read at each Ctrl+Tab, so that a change in
+// the Options dialog holds at once.
 bool IsEnabled();
 
-// Hooks the calling thread's keys when the option is on; Stop unhooks.
+// Hooks the calling thread's keys; Stop unhooks.
 void Start();
 void Stop();
 bool IsStarted();

@@ -65,6 +65,8 @@ BOOL COptionsDlg::OnInitDialog() {
   CheckDlgButton(IDC_GROUP_AT_RIGHT, m_values.groupStrip.flipped);
   CheckDlgButton(IDC_GROUP_BORDER, m_values.groupStrip.border);
   CheckDlgButton(IDC_FILE_CLOSE_BOX, m_values.fileStrips.closeBox);
+  CheckDlgButton(IDC_KEEP_COLOURS, m_values.keepTabColours);
+  CheckDlgButton(IDC_CTRL_TAB, m_values.ctrlTabSwitcher);
   CentreOverOwner();
   return TRUE;
 }
@@ -212,5 +214,7 @@ void COptionsDlg::OnOK() {
   m_values.fileStrips.closeBox = IsDlgButtonChecked(IDC_FILE_CLOSE_BOX);
   m_values.groupStrip = ReadStripValues(IDC_GROUP_CLOSING, IDC_GROUP_ORDER, IDC_GROUP_FONT, IDC_GROUP_TIP,
                                         IDC_GROUP_AT_RIGHT, IDC_GROUP_BORDER);
+  m_values.keepTabColours = IsDlgButtonChecked(IDC_KEEP_COLOURS);
+  m_values.ctrlTabSwitcher = IsDlgButtonChecked(IDC_CTRL_TAB);
   EndDialog(IDOK);
 }

@@ -25,6 +25,8 @@ struct OptionValues {
   int grouping = grouping::GM_EXTENSION;
   grouping::FileKinds kinds = grouping::DefaultKinds();
   StripOptionValues fileStrips, groupStrip;
+  BOOL keepTabColours = FALSE;  // each document's tab colour kept across starts
+  BOOL ctrlTabSwitcher = TRUE;  // Ctrl+Tab opens the window list
 };
 
 class COptionsDlg : public CDialog {

@@ -34,6 +34,10 @@ class CStripOwner {
   // Null while the strips are not installed.
   virtual CIdeLink* Link() const = 0;
   virtual StripLook& Look(StripKind kind) = 0;
+  // "Keep Tab Colours" (off by default): each document's tab colour is kept across starts.
+  // The group strip reads and stores it with its own options (grouping::kGroupingKey), so
+  // it holds the stored value from the group strip's making on.
+  virtual BOOL& KeepTabColours() = 0;
   // What the strips' options hold in the registry.
   virtual tabsettings::KnownValues& KnownSettings() = 0;
   // The main frame: the parent of the MDI client and of every strip; null when unknown.

@@ -97,4 +97,20 @@ void Save(const char* keyPath, std::span<const Option> options, KnownValues* kno
   }
 }
 
+bool CtrlTabSwitcherOn() {
+  DWORD value = 1, type = 0, size = sizeof(value);
+  if (::RegGetValueA(HKEY_CURRENT_USER, kKeysKey, kCtrlTabValue, RRF_RT_ANY, &type, &value, &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof(value))
+    return true;
+  return value != 0;
+}
+
+bool StoreCtrlTabSwitcher(bool on) {
+  kit::unique_hkey key = OpenKey(kKeysKey);
+  const DWORD value = on ? 1 : 0;
+  return key && ::RegSetValueExA(key.get(), kCtrlTabValue, 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
+}
+
 }  // namespace tabsettings

@@ -28,6 +28,13 @@ namespace tabsettings {
 inline constexpr char kProductKey[] = "Software\\Tessaly";
 inline constexpr char kFileTabKey[] = "Software\\Tessaly\\Tab Windows\\FileTab";
 inline constexpr char kGroupTabKey[] = "Software\\Tessaly\\Tab Windows\\GroupTab";
+// The Ctrl+Tab switcher's option: REG_DWORD "Ctrl Tab", 0 off, anything else on; any other
+// type or length, or none, reads as on.
+inline constexpr char kKeysKey[] = "Software\\Tessaly\\Keys";
+inline constexpr char kCtrlTabValue[] = "Ctrl Tab";
+bool CtrlTabSwitcherOn();
+// FALSE when it could not be stored.
+bool StoreCtrlTabSwitcher(bool on);
 
 // One option: its value name, the 4-byte field it lives in and, for enumerations, the
 // accepted range and the value that replaces anything outside it on load.

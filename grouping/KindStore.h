@@ -9,11 +9,13 @@
 
 namespace grouping {
 
-// The grouping options' key, beside the strips' keys: "Mode" (a grouping::Mode as a 4-byte
-// number) and the kinds.
+// The key of the options added beside the strips' keys: "Mode" (a grouping::Mode as a
+// 4-byte number), the kinds, and "Keep Tab Colours".
 inline constexpr char kGroupingKey[] = "Software\\Tessaly\\Tab Windows\\Grouping";
 inline constexpr char kModeValue[] = "Mode";
 inline constexpr char kKindsValue[] = "File Kinds";
+// A 4-byte 0 or 1: whether each document's tab colour is kept across starts.
+inline constexpr char kKeepColoursValue[] = "Keep Tab Colours";
 // Longer data is not read: a list of that size is no list a user made.
 inline constexpr size_t kMaxKindsBytes = 16 * 1024;
 

@@ -153,6 +153,8 @@ OptionValues CGroupTab::CurrentOptions() const {
     values.fileStrips = of(*files, m_pHook ? m_pHook->Look(StripKind::File) : StripLook{});
     values.fileStrips.closeBox = files->HasCloseBoxes();
   }
+  if (m_pHook) values.keepTabColours = m_pHook->KeepTabColours();
+  values.ctrlTabSwitcher = tabsettings::CtrlTabSwitcherOn();
   return values;
 }
 
@@ -182,6 +184,10 @@ void CGroupTab::ShowOptions() {
                     ID_GROUP_TIP_NONE);
   if (alive.expired()) return;
   SetGrouping(dlg.m_values.grouping, dlg.m_values.kinds);
+  if (m_pHook) m_pHook->KeepTabColours() = dlg.m_values.keepTabColours ? TRUE : FALSE;
+  // The switcher reads its option at each Ctrl+Tab.
+  if (!dlg.m_values.ctrlTabSwitcher != !before.ctrlTabSwitcher)
+    tabsettings::StoreCtrlTabSwitcher(dlg.m_values.ctrlTabSwitcher);
   SaveSettings();
 }
 

@@ -236,8 +236,12 @@ void CGroupTab::Regroup() {
 }
 
 void CGroupTab::TransferOwnSettings(bool load, tabsettings::KnownValues* known) {
-  const std::array options = {tabsettings::Ranged(grouping::kModeValue, m_nGrouping, grouping::GM_EXTENSION,
-                                                  grouping::GM_FOLDER, grouping::GM_EXTENSION)};
+  BOOL unowned = FALSE;  // without an owner the option is read and stored all the same
+  BOOL& keepColours = m_pHook ? m_pHook->KeepTabColours() : unowned;
+  const std::array options = {
+      tabsettings::Ranged(grouping::kModeValue, m_nGrouping, grouping::GM_EXTENSION, grouping::GM_FOLDER,
+                          grouping::GM_EXTENSION),
+      tabsettings::Ranged(grouping::kKeepColoursValue, keepColours, FALSE, TRUE, FALSE)};
   if (!load) {
     tabsettings::Save(grouping::kGroupingKey, options, known);
     return;

@@ -84,8 +84,8 @@ class CGroupTab : public CIdeTabStrip {
   // Group menu commands (ids of menu 133); FALSE when not handled.
   BOOL OnTabCommand(UINT id) override;
   void PrepareMenu() override;
-  // The grouping mode under the group strip's key; the kinds are read here and stored only
-  // when they change.
+  // The grouping mode and "Keep Tab Colours" under the grouping key; the kinds are read
+  // here and stored only when they change.
   void TransferOwnSettings(bool load, tabsettings::KnownValues* known) override;
 
   // Beside the strip, on the documents' side, level with the tab.

@@ -55,6 +55,7 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   // What the strips ask of their owner.
   CIdeLink* Link() const override { return m_pLink; }
   StripLook& Look(StripKind kind) override { return kind == StripKind::File ? m_fileLook : m_groupLook; }
+  BOOL& KeepTabColours() override { return m_keepTabColours; }
   tabsettings::KnownValues& KnownSettings() override { return m_knownSettings; }
   HWND FrameWindow() const override;
   CIdeTabStrip* GroupStrip() const override;
@@ -78,6 +79,7 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   friend class CMDIViewHook;
   StripLook m_fileLook;   // flipped: at the top of the MDI client
   StripLook m_groupLook;  // flipped: at its right
+  BOOL m_keepTabColours = FALSE;
   static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
   void ScanWindows();
   // Tracks the windows the scans found and then makes their tabs, in the scans' order.

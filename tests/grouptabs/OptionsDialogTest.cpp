@@ -63,7 +63,7 @@ TEST_F(OptionsDialog, TwoKindsOfOneNameAreRefusedAndTheMendedSetIsTaken) {
   StepDriver driver({
       [&] {
         if (!(dialog = Dialog()) || !::IsWindowVisible(dialog)) return false;
-        Alt('k');
+        Alt('y');
         return true;
       },
       [&] {
@@ -150,27 +150,31 @@ TEST_F(OptionsDialog, CancelChangesNothingAndOkAppliesAtOnceAndStores) {
     HWND dialog = Dialog();
     return dialog && ::IsWindowVisible(dialog);
   };
-  // Folder grouping, alphabetic file tabs and no close boxes chosen, then Escape.
-  ASSERT_TRUE(RunFromMenu(
-      h, {[&] { return waitShown() && (Alt('l'), true); },
-          [&] { return ::IsDlgButtonChecked(Dialog(), IDC_GROUP_BY_FOLDER) && (Alt('o'), true); },
-          [&] { return Focused(IDC_FILE_ORDER) && (Press(VK_DOWN), true); },
-          [&] { return Text(IDC_FILE_ORDER) == "Alphabetic Order" && (Alt('x'), true); },
-          [&] { return !::IsDlgButtonChecked(Dialog(), IDC_FILE_CLOSE_BOX) && (Press(VK_ESCAPE), true); }}));
+  // Folder grouping, alphabetic file tabs, no close boxes, tab colours kept and no Ctrl+Tab
+  // switcher chosen, then the closing key.
+  auto choose = [&](UINT closingKey) {
+    return RunFromMenu(
+        h, {[&] { return waitShown() && (Alt('l'), true); },
+            [&] { return ::IsDlgButtonChecked(Dialog(), IDC_GROUP_BY_FOLDER) && (Alt('o'), true); },
+            [&] { return Focused(IDC_FILE_ORDER) && (Press(VK_DOWN), true); },
+            [&] { return Text(IDC_FILE_ORDER) == "Alphabetic Order" && (Alt('x'), true); },
+            [&] { return !::IsDlgButtonChecked(Dialog(), IDC_FILE_CLOSE_BOX) && (Alt('k'), true); },
+            [&] { return ::IsDlgButtonChecked(Dialog(), IDC_KEEP_COLOURS) && (Alt('v'), true); },
+            [&] { return !::IsDlgButtonChecked(Dialog(), IDC_CTRL_TAB) && (Press(closingKey), true); }});
+  };
+  ASSERT_TRUE(choose(VK_ESCAPE));
   EXPECT_EQ(Harness::Texts(*h.groups), groups);
   EXPECT_EQ(h.groups->GetGrouping(), grouping::GM_EXTENSION);
   EXPECT_EQ(h.Strip("*.CPP")->GetTabOrder(), TO_ORIGINAL);
   EXPECT_TRUE(h.Strip("*.CPP")->HasCloseBoxes());
+  EXPECT_FALSE(h.hook.KeepTabColours());
+  EXPECT_TRUE(tabsettings::CtrlTabSwitcherOn());
   EXPECT_EQ(Stored(grouping::kGroupingKey, grouping::kModeValue), 99u);
+  EXPECT_EQ(Stored(grouping::kGroupingKey, grouping::kKeepColoursValue), 99u);
+  EXPECT_EQ(Stored(tabsettings::kKeysKey, tabsettings::kCtrlTabValue), 99u);
   EXPECT_EQ(Stored(tabsettings::kFileTabKey, "Tab Order"), 99u);
 
-  // The same, then Enter.
-  ASSERT_TRUE(RunFromMenu(
-      h, {[&] { return waitShown() && (Alt('l'), true); },
-          [&] { return ::IsDlgButtonChecked(Dialog(), IDC_GROUP_BY_FOLDER) && (Alt('o'), true); },
-          [&] { return Focused(IDC_FILE_ORDER) && (Press(VK_DOWN), true); },
-          [&] { return Text(IDC_FILE_ORDER) == "Alphabetic Order" && (Alt('x'), true); },
-          [&] { return !::IsDlgButtonChecked(Dialog(), IDC_FILE_CLOSE_BOX) && (Press(VK_RETURN), true); }}));
+  ASSERT_TRUE(choose(VK_RETURN));
   // The file tabs went alphabetic first (a.cpp, b.cpp), and the windows were filed by folder in that order.
   EXPECT_EQ(Harness::Texts(*h.groups), (Texts{"q", "p"}));
   EXPECT_EQ(h.groups->GetWindowGroup(a->m_hWnd), grouping::FolderKey("C:\\p"));
@@ -179,6 +183,10 @@ TEST_F(OptionsDialog, CancelChangesNothingAndOkAppliesAtOnceAndStores) {
   EXPECT_FALSE(h.groups->GetFileStrip(grouping::FolderKey("C:\\q"))->HasCloseBoxes());
   EXPECT_EQ(Stored(grouping::kGroupingKey, grouping::kModeValue), DWORD{grouping::GM_FOLDER});
   EXPECT_EQ(Stored(tabsettings::kFileTabKey, "Tab Order"), DWORD{TO_ALPHABETIC});
+  EXPECT_TRUE(h.hook.KeepTabColours());
+  EXPECT_EQ(Stored(grouping::kGroupingKey, grouping::kKeepColoursValue), 1u);
+  EXPECT_FALSE(tabsettings::CtrlTabSwitcherOn());
+  EXPECT_EQ(Stored(tabsettings::kKeysKey, tabsettings::kCtrlTabValue), 0u);
 }
 
 }  // namespace

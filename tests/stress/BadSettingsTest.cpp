@@ -46,8 +46,10 @@ const Value kGroupValues[] = {
     {"Tip Info", true, 0, 2},
 };
 // The grouping mode, written with the bytes of the third value: four of them make 2, the
-// folder mode, which then has to file every window.
-const Value kGroupingValues[] = {{grouping::kModeValue, true, 0, 2}};
+// folder mode, which then has to file every window. "Keep Tab Colours" gets the fourth's
+// (never a 0 or 1) and so has to read as off.
+const Value kGroupingValues[] = {{grouping::kModeValue, true, 0, 2},
+                                 {grouping::kKeepColoursValue, true, 0, 1}};
 constexpr size_t kGroupingBytes = 2;
 
 // The bytes written: they differ per value and length; for every other value only the first
@@ -157,7 +159,8 @@ void ExpectSaneAtLengths(DWORD type, const std::vector<size_t>& lengths) {
     for (size_t length : lengths) {
       WriteAll(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), type, length);
       WriteAll(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), type, length);
-      WriteAll(grouping::kGroupingKey, kGroupingValues, 1, type, length, kGroupingBytes);
+      WriteAll(grouping::kGroupingKey, kGroupingValues, std::size(kGroupingValues), type, length,
+               kGroupingBytes);
       // The kinds as the same bytes: never a list of kinds, so the defaults.
       const Value kinds[] = {{grouping::kKindsValue, false, 0, 0}};
       WriteAll(grouping::kGroupingKey, kinds, 1, type, length);
@@ -169,13 +172,15 @@ void ExpectSaneAtLengths(DWORD type, const std::vector<size_t>& lengths) {
       EXPECT_EQ("", CheckStrips(s.Host())) << "type " << type << ", " << length << " bytes";
       EXPECT_EQ(TheMDIClientHook().m_pGroupTab->GetFileKinds(), grouping::DefaultKinds())
           << "type " << type << ", " << length << " bytes";
+      EXPECT_FALSE(TheMDIClientHook().KeepTabColours()) << "type " << type << ", " << length << " bytes";
       WriteBack(s);
       EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), length))
           << "file strip key, type " << type << ", " << length << " bytes";
       EXPECT_EQ("",
                 CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), length))
           << "group strip key, type " << type << ", " << length << " bytes";
-      EXPECT_EQ("", CheckWrittenBack(grouping::kGroupingKey, kGroupingValues, 1, length, kGroupingBytes))
+      EXPECT_EQ("", CheckWrittenBack(grouping::kGroupingKey, kGroupingValues, std::size(kGroupingValues),
+                                     length, kGroupingBytes))
           << "grouping key, type " << type << ", " << length << " bytes";
       s.Unload(false);
     }
@@ -211,7 +216,7 @@ TEST(BadSettings, MissingKeys) {
     WriteBack(s);
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), 0));
     EXPECT_EQ("", CheckWrittenBack(tabsettings::kGroupTabKey, kGroupValues, std::size(kGroupValues), 0));
-    EXPECT_EQ("", CheckWrittenBack(grouping::kGroupingKey, kGroupingValues, 1, 0));
+    EXPECT_EQ("", CheckWrittenBack(grouping::kGroupingKey, kGroupingValues, std::size(kGroupingValues), 0));
   }
   RemoveTree(folder);
 }
