@@ -532,6 +532,7 @@ void CIdeHost::FireBeforeDocumentClose(CIdeDocument* doc) {
 }
 
 void CIdeHost::OnWindowClosing(CIdeWindow* window) {
+  edits_.Forget(window);
   std::erase(open_, window);
   CIdeDocument* doc = window->Document();
   if (auto it = doc ? openOf_.find(doc) : openOf_.end(); it != openOf_.end()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "IdeObjectModel.h"
+#include "host/EditPool.h"
 #include "host/HostLog.h"
 #include "host/KeyBindings.h"
 #include "kit/ComPtr.h"
@@ -156,6 +157,8 @@ class CIdeHost {
   // Asks Yes/No/Cancel about saving doc; IDYES, IDNO or IDCANCEL.
   int AskSave(const CIdeDocument* doc);
   void SetStatusText(const std::string& text);
+  // The text windows that hold an edit control.
+  CEditPool& Edits() { return edits_; }
   // The key bindings, the frame's accelerators and MDI keys for a message about to be
   // dispatched. The host
   // applies it from a message hook, so any message loop (a test's too) gets the keys.
@@ -197,6 +200,7 @@ class CIdeHost {
   CApplicationObj* app_ = nullptr;  // one reference held
   CDebuggerObj* debugger_ = nullptr;
   CHostLog log_;
+  CEditPool edits_;
   CKeyBindings keys_;
   std::string workspace_;
   HHOOK msgHook_ = nullptr;
