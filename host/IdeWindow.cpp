@@ -80,6 +80,11 @@ LRESULT CIdeWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_PAINT:
       return OnPaint();
+    case WM_PRINTCLIENT: {  // a picture of the window (PrintWindow) shows what a paint shows
+      const RECT rc = GetClientRect();
+      OnPaintContent(reinterpret_cast<HDC>(wp), rc);
+      return 0;
+    }
     case WM_COMMAND:
       OnContentCommand(wp, lp);
       return 0;

@@ -7,6 +7,7 @@
 #include "host/EditPool.h"
 #include "host/IdeWindow.h"
 #include "host/TextWindow.h"
+#include "kit/Handles.h"
 #include "support/UserHandles.h"
 
 namespace hosttest {
@@ -14,6 +15,30 @@ namespace {
 
 constexpr int kWarmUp = static_cast<int>(host::CEditPool::kKept) + 8;
 constexpr int kMeasured = 100;
+
+// Pixels of the window's picture (PrintWindow, client area) in the text's colour.
+int TextPixels(HWND hwnd) {
+  RECT rc{};
+  ::GetClientRect(hwnd, &rc);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  kit::WindowDC dc(hwnd);
+  kit::unique_hdc mem(::CreateCompatibleDC(dc.get()));
+  void* bits = nullptr;
+  kit::unique_hbitmap bitmap(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) return -1;
+  {
+    kit::SelectObjectGuard select(mem.get(), bitmap.get());
+    ::PrintWindow(hwnd, mem.get(), PW_CLIENTONLY);
+  }
+  ::GdiFlush();
+  const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+  const uint32_t want = (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
+  const auto* p = static_cast<const uint32_t*>(bits);
+  int n = 0;
+  for (LONG i = 0; i < rc.right * rc.bottom; ++i) n += (p[i] & 0xFFFFFF) == want ? 1 : 0;
+  return n;
+}
 
 class UserHandlesTest : public HostTest {
  protected:
@@ -55,6 +80,8 @@ TEST_F(UserHandlesTest, AWindowGivenItsEditAgainShowsWhereItLeftOff) {
   ASSERT_TRUE(second);
   for (int i = 1; i < kWarmUp; ++i) ASSERT_TRUE(Open(i));
   ASSERT_FALSE(first->HasEdit());
+  // Without its edit the window shows its text.
+  EXPECT_GT(TextPixels(first->m_hWnd), 100);
   // An edit in the other window of the document reaches this one when it is used again.
   TypeInto(second, "x");
   ASSERT_TRUE(host_.Activate(first));
