@@ -165,6 +165,10 @@ class CTabListAccess : public ITabListSource {
     return owner_.OnMessage(msg, wp, lp, result);
   }
   void Notify(DWORD event, int index) const { owner_.Notify(event, index); }
+  // The same for the k-th close box that shows (its child id after the tabs and button).
+  void NotifyCloseBox(DWORD event, int k) const {
+    owner_.Notify(event, TabCount() + (ButtonShown() ? 1 : 0) + k);
+  }
   CTabListAccessible* Object() const { return owner_.Object(); }
 
  protected:

@@ -10,6 +10,7 @@
 
 void CFolderTabCtrl::EnableCloseBox(BOOL enable) {
   if (!enable == !m_closeBoxes) return;
+  std::vector<const CFolderTabItem*> boxes = ShownBoxItems();
   m_closeBoxes = enable;
   if (!enable) {
     EndCloseBoxPress();
@@ -19,6 +20,7 @@ void CFolderTabCtrl::EnableCloseBox(BOOL enable) {
   for (CFolderTabItem* item : m_display) item->SetEndMark(EndMarkFor(*item));
   LayoutTabs();
   if (m_hWnd) Invalidate(TRUE);
+  NotifyBoxChanges(boxes);
 }
 
 // A pin takes the close box's place, whether boxes show or not.
@@ -131,8 +133,10 @@ void CFolderTabCtrl::OnStripMouseLeave() {
 void CFolderTabCtrl::SetHot(const CFolderTabItem* item, BOOL onBox) {
   if (!m_closeBoxes || (item == m_hotItem && !onBox == !m_hotOnBox)) return;
   const CFolderTabItem* old = m_hotItem;
+  const std::vector<const CFolderTabItem*> boxes = ShownBoxItems();
   m_hotItem = item;
   m_hotOnBox = onBox;
+  NotifyBoxChanges(boxes);
   RedrawCloseBox(old);
   if (item != old) RedrawCloseBox(item);
   // The box of a tab left behind hides when the pointer leaves the strip too.
@@ -140,6 +144,25 @@ void CFolderTabCtrl::SetHot(const CFolderTabItem* item, BOOL onBox) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
     ::TrackMouseEvent(&tme);
   }
+}
+
+std::vector<const CFolderTabItem*> CFolderTabCtrl::ShownBoxItems() const {
+  std::vector<const CFolderTabItem*> items;
+  if (!m_closeBoxes) return items;
+  for (int index : ShownCloseBoxes()) items.push_back(GetTabAt(index));
+  return items;
+}
+
+void CFolderTabCtrl::NotifyBoxChanges(const std::vector<const CFolderTabItem*>& before) const {
+  const std::vector<const CFolderTabItem*> after = ShownBoxItems();
+  if (after == before) return;
+  auto has = [](const std::vector<const CFolderTabItem*>& in, const CFolderTabItem* item) {
+    return std::find(in.begin(), in.end(), item) != in.end();
+  };
+  for (size_t k = 0; k < before.size(); ++k)
+    if (!has(after, before[k])) m_access.NotifyCloseBox(EVENT_OBJECT_HIDE, static_cast<int>(k));
+  for (size_t k = 0; k < after.size(); ++k)
+    if (!has(before, after[k])) m_access.NotifyCloseBox(EVENT_OBJECT_SHOW, static_cast<int>(k));
 }
 
 // Only the box's square: the tab around it looks the same with or without it.

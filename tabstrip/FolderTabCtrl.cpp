@@ -597,6 +597,7 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
     if (index <= kept && kept >= 1 && !(index == kept && index < count - 1)) --kept;
   };
   const bool wasCurrent = index == m_curTab;
+  const std::vector<const CFolderTabItem*> boxes = ShownBoxItems();
   adjust(m_firstVisible);
   adjust(m_curTab);
   CFolderTabItem* item = m_display[index];
@@ -610,6 +611,7 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
   FinishLayout();
   m_access.Notify(EVENT_OBJECT_DESTROY, index);
   if (wasCurrent && GetTabCount() > 0) m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
+  NotifyBoxChanges(boxes);
 }
 
 int CFolderTabCtrl::SetCurTabByText(const std::string& text, BOOL force) {
@@ -622,6 +624,7 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
   const int count = GetTabCount();
   if (index < 0 || index >= count) return -1;
   if (index == m_curTab && !force) return index;
+  const std::vector<const CFolderTabItem*> boxes = ShownBoxItems();
   const CFolderTabItem* wasCurrent = GetTabAt(m_curTab);
   const CFolderTabItem* becomes = m_display[index];
   // A pinned tab keeps its place in MRU order too.
@@ -651,6 +654,7 @@ int CFolderTabCtrl::SetCurTab(int index, BOOL force) {
   m_curTab = index;
   RedrawTab(m_curTab, TRUE);
   m_access.Notify(EVENT_OBJECT_SELECTION, m_curTab);
+  NotifyBoxChanges(boxes);
   return m_curTab;
 }
 

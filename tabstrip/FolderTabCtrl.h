@@ -307,6 +307,10 @@ class CFolderTabCtrl : public CWnd {
   // that change.
   void SetHot(const CFolderTabItem* item, BOOL onBox);
   void RedrawCloseBox(const CFolderTabItem* item);
+  // The tabs whose box shows, and the win events of the boxes that went (hidden, by their
+  // place among the boxes before) and came (shown) since the boxes were before.
+  std::vector<const CFolderTabItem*> ShownBoxItems() const;
+  void NotifyBoxChanges(const std::vector<const CFolderTabItem*>& before) const;
   // The order of adding follows a move of an unpinned tab to display index to.
   void FollowInAddingOrder(const CFolderTabItem* item, int to);
   // Where an unpinned tab goes among the unpinned ones in the present order.

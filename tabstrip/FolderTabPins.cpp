@@ -11,6 +11,7 @@ int CFolderTabCtrl::SetTabPinned(int index, BOOL pinned) {
   if (!item) return -1;
   if (!IsTabPinned(index) == !pinned) return index;
   CFolderTabItem* current = GetTabAt(m_curTab);
+  const std::vector<const CFolderTabItem*> boxes = ShownBoxItems();
   TakeOut(index);
   if (pinned)
     m_pinned.push_back(item);
@@ -28,6 +29,7 @@ int CFolderTabCtrl::SetTabPinned(int index, BOOL pinned) {
   if (to != index) m_access.Notify(EVENT_OBJECT_REORDER, -1);
   m_access.Notify(EVENT_OBJECT_NAMECHANGE, to);
   if (item == current) ScrollIntoView(to);
+  NotifyBoxChanges(boxes);
   return to;
 }
 

@@ -77,5 +77,35 @@ TEST_F(CloseBoxAccess, EachShownBoxIsAPushButtonOnItsTabThatClosesIt) {
   EXPECT_EQ(ChildNames(acc.get()).size(), 3u);
 }
 
+// Readers learn of each box that comes or goes: shown by its child id after the change,
+// hidden by the one it had before. A pinned tab has no box and says it is pinned.
+TEST_F(CloseBoxAccess, BoxesThatComeAndGoSendShowAndHideAndAPinnedTabSaysSo) {
+  kit::ComPtr<IAccessible> acc = ClientObject(strip.GetSafeHwnd());
+  ASSERT_TRUE(acc);
+  WinEventRecorder events(strip.GetSafeHwnd());
+  events.Take();
+  auto boxEvents = [&events] {
+    std::vector<std::string> kept;
+    for (const std::string& e : events.Take())
+      if (e.rfind("show", 0) == 0 || e.rfind("hide", 0) == 0) kept.push_back(e);
+    return kept;
+  };
+  RECT tab{};
+  strip.GetTabRect(&tab, 2);
+  strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 20, 8));
+  EXPECT_EQ(boxEvents(), (std::vector<std::string>{"show 5"}));  // three tabs, the current's box, then this
+  strip.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(boxEvents(), (std::vector<std::string>{"hide 5"}));
+  strip.SetCurTab(1, FALSE);
+  EXPECT_EQ(boxEvents(), (std::vector<std::string>{"hide 4", "show 4"}));
+  strip.SetTabPinned(1, TRUE);
+  EXPECT_EQ(boxEvents(), (std::vector<std::string>{"hide 4"}));
+  EXPECT_EQ(ChildNames(acc.get()), (std::vector<std::string>{"b.cpp, pinned", "a.cpp", "c.cpp"}));
+  strip.EnableCloseBox(FALSE);
+  strip.SetCurTab(2, FALSE);
+  strip.EnableCloseBox(TRUE);
+  EXPECT_EQ(boxEvents(), (std::vector<std::string>{"show 4"}));
+}
+
 }  // namespace
 }  // namespace a11y_test
