@@ -105,7 +105,7 @@ const PinCase kCases[] = {
     {"UnpinnedGoBackAmongThePinnedOnesPlaces", TO_ORIGINAL, "p:d p:c u:d", "*c d b a"},
     {"AlphabeticSortsOnlyTheUnpinned", TO_ALPHABETIC, "p:d p:b", "*d *b a c"},
     {"AlphabeticUnpinGoesToItsSortedPlace", TO_ALPHABETIC, "p:d p:a u:d", "*a b c d"},
-    {"AlphabeticAddsAfterThePins", TO_ALPHABETIC, "p:d i:aa i:e", "*d a aa b c e"},
+    {"AlphabeticAddsAfterThePins", TO_ALPHABETIC, "p:d i:aa i:e i:0", "*d 0 a aa b c e"},
     {"AlphabeticRenameKeepsAPinnedTabFirst", TO_ALPHABETIC, "p:d o:0 o:1", "*d a b c"},
     {"MruLeavesAPinnedCurrentTabInPlace", TO_MRU_RIGHTMOST, "p:c c:c", "*c d b a"},
     {"MruMovesAnUnpinnedCurrentTabToTheEnd", TO_MRU_RIGHTMOST, "p:c c:b", "*c d a b"},
