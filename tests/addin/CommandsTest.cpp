@@ -169,5 +169,20 @@ TEST_F(CommandsTest, ReopenClosedOpensTheNewestClosedDocumentInItsPlaceAndDropsT
   EXPECT_TRUE(TheMDIClientHook().ClosedWindows().Entries().empty());
 }
 
+TEST_F(CommandsTest, ReopenClosedBringsAPinnedWindowBackPinned) {
+  ASSERT_NE(Connect(TRUE), 0);
+  DismissSplash();
+  Open("a.cpp");
+  host::CIdeWindow* b = Open("b.cpp");
+  Open("c.cpp");
+  auto strip = [] { return TheMDIClientHook().m_pGroupTab->GetFileStrip("*.CPP"); };
+  ASSERT_TRUE(strip()->PinWindow(b->m_hWnd, TRUE));
+  host_.CloseWindow(b, SCM_NOSAVE);
+  EXPECT_TRUE(Run("TSYReopenClosed"));
+  EXPECT_EQ(Active(), "b.cpp");
+  EXPECT_EQ(strip()->GetTabText(0), "b.cpp");
+  EXPECT_TRUE(strip()->IsTabPinned(0));
+}
+
 }  // namespace
 }  // namespace addintest
