@@ -76,6 +76,16 @@ void AppendCloseBoxLine(IAccessible* acc, long id, const std::vector<long>& tabs
   out += "close-box " + std::to_string(tab) + Place(acc, id, frame) + "\n";
 }
 
+// A pinned tab's name without what says so: the tab's own line keeps its name, and a
+// pin line follows the tabs.
+bool TakePinned(std::string* name) {
+  const std::string suffix = kit::kPinnedSuffix;
+  if (name->size() < suffix.size() || name->compare(name->size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  name->resize(name->size() - suffix.size());
+  return true;
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
   reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   return TRUE;
@@ -104,7 +114,7 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
   if (FAILED(acc->get_accChildCount(&count))) return;
   // The children are the tabs, then the push buttons the strip draws after them: its list
   // button and the close buttons on tabs.
-  std::vector<long> tabs, buttons, closeBoxes;
+  std::vector<long> tabs, buttons, closeBoxes, pins;
   for (long id = 1; id <= count; ++id) {
     if (RoleOf(acc.get(), id) != ROLE_SYSTEM_PUSHBUTTON)
       tabs.push_back(id);
@@ -114,11 +124,14 @@ void AppendTabLines(HWND hwnd, HWND frame, std::string& out) {
   out += "tab-list " + Quote(NameOf(acc.get(), CHILDID_SELF)) + " " + std::to_string(tabs.size()) + "\n";
   for (long id : tabs) {
     const LONG state = StateOf(acc.get(), id);
-    out += "tab " + std::to_string(id) + " " + Quote(NameOf(acc.get(), id)) + Place(acc.get(), id, frame) +
-           " " + (state & STATE_SYSTEM_SELECTED ? "selected" : "unselected") + " " +
+    std::string name = NameOf(acc.get(), id);
+    if (TakePinned(&name)) pins.push_back(id);
+    out += "tab " + std::to_string(id) + " " + Quote(name) + Place(acc.get(), id, frame) + " " +
+           (state & STATE_SYSTEM_SELECTED ? "selected" : "unselected") + " " +
            (state & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE) ? "offscreen" : "shown") + "\n";
     out += "drawn " + std::to_string(id) + " " + Quote(DrawnOf(acc.get(), id)) + "\n";
   }
+  for (long id : pins) out += "pin " + std::to_string(id) + "\n";
   for (long id : closeBoxes) AppendCloseBoxLine(acc.get(), id, tabs, frame, out);
   for (long id : buttons) {
     const LONG state = StateOf(acc.get(), id);

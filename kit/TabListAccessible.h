@@ -64,6 +64,8 @@ inline constexpr const char* kTabDefaultAction = "Switch";
 inline constexpr const char* kButtonDefaultAction = "Press";
 // The name of a tab's close button.
 inline constexpr const char* kCloseBoxName = "Close";
+// What ends the name of a tab that draws a pin (a pinned tab, or a group holding one).
+inline constexpr const char* kPinnedSuffix = ", pinned";
 
 class CTabListAccessible final : public IAccessible, public IOleWindow {
  public:

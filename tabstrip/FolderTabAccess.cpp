@@ -16,10 +16,10 @@ int CFolderTabAccess::TabCount() const {
   return m_strip.GetTabCount();
 }
 
-// A reader says a pinned tab is pinned: no state bit of the tab's role tells it.
+// A reader says a tab with a pin is pinned: no state bit of the tab's role tells it.
 std::string CFolderTabAccess::TabName(int index) const {
   const std::string name = m_strip.GetTabDisplayName(index);
-  return m_strip.IsTabPinned(index) ? name + ", pinned" : name;
+  return m_strip.IsTabPinned(index) || m_strip.HasTabPinMark(index) ? name + kit::kPinnedSuffix : name;
 }
 
 std::string CFolderTabAccess::TabDrawnText(int index) const {

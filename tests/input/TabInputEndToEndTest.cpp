@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/MenuIds.h"
 #include "support/IdeProcess.h"
 
 namespace {
@@ -266,6 +267,58 @@ TEST_F(TabInput, AClickOnTheCloseBoxOfTheCurrentOrABackgroundTabClosesThatWindow
   EXPECT_EQ(WindowsOf(one), (Names{"a.cpp", "b.cpp"}));
   EXPECT_EQ(NamesOf(FindTabList(two, "Files: *.CPP")), Names{"b.cpp"});
   EXPECT_EQ(ActiveOf(two), "b.cpp") << "the background tab's box activated its tab";
+}
+
+// Tabs of names of one length have one size, so each place along the strip stays where the
+// layout dump found it whichever tab moves there.
+TEST_F(TabInput, PinnedTabsKeepTheirPlaceInEveryOrderAndOutliveCloseAllAndCloseAllGroups) {
+  const std::string open = Files({"a.cpp", "b.cpp", "c.cpp", "d.cpp", "h.h"}) + Activate("a.cpp");
+  Run("layout", open + "dump layout.txt\n");
+  const Dump layout = DumpOf("layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  const DumpWindow* groups = FindTabList(layout, "Groups");
+  ASSERT_TRUE(files && groups && files->tabs.size() == 4u && groups->tabs.size() == 2u)
+      << install.Read("layout.txt");
+  auto menu = [&](int tab, UINT id) {
+    return "choose " + std::to_string(id) + "\nrclick " + At(files->tabs[tab]) + "\n";
+  };
+  auto click = [&](int tab) { return "click " + At(files->tabs[tab]) + "\n"; };
+  const DumpTab* hGroup = nullptr;
+  for (const DumpTab& t : groups->tabs)
+    if (t.name == "*.H") hGroup = &t;
+  ASSERT_TRUE(hGroup);
+
+  // d first, then c: in pinning order, which alphabetic order leaves alone.
+  Run("pins", open + menu(3, ID_FILE_PIN) + menu(3, ID_FILE_PIN) + "dump pinned.txt\n" +
+                  menu(2, ID_ORDER_ALPHABETIC) + "dump alpha.txt\n" + menu(2, ID_ORDER_MRU) + click(1) +
+                  "dump mru.txt\n" + menu(2, ID_TAB_CLOSE_ALL) + "dump closed.txt\nchoose " +
+                  std::to_string(ID_TAB_CLOSE_ALL) + "\nrclick " + At(*hGroup) + "\ndump end.txt\n");
+  const struct {
+    const char* dump;
+    Names tabs;
+    const char* active;
+  } steps[] = {
+      {"pinned.txt", {"d.cpp", "c.cpp", "a.cpp", "b.cpp"}, "a.cpp"},
+      {"alpha.txt", {"d.cpp", "c.cpp", "a.cpp", "b.cpp"}, "a.cpp"},
+      // MRU: the current a.cpp went to the end; a click on the pinned c.cpp moved nothing.
+      {"mru.txt", {"d.cpp", "c.cpp", "b.cpp", "a.cpp"}, "c.cpp"},
+      {"closed.txt", {"d.cpp", "c.cpp"}, "c.cpp"},
+      {"end.txt", {"d.cpp", "c.cpp"}, "c.cpp"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.dump);
+    const Dump dump = DumpOf(s.dump);
+    const DumpWindow* strip = FindTabList(dump, "Files: *.CPP");
+    EXPECT_EQ(NamesOf(strip), s.tabs) << install.Read(s.dump);
+    EXPECT_EQ(strip ? strip->pins : std::vector<int>{}, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ActiveOf(dump), s.active);
+    const DumpWindow* g = FindTabList(dump, "Groups");
+    ASSERT_TRUE(g && !g->tabs.empty());
+    EXPECT_EQ(g->tabs[0].name, "*.CPP");
+    EXPECT_EQ(g->pins, std::vector<int>{1}) << "the group of the pinned windows shows the pin";
+  }
+  EXPECT_EQ(WindowsOf(DumpOf("closed.txt")).size(), 3u) << "h.h, in its own group, stays";
+  EXPECT_EQ(WindowsOf(DumpOf("end.txt")).size(), 2u);
 }
 
 }  // namespace

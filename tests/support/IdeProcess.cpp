@@ -197,6 +197,10 @@ Dump ParseDump(const std::string& text) {
            (shown == "shown" || shown == "offscreen");
       b.shown = shown == "shown";
       if (ok) dump.windows.back().buttons.push_back(std::move(b));
+    } else if (kind == "pin" && !dump.windows.empty() && dump.windows.back().tabList) {
+      int index = 0;
+      ok = static_cast<bool>(in >> index);
+      if (ok) dump.windows.back().pins.push_back(index);
     } else if (kind == "close-box" && !dump.windows.empty() && dump.windows.back().tabList) {
       DumpButton b;
       ok = static_cast<bool>(in >> b.index >> b.x >> b.y >> b.cx >> b.cy);

@@ -85,6 +85,7 @@ class IdeInstall {
 //   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
 //   drawn INDEX "TEXT"
 //   button INDEX "NAME" LEFT TOP WIDTH HEIGHT shown|offscreen
+//   pin INDEX
 //   close-box INDEX LEFT TOP WIDTH HEIGHT
 //   ide-window INDEX "CAPTION" TYPE active|inactive
 //   command "NAME" button|no-button
@@ -117,6 +118,7 @@ struct DumpWindow {
   std::vector<DumpButton> buttons;
   // The close boxes that show, each with its tab's INDEX as name-less buttons.
   std::vector<DumpButton> closeBoxes;
+  std::vector<int> pins;  // the tabs that draw a pin
 };
 struct DumpIdeWindow {
   int index = 0;
