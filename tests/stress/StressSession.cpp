@@ -800,12 +800,17 @@ std::string CheckStrips(host::CIdeHost& host) {
       if (cur < 0 || groups->KeyOfTab(cur) != key)
         why << "the current group tab is " << (cur >= 0 ? groups->GetTabText(cur) : std::string("(none)"))
             << ", not " << key << "; ";
-      // In MRU order the most recently used tab is the one at the far end.
+      // In MRU order the most recently used tab is the one at the far end, unless it is
+      // pinned: pinned tabs keep their places at the start in every order.
       for (const CFolderTabCtrl* s :
            {static_cast<const CFolderTabCtrl*>(strip), static_cast<const CFolderTabCtrl*>(groups)})
-        if (s->GetTabOrder() == TO_MRU_RIGHTMOST && s->GetCurTab() != s->GetTabCount() - 1)
+        if (s->GetTabOrder() == TO_MRU_RIGHTMOST && s->GetCurTab() != s->GetTabCount() - 1 &&
+            !s->IsTabPinned(s->GetCurTab()))
           why << "in MRU order the current tab of " << (s == groups ? std::string("the group strip") : key)
               << " is not the last; ";
+      for (int i = 0; i < strip->GetTabCount(); ++i)
+        if (!strip->GetTabAt(i)->IsPinned() != !strip->IsTabPinned(i))
+          why << "tab " << i << " of " << key << " is pinned out of the pinned tabs' place; ";
     }
   } else if (shown != 0) {
     why << shown << " group file strips shown without a window; ";
