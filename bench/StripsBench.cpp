@@ -224,6 +224,8 @@ enum Op {
   CAPTION,
   SAVE_AS,
   HOVER,
+  BOX_HOVER,
+  PIN,
   FILE_TIP,
   GROUP_TIP,
   PAINT,
@@ -231,6 +233,7 @@ enum Op {
   LOOK,
   REGROUP,
   CLOSE_ONE,
+  BOX_CLICK,
   DISCONNECT,
   CONNECT,
   CONNECT_ADDIN,
@@ -246,6 +249,8 @@ const char* const kOpNames[OPS] = {
     "caption change (edit marks it)",
     "Save As into another group",
     "mouse move over the file strip",
+    "pointer onto another tab (its box shows)",
+    "pin or unpin a file tab",
     "file tab tip (full path)",
     "group tab tip (its counts)",
     "paint the group + file strip",
@@ -253,6 +258,7 @@ const char* const kOpNames[OPS] = {
     "docking or border change",
     "grouping mode change (all windows)",
     "close the active window",
+    "click a close box (closes its window)",
     "disconnection (N windows open)",
     "connection (N open, not 1st time)",
     "  of it the add-in's OnConnection",
@@ -395,7 +401,12 @@ class Pass {
   void Wheels(int from, int to);
   void Looks(int from, int to);
   void Regroups(int from, int to);
-  void SingleCloses(int from, int to, int closes);
+  // Closes the active window; as op BOX_CLICK by a click on its tab's close box.
+  void SingleCloses(int from, int to, int closes, Op op = CLOSE_ONE);
+  void CloseByBox(host::CIdeWindow* window);
+  // The pointer from tab to tab of the visible file strip, and pins of its tabs.
+  void BoxHovers(int from, int to);
+  void Pins(int from, int to);
   void CloseAll();
   void Disconnections();
   // The strip a message goes to, or the MDI client in the host-alone run.
@@ -784,7 +795,7 @@ void Pass::Regroups(int from, int to) {
 // and depth, and the window active before it is active again. Opened again where the MDI
 // client puts it, it would lie elsewhere on each side (beside the strips the MDI client is
 // smaller) and the two sides' closes would uncover different windows.
-void Pass::SingleCloses(int from, int to, int closes) {
+void Pass::SingleCloses(int from, int to, int closes, Op op) {
   for (int i = from; i < to; ++i) {
     const int index = i * count_ / closes;
     host::CIdeWindow* before = host_->ActiveWindow();
@@ -794,13 +805,70 @@ void Pass::SingleCloses(int from, int to, int closes) {
     Pump();
     std::optional<PaintRecorder> recorder;
     if (g_config.closePaints) recorder.emplace();
-    Time(CLOSE_ONE, [&] { host_->CloseWindow(windows_[index], 2); });
+    Time(op, [&] {
+      if (op == BOX_CLICK && groups_)
+        CloseByBox(windows_[index]);
+      else
+        host_->CloseWindow(windows_[index], 2);
+    });
     if (recorder) Current().closePaints.push_back(recorder->Painted());
     windows_[index] = host_->OpenFile(files_.Path(index));
     Pump();
     PutBack(windows_[index]->m_hWnd, place);
     if (before) host_->Activate(before);
     Pump();
+  }
+}
+
+// The active window's tab is its strip's current tab, which shows its box.
+void Pass::CloseByBox(host::CIdeWindow* window) {
+  CFileTab* strip = groups_->GetFileStrip(groups_->GetWindowGroup(window->m_hWnd));
+  RECT box{};
+  if (!strip || !strip->GetCloseBoxRect(strip->FindTab(window->m_hWnd), &box)) {
+    std::fprintf(stderr, "no close box on the active window's tab\n");
+    host_->CloseWindow(window, 2);
+    return;
+  }
+  const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  ::SendMessageA(strip->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessageA(strip->m_hWnd, WM_LBUTTONUP, 0, at);
+}
+
+// Each move lands on another tab in view, whose box shows (and the last one's hides); the
+// host alone gets the same moves at its MDI client.
+void Pass::BoxHovers(int from, int to) {
+  CFileTab* strip = VisibleFileStrip();
+  const HWND target = Target(strip);
+  RECT client{};
+  ::GetClientRect(target, &client);
+  std::vector<POINT> middles;
+  for (int i = 0; strip && i < strip->GetTabCount(); ++i) {
+    RECT r{};
+    strip->GetTabRect(&r, i);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (::PtInRect(&client, middle)) middles.push_back(middle);
+  }
+  if (middles.size() < 2) middles = {POINT{20, 8}, POINT{60, 8}};
+  PointAt(OverFileStrip());
+  for (int i = from; i < to; ++i) {
+    const POINT pt = middles[static_cast<size_t>(i) % middles.size()];
+    Time(BOX_HOVER, [&] { ::SendMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y)); });
+  }
+  ::SendMessageA(target, WM_MOUSELEAVE, 0, 0);
+  RestPointer();
+}
+
+// A tab pinned moves to the strip's start and unpinned goes back: each step one of the two.
+void Pass::Pins(int from, int to) {
+  CFileTab* strip = VisibleFileStrip();
+  for (int i = from; i < to; ++i) {
+    Time(PIN, [&] {
+      if (!strip || strip->GetTabCount() < 2) return;
+      if (strip->GetPinnedCount() > 0)
+        strip->PinTab(0, FALSE);
+      else
+        strip->PinTab(1 + i % (strip->GetTabCount() - 1), TRUE);
+    });
   }
 }
 
@@ -840,6 +908,8 @@ void Pass::Execute() {
     Alternate(kStretches * kTipRounds, [&](int from, int to) {
       for (int i = from; i < to; ++i) Tips();
     });
+    Alternate(kPaints, [&](int from, int to) { BoxHovers(from, to); });
+    Alternate(kPaints, [&](int from, int to) { Pins(from, to); });
     Alternate(kPaints, [&](int from, int to) { Paints(from, to); });
     Alternate(kPaints, [&](int from, int to) { Wheels(from, to); });
     Alternate(2 * kLooks, [&](int from, int to) { Looks(from, to); });
@@ -849,6 +919,8 @@ void Pass::Execute() {
   }
   const int closes = std::min(count_ / 10, kSingleCloses);
   if (closes > 0) Alternate(closes, [&](int from, int to) { SingleCloses(from, to, closes); });
+  if (closes > 0 && !g_config.closingOnly)
+    Alternate(closes, [&](int from, int to) { SingleCloses(from, to, closes, BOX_CLICK); });
   Disconnections();
   host_->CloseAllWindows(2);
   Pump();
@@ -875,6 +947,8 @@ void Pass::QuickStep() {
           [&](int from, int to) { CaptionChanges(from, to); });
     MouseMoves();
     Tips();
+    range(kQuickSamples, [&](int from, int to) { BoxHovers(from, to); });
+    range(kQuickSamples, [&](int from, int to) { Pins(from, to); });
     range(kQuickSamples, [&](int from, int to) { Paints(from, to); });
     range(kQuickSamples, [&](int from, int to) { Wheels(from, to); });
     range(kQuickLooks, [&](int from, int to) { Looks(from, to); });
@@ -883,6 +957,7 @@ void Pass::QuickStep() {
     if (saves > 0) range(saves, [&](int from, int to) { SavesAs(from, to, saves); });
     const int closes = std::min(count_ / 10, kQuickCloses);
     if (closes > 0) range(closes, [&](int from, int to) { SingleCloses(from, to, closes); });
+    if (closes > 0) range(closes, [&](int from, int to) { SingleCloses(from, to, closes, BOX_CLICK); });
   });
   for (int i = 0; i < kQuickDisconnections; ++i) {
     Use(!Connected());
