@@ -57,6 +57,14 @@ void CFileTab::Add(CWindowRecord* record) {
   TakeBackClosed(item, document.fullName);
 }
 
+void CFileTab::RemoveAllTabs() {
+  ResetHover();
+  m_windowToTab.clear();
+  m_tabs.clear();
+  DeleteAllTabs();
+  m_groupKey.clear();
+}
+
 // A document opened again leaves the memory of closed ones; the one the reopen command
 // opens gets back its tab's place and colour.
 void CFileTab::TakeBackClosed(CFolderTabItem* item, const std::string& fullName) {

@@ -79,6 +79,10 @@ class CFileTab : public CIdeTabStrip {
   // The pinned windows in pinning order (the strip's first tabs).
   std::vector<HWND> PinnedWindows() const;
 
+  // Every tab goes (the windows stay open): the strip, with its window and options, is kept
+  // for another group.
+  void RemoveAllTabs();
+
   // The group key the group strip made this strip for; empty for the placeholder strip.
   void SetGroupKey(const std::string& key) { m_groupKey = key; }
   // "Files: " and the strip's group key; "Files" for the placeholder strip.

@@ -50,7 +50,8 @@ class CStripOwner {
   virtual void LayOutAgain() = 0;
   // The group strip, null when there is none.
   virtual CIdeTabStrip* GroupStrip() const = 0;
-  // Every group's file strip, and the placeholder strip last when asked for.
+  // Every group's file strip, the spare ones the group strip keeps, and the placeholder strip
+  // last when asked for.
   enum class Placeholder { Skip, Include };
   virtual void ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) = 0;
   // The documents whose windows closed lately, kept across connections.

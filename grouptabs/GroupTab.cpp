@@ -39,6 +39,8 @@ CGroupTab::~CGroupTab() {
   DestroyWindow();
   for (auto& [key, strip] : m_groups) strip->Terminate();
   m_groups.clear();
+  for (auto& strip : m_spares) strip->Terminate();
+  m_spares.clear();
 }
 
 HWND CGroupTab::FrameWindow() const {
@@ -72,6 +74,28 @@ std::unique_ptr<CFileTab> CGroupTab::CreateFileStrip(const std::string& key) {
   return strip;
 }
 
+std::unique_ptr<CFileTab> CGroupTab::TakeFileStrip(const std::string& key) {
+  if (m_spares.empty()) return CreateFileStrip(key);
+  std::unique_ptr<CFileTab> strip = std::move(m_spares.back());
+  m_spares.pop_back();
+  strip->SetGroupKey(key);
+  return strip;
+}
+
+void CGroupTab::HideSpares() {
+  const CFileTab* shown = nullptr;
+  for (const auto& [key, strip] : m_groups)
+    if (strip->HasVisibleStyle()) shown = strip.get();
+  const RECT place = shown ? shown->GetWindowRect() : RECT{};
+  for (auto& spare : m_spares) {
+    if (!spare->HasVisibleStyle()) continue;
+    if (shown)
+      HideStrip(spare.get(), place);
+    else
+      spare->ShowWindow(SW_HIDE);
+  }
+}
+
 void CGroupTab::Add(CWindowRecord* record) {
   kit::Trace("CGroupTab::Add()\n");
   if (!record) return;
@@ -86,7 +110,7 @@ void CGroupTab::Add(CWindowRecord* record) {
   m_windowToGroup.emplace(record->m_hWnd, key);
   CFileTab* strip = GetFileStrip(key);
   if (!strip) {
-    std::unique_ptr<CFileTab> created = CreateFileStrip(key);
+    std::unique_ptr<CFileTab> created = TakeFileStrip(key);
     strip = created.get();
     // By folder its accessible name gives the whole folder rather than the key's capitals.
     if (!folder.empty()) strip->SetGroupKey(folder);
@@ -205,7 +229,7 @@ void CGroupTab::RequestGrouping(int mode) {
 
 // Every window is filed again in the order it shows (group by group, tab by tab), so that
 // windows that stay together keep their order, dragged or not; colours follow the tabs'
-// texts through the colour memory.
+// texts through the colour memory. The file strips are kept, emptied, for the new groups.
 void CGroupTab::Regroup() {
   CIdeLink* link = Link();
   std::vector<CWindowRecord*> records;
@@ -216,8 +240,8 @@ void CGroupTab::Regroup() {
   }
   const HWND active = m_hActive;
   for (auto& [key, strip] : std::exchange(m_groups, {})) {
-    strip->Terminate();
-    strip.reset();
+    strip->RemoveAllTabs();
+    m_spares.push_back(std::move(strip));
   }
   m_windowToGroup.clear();
   m_tabKey.clear();
@@ -232,6 +256,7 @@ void CGroupTab::Regroup() {
     Select(records.front());
     m_hActive = nullptr;
   }
+  HideSpares();
   Invalidate(TRUE);
 }
 
@@ -284,6 +309,7 @@ void CGroupTab::RemoveAll() {
     strip->Terminate();
     strip.reset();
   }
+  for (auto& strip : std::exchange(m_spares, {})) strip->Terminate();
   m_windowToGroup.clear();
   m_hActive = nullptr;
   m_request.pending = false;
@@ -420,15 +446,17 @@ void CGroupTab::PositionFileStrips(const WINDOWPOS& pos) {
   // A hidden strip that only moves goes to the row when shown, which saves moving fifty
   // windows nobody sees. One whose size changes is sized now, so that it lays its tabs out
   // for each size in turn as a shown one does.
-  for (auto& [key, strip] : m_groups) {
-    if (m_pHook && !strip->HasVisibleStyle()) {
-      const RECT r = strip->GetWindowRect();
-      if (r.right - r.left == pos.cx - thickness && r.bottom - r.top == thickness) continue;
+  auto position = [&](CFileTab& strip) {
+    if (m_pHook && !strip.HasVisibleStyle()) {
+      const RECT r = strip.GetWindowRect();
+      if (r.right - r.left == pos.cx - thickness && r.bottom - r.top == thickness) return;
     }
     const RECT to{left, top, left + pos.cx - thickness, top + thickness};
-    const UINT placed = m_pHook ? m_pHook->ShownStripFlags(strip->m_hWnd, to, flags) : flags;
-    strip->SetWindowPos(HWND_TOP, left, top, pos.cx - thickness, thickness, placed);
-  }
+    const UINT placed = m_pHook ? m_pHook->ShownStripFlags(strip.m_hWnd, to, flags) : flags;
+    strip.SetWindowPos(HWND_TOP, left, top, pos.cx - thickness, thickness, placed);
+  };
+  for (auto& [key, strip] : m_groups) position(*strip);
+  for (auto& strip : m_spares) position(*strip);
 }
 
 void CGroupTab::PlaceOnFileRow(CFileTab* strip) {

@@ -43,6 +43,11 @@ class CGroupTab : public CIdeTabStrip {
   std::string GetWindowGroup(HWND hwnd) const;
   using Groups = std::map<std::string, std::unique_ptr<CFileTab>>;
   const Groups& GetGroups() const { return m_groups; }
+  // File strips without a group, hidden and without tabs, kept from a regrouping for the
+  // next groups made: a window made and destroyed costs server round trips by the dozen,
+  // fifty of each way at a mode change. They take every option change as the others do.
+  using Spares = std::vector<std::unique_ptr<CFileTab>>;
+  const Spares& GetSpareStrips() const { return m_spares; }
 
   // "Groups".
   std::string GetAccessibleName() const override;
@@ -94,6 +99,10 @@ class CGroupTab : public CIdeTabStrip {
   // The main frame: the parent of the MDI client and of every strip.
   HWND FrameWindow() const;
   std::unique_ptr<CFileTab> CreateFileStrip(const std::string& key);
+  // A spare strip when there is one, else a new one.
+  std::unique_ptr<CFileTab> TakeFileStrip(const std::string& key);
+  // Hides the spares still shown once the shown group's strip is in place.
+  void HideSpares();
   // A group's tab: its label and, by folder, the folder its tip shows.
   int InsertGroupTab(const std::string& key, const std::string& folder);
   void DeleteGroupTab(const std::string& key);
@@ -123,6 +132,7 @@ class CGroupTab : public CIdeTabStrip {
 
   std::map<HWND, std::string, HwndLess> m_windowToGroup;
   Groups m_groups;
+  Spares m_spares;
   // Each group tab's key (its text is the key but by folder), and by folder the folder each
   // group's tip shows.
   std::map<const CFolderTabItem*, std::string> m_tabKey;

@@ -614,6 +614,23 @@ void CFolderTabCtrl::DeleteTabAt(int index) {
   NotifyBoxChanges(boxes);
 }
 
+void CFolderTabCtrl::DeleteAllTabs() {
+  if (m_display.empty()) return;
+  CancelDrag();
+  for (const CFolderTabItem* item : m_display) ForgetItem(item);
+  m_display.clear();
+  m_starts.assign(1, 0);
+  m_pinned.clear();
+  m_pinMarks.clear();
+  m_insertion.clear();
+  m_curTab = 0;
+  m_firstVisible = 0;
+  m_middleTab = -1;
+  FinishLayout();
+  if (m_hWnd) Invalidate(TRUE);
+  m_access.Notify(EVENT_OBJECT_REORDER, -1);
+}
+
 int CFolderTabCtrl::SetCurTabByText(const std::string& text, BOOL force) {
   for (int i = 0; i < GetTabCount(); ++i)
     if (m_display[i]->GetText() == text) return SetCurTab(i, force);

@@ -69,6 +69,8 @@ class CFolderTabCtrl : public CWnd {
   // Deletes the first tab with the text; returns where it was, -1 when none has it.
   int DeleteTab(const std::string& text);
   void DeleteTabAt(int index);
+  // Every tab at once, with one layout and one event for the lot.
+  void DeleteAllTabs();
   int SetCurTabByText(const std::string& text, BOOL force);
   int SetCurTab(int index, BOOL force);
   // The tab's text; empty when the index is out of range (see GetTabAt for presence).

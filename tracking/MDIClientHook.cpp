@@ -261,8 +261,11 @@ CIdeTabStrip* CMDIClientHook::GroupStrip() const {
 }
 
 void CMDIClientHook::ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) {
-  if (m_pGroupTab)
+  if (m_pGroupTab) {
     for (const auto& [key, strip] : m_pGroupTab->GetGroups()) visit(*strip);
+    // Spares take every option too, so that a group made later looks as the others do.
+    for (const auto& strip : m_pGroupTab->GetSpareStrips()) visit(*strip);
+  }
   if (placeholder == Placeholder::Include && m_pFileTab) visit(*m_pFileTab);
 }
 

@@ -3,6 +3,7 @@
 // chosen from either strip's menu and stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,51 @@ TEST_F(Grouping, EveryWindowIsFiledAgainKeepingTheActiveWindowColoursAndOrder) {
   h.Rename(rc, "C:\\proj\\App.txt");
   EXPECT_EQ(h.groups->GetWindowGroup(rc->m_hWnd), "*.TXT");
   EXPECT_EQ(h.Strip("Resources"), nullptr);
+}
+
+// A mode change makes no strip window: the old groups' strips are emptied and serve the new
+// groups, and those not needed wait hidden, taking the options chosen meanwhile.
+TEST_F(Grouping, TheFileStripsAreKeptForTheNewGroupsAndTakeTheOptionsChosenMeanwhile) {
+  Harness h;
+  auto* a = h.Open("C:\\p\\a.cpp");
+  h.Open("C:\\p\\b.h");
+  h.Open("C:\\p\\c.rc");
+  h.Activate(a);
+  auto windows = [&h] {
+    std::vector<HWND> out;
+    for (const auto& [key, strip] : h.groups->GetGroups()) out.push_back(strip->m_hWnd);
+    for (const auto& strip : h.groups->GetSpareStrips()) out.push_back(strip->m_hWnd);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<HWND> before = windows();
+  ASSERT_EQ(before.size(), 3u);
+
+  h.groups->SetGrouping(grouping::GM_FOLDER, grouping::DefaultKinds());
+  EXPECT_EQ(windows(), before);
+  ASSERT_EQ(h.groups->GetSpareStrips().size(), 2u);
+  for (const auto& spare : h.groups->GetSpareStrips()) {
+    EXPECT_FALSE(spare->IsWindowVisible());
+    EXPECT_EQ(spare->GetTabCount(), 0);
+  }
+  ExpectActive(h, a);
+  EXPECT_EQ(Harness::Texts(*h.Strip(grouping::FolderKey("C:\\p"))), (Texts{"a.cpp", "b.h", "c.rc"}));
+  EXPECT_EQ(h.Strip(grouping::FolderKey("C:\\p"))->GetAccessibleName(), "Files: C:\\p");
+  // Options chosen while two strips wait.
+  CFileTab* shown = h.Strip(grouping::FolderKey("C:\\p"));
+  shown->SendMessage(WM_COMMAND, ID_ORDER_ALPHABETIC, 0);
+  shown->SendMessage(WM_COMMAND, ID_FILE_CLOSE_BOX, 0);
+
+  h.groups->SetGrouping(grouping::GM_EXTENSION, grouping::DefaultKinds());
+  EXPECT_EQ(windows(), before);
+  EXPECT_TRUE(h.groups->GetSpareStrips().empty());
+  ExpectActive(h, a);
+  for (const auto& [key, strip] : h.groups->GetGroups()) {
+    EXPECT_EQ(strip->GetTabOrder(), TO_ALPHABETIC) << key;
+    EXPECT_FALSE(strip->HasCloseBoxes()) << key;
+    EXPECT_EQ(strip->GetAccessibleName(), "Files: " + key);
+    EXPECT_EQ(strip->GetTabCount(), 1) << key;
+  }
 }
 
 TEST_F(Grouping, ALongGroupNameIsCutInTheMiddleButWholeInItsTipAndName) {
