@@ -1,5 +1,6 @@
 // What a closed window showed is repainted on the windows that show it now, and on no
-// window that others cover; the object model sees the close as before.
+// window that others cover; the object model sees the close as before. The pictures are read
+// from the screen, so the tests run in the session that no other test's windows share.
 #include <cstdint>
 #include <vector>
 
