@@ -10,10 +10,11 @@
 // Each disconnection with the N windows open is a sample; so is each connection.
 // The table shows median and 95th percentile per operation of both sides and their
 // difference; opening and closing all windows show their totals and ratio too.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [-q] [N ...]
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-k] [-p] [-q] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
 // -c times only the opening and the closing (the closes one by one and close all) and the
-// disconnection, for a quicker look at them. -p checks that both sides' closes repainted the
+// disconnection, for a quicker look at them; -k only the connections and disconnections
+// with the N windows open. -p checks that both sides' closes repainted the
 // same windows (hooks in for each close, on both sides) and names the windows where not.
 // -q is the quick look at the growth: one host opens the windows up to each N in turn
 // (ascending), and at each N takes a few samples of every operation on both sides, each
@@ -107,6 +108,7 @@ struct Config {
   int fileOrder = TO_ORIGINAL;
   bool closingOnly = false;
   bool closePaints = false;
+  bool connectionsOnly = false;
   bool quick = false;
   bool markdown = false;  // the table as docs/performance.md keeps it
   std::vector<std::string> extensions;
@@ -382,6 +384,8 @@ class Pass {
   void QuickStep();
 
   void Start();
+  // All windows closed and the host shut down.
+  void Finish();
   void Connect(bool timed);
   void Disconnect();
   // The host alone's counterpart of the connection's first layout: its MDI client resized
@@ -890,6 +894,13 @@ void Pass::Disconnections() {
 
 void Pass::Execute() {
   Start();
+  if (g_config.connectionsOnly) {
+    Use(true);
+    OpenAll(false);
+    Disconnections();
+    Finish();
+    return;
+  }
   BulkOpenAndClose();
   // Opened beside the strips, in the smaller MDI client, the windows fit in both sides' MDI
   // clients. Opened by the host alone they would reach past the edges of the MDI client
@@ -922,6 +933,10 @@ void Pass::Execute() {
   if (closes > 0 && !g_config.closingOnly)
     Alternate(closes, [&](int from, int to) { SingleCloses(from, to, closes, BOX_CLICK); });
   Disconnections();
+  Finish();
+}
+
+void Pass::Finish() {
   host_->CloseAllWindows(2);
   Pump();
   host_->Shutdown(FALSE);
@@ -978,11 +993,7 @@ void Pass::Grow(const std::vector<int>& counts, std::vector<Run>& alone, std::ve
     QuickStep();
     reached(c);
   }
-  host_->CloseAllWindows(2);
-  Pump();
-  host_->Shutdown(FALSE);
-  host_.reset();
-  Pump();
+  Finish();
 }
 
 // The value below which the given share of the samples lies (nearest rank).
@@ -1164,6 +1175,8 @@ int main(int argc, char** argv) {
       g_config.fileOrder = order == "alpha" ? TO_ALPHABETIC : order == "mru" ? TO_MRU_RIGHTMOST : TO_ORIGINAL;
     } else if (arg == "-c") {
       g_config.closingOnly = true;
+    } else if (arg == "-k") {
+      g_config.connectionsOnly = true;
     } else if (arg == "-p") {
       g_config.closePaints = true;
     } else if (arg == "-q") {
@@ -1174,7 +1187,7 @@ int main(int argc, char** argv) {
       counts.push_back(std::atoi(arg.c_str()));
     } else {
       std::fprintf(stderr,
-                   "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-p] [-q] "
+                   "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-k] [-p] [-q] "
                    "[--markdown] [N ...]\n");
       return 2;
     }

@@ -60,17 +60,13 @@ BOOL CMDIClientHook::Install(CIdeLink* link) {
   m_pSuperButton = std::make_unique<CSuperButton>(link ? link->GetApplication() : nullptr);
   m_pSuperButton->Create("", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, strip, strip}, frame, 0);
 
-  // The first pass adds only the topmost child that is tracked (the IDE's active window),
-  // the second the rest.
-  m_hFirstWindow = nullptr;
   m_bAdding = TRUE;
   m_bLaidOut = FALSE;
   m_bAreaKnown = FALSE;
   m_bOnTopKnown = FALSE;
-  m_bFirstPass = TRUE;
+  // Topmost first: the IDE's active window is added first.
   ScanWindows();
-  m_bFirstPass = FALSE;
-  ScanWindows();
+  m_hFirstWindow = m_scanned.empty() ? nullptr : m_scanned.front().hwnd;
   AddScanned();
   return TRUE;
 }
@@ -141,25 +137,15 @@ void CMDIClientHook::DeleteStrips() {
   m_pSuperButton.reset();
 }
 
+// The IDE's windows are the MDI client's own children, met here in Z order. They are walked
+// one by one: EnumChildWindows would also list what lies inside each of them, a server
+// request per window under Wine, and nothing inside an IDE window is an IDE window.
 void CMDIClientHook::ScanWindows() {
-  ::EnumChildWindows(m_hWnd, ScanProc, reinterpret_cast<LPARAM>(this));
-}
-
-BOOL CALLBACK CMDIClientHook::ScanProc(HWND hwnd, LPARAM lp) {
-  auto* self = reinterpret_cast<CMDIClientHook*>(lp);
-  if (!(::GetWindowLongA(hwnd, GWL_STYLE) & kFrameStyles)) return TRUE;
-  if (kit::GetWindowTextString(hwnd).empty()) return TRUE;
-  if (self->m_bFirstPass) {
-    // The MDI client's children come in Z order, each before its descendants, so the
-    // first child that passed is the topmost tracked one, whatever lies above it
-    // untracked (an untitled window); the second pass takes every other window.
-    if (::GetParent(hwnd) != self->m_hWnd) return TRUE;
-    self->m_scanned.push_back(hwnd);
-    self->m_hFirstWindow = hwnd;
-    return FALSE;
+  for (HWND hwnd = ::GetWindow(m_hWnd, GW_CHILD); hwnd; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+    if (!(::GetWindowLongA(hwnd, GWL_STYLE) & kFrameStyles)) continue;
+    std::string caption = kit::GetWindowTextString(hwnd);
+    if (!caption.empty()) m_scanned.push_back({hwnd, std::move(caption)});
   }
-  if (hwnd != self->m_hFirstWindow) self->m_scanned.push_back(hwnd);
-  return TRUE;
 }
 
 // Each tab asks for its window's document, which means finding the IDE's object of the
@@ -167,30 +153,30 @@ BOOL CALLBACK CMDIClientHook::ScanProc(HWND hwnd, LPARAM lp) {
 // half of them on average. With every window tracked first, one pass over the IDE's windows
 // tells each view hook its object, and the tabs' lookups start from it.
 void CMDIClientHook::AddScanned() {
-  const std::vector<HWND> scanned = std::exchange(m_scanned, {});
+  const std::vector<Scanned> scanned = std::exchange(m_scanned, {});
   if (!m_pLink) return;
   FlushDeferred();
-  for (HWND hwnd : scanned) TrackWindow(hwnd);
+  for (const Scanned& window : scanned) TrackWindow(window.hwnd, window.caption);
   m_pLink->CollectWindowObjects();
   // Looked up again: a window the IDE's calls destroyed took its record with it.
-  for (HWND hwnd : scanned)
-    if (CWindowRecord* record = m_pLink->FindRecord(hwnd)) MakeTab(record);
+  for (const Scanned& window : scanned)
+    if (CWindowRecord* record = m_pLink->FindRecord(window.hwnd)) MakeTab(record);
 }
 
 void CMDIClientHook::AddWindow(HWND hwnd) {
   if (!m_pLink) return;
   FlushDeferred();
-  MakeTab(TrackWindow(hwnd));
+  MakeTab(TrackWindow(hwnd, kit::GetWindowTextString(hwnd)));
   m_pLink->ResyncIfLost();
 }
 
-CWindowRecord* CMDIClientHook::TrackWindow(HWND hwnd) {
+CWindowRecord* CMDIClientHook::TrackWindow(HWND hwnd, const std::string& caption) {
   auto hook = std::make_unique<CMDIViewHook>(this);
   hook->Track(hwnd);
   m_viewHooks.push_back(std::move(hook));
   m_hookOf.emplace(hwnd, std::prev(m_viewHooks.end()));
   CWindowRecord* record = m_pLink->AddRecord(hwnd);
-  record->SetCaption(kit::GetWindowTextString(hwnd));
+  record->SetCaption(caption);
   return record;
 }
 
@@ -387,11 +373,12 @@ void CMDIClientHook::PlaceShown(CWnd& wnd, const RECT& to, UINT flags) {
                    ShownStripFlags(wnd.m_hWnd, to, flags));
 }
 
-// A shown strip whose new place lies over the MDI client's present one would keep that part
-// of the MDI client from moving with it, and every IDE window under it would repaint (a
-// second with a thousand windows). It is hidden without repainting while the MDI client
-// moves and shown again right after; its old place is covered by the MDI client's moved
-// picture.
+// A strip whose new place lies over the MDI client's present one would keep that part of
+// the MDI client from moving with it, and every IDE window under it would repaint (a second
+// with a thousand windows): a shown strip moving there, or a hidden one shown there before
+// the MDI client has moved away (the first layout after a connection). Either is placed
+// hidden, without repainting, while the MDI client moves and shown right after; a shown
+// strip's old place is covered by the MDI client's moved picture.
 UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
   const bool visible = CWnd::HasVisibleStyle(strip);
   // A strip left hidden is raised once it shows and is laid out again.
@@ -400,8 +387,14 @@ UINT CMDIClientHook::ShownStripFlags(HWND strip, const RECT& to, UINT flags) {
     flags |= SWP_NOZORDER;
   else
     m_onTop.push_back(strip);  // raised by the caller
-  if (!visible || !m_move.carriesPicture) return flags;
   RECT over{}, inside{};
+  if (!visible) {
+    const bool moves = m_move.carriesPicture || m_move.repaintsWindows;
+    if (!moves || !::IntersectRect(&over, &to, &m_move.from)) return flags;
+    m_steppedAside.push_back(strip);
+    return (flags & ~SWP_SHOWWINDOW) | SWP_NOREDRAW;
+  }
+  if (!m_move.carriesPicture) return flags;
   const RECT from = InParent(strip);
   if (!::IntersectRect(&over, &to, &m_move.from)) return flags;
   ::IntersectRect(&inside, &from, &m_move.to);

@@ -5,6 +5,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,7 +42,7 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   // Places the strips for the MDI client's proposed position and shrinks that position by
   // the strips' thickness on two sides.
   void LayoutStrips(WINDOWPOS* pos);
-  // The flags that place a strip at to (parent coordinates) during LayoutStrips: a shown one
+  // The flags that place a strip at to (parent coordinates) during LayoutStrips: one going
   // over the MDI client's present place is hidden until the MDI client has moved.
   UINT ShownStripFlags(HWND strip, const RECT& to, UINT flags) override;
   // Where the file strips go, in the MDI client's parent's coordinates: along the side of
@@ -80,12 +81,12 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   StripLook m_fileLook;   // flipped: at the top of the MDI client
   StripLook m_groupLook;  // flipped: at its right
   BOOL m_keepTabColours = FALSE;
-  static BOOL CALLBACK ScanProc(HWND hwnd, LPARAM lp);
+  // Fills m_scanned with the IDE's windows that are tracked: framed and titled.
   void ScanWindows();
   // Tracks the windows the scans found and then makes their tabs, in the scans' order.
   void AddScanned();
   // A window's view hook and record; its tab is made apart.
-  CWindowRecord* TrackWindow(HWND hwnd);
+  CWindowRecord* TrackWindow(HWND hwnd, const std::string& caption);
   void MakeTab(CWindowRecord* record);
   void DeleteStrips();
   // Takes every shown strip and the corner button out of view without a repaint; returns
@@ -121,15 +122,18 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   std::unordered_multimap<HWND, std::list<std::unique_ptr<CMDIViewHook>>::iterator> m_hookOf;
   std::list<std::unique_ptr<CMDIViewHook>> m_deferred;  // of windows being destroyed
   HWND m_hFirstWindow = nullptr;                        // the window the start-up scan added first
-  std::vector<HWND> m_scanned;                          // what the start-up scans found, in order
-  BOOL m_bAdding = FALSE;                               // installed (not uninstalling)
-  BOOL m_bFirstPass = FALSE;                            // the start-up scan looks for its first window
-  BOOL m_bLaidOut = FALSE;                              // the strips have been placed since Install
-  BOOL m_bAreaKnown = FALSE;                            // m_frameArea holds the frame's last layout
-  RECT m_frameArea{};                                   // the MDI client's place before the strips' part
-  MdiMove m_move;                                       // during LayoutStrips
-  std::vector<HWND> m_steppedAside;                     // hidden until the MDI client has moved
-  std::vector<HWND> m_onTop;                            // siblings known to lie over the MDI client
-  BOOL m_bOnTopKnown = FALSE;                           // m_onTop holds since the MDI client's last Z change
-  BOOL m_bPriming = FALSE;                              // the frame change of PrimeNextMove is on
+  struct Scanned {
+    HWND hwnd;
+    std::string caption;
+  };
+  std::vector<Scanned> m_scanned;    // what the start-up scan found, in order
+  BOOL m_bAdding = FALSE;            // installed (not uninstalling)
+  BOOL m_bLaidOut = FALSE;           // the strips have been placed since Install
+  BOOL m_bAreaKnown = FALSE;         // m_frameArea holds the frame's last layout
+  RECT m_frameArea{};                // the MDI client's place before the strips' part
+  MdiMove m_move;                    // during LayoutStrips
+  std::vector<HWND> m_steppedAside;  // hidden until the MDI client has moved
+  std::vector<HWND> m_onTop;         // siblings known to lie over the MDI client
+  BOOL m_bOnTopKnown = FALSE;        // m_onTop holds since the MDI client's last Z change
+  BOOL m_bPriming = FALSE;           // the frame change of PrimeNextMove is on
 };

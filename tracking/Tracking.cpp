@@ -6,9 +6,17 @@
 
 namespace {
 
-BOOL CALLBACK HookMdiClients(HWND hwnd, LPARAM lp) {
-  if (kit::GetClassNameString(hwnd) == "MDIClient") reinterpret_cast<CMDIClientHook*>(lp)->HookWindow(hwnd);
-  return TRUE;
+// Every MDI client below the window is hooked in turn, each window met before its
+// descendants as EnumChildWindows meets them; the last one keeps the hook. The walk does not
+// go inside an MDI client: thousands of IDE windows and their parts lie there, each a server
+// request to list under Wine, and none of them is the frame's MDI client.
+void HookMdiClients(HWND parent, CMDIClientHook& hook) {
+  for (HWND hwnd = ::GetWindow(parent, GW_CHILD); hwnd; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+    if (kit::GetClassNameString(hwnd) == "MDIClient")
+      hook.HookWindow(hwnd);
+    else
+      HookMdiClients(hwnd, hook);
+  }
 }
 
 }  // namespace
@@ -22,7 +30,7 @@ BOOL StartTracking(CIdeLink* link, BOOL bNudge) {
   HWND frame = kit::HostMainWindow();
   if (!frame) return FALSE;
   CMDIClientHook& hook = TheMDIClientHook();
-  ::EnumChildWindows(frame, HookMdiClients, reinterpret_cast<LPARAM>(&hook));
+  HookMdiClients(frame, hook);
   if (!hook.IsHooked()) return FALSE;
   hook.Install(link);
   if (bNudge) NudgeMainFrame();

@@ -265,16 +265,19 @@ LRESULT CALLBACK NoteQueued(int code, WPARAM wp, LPARAM lp) {
   return ::CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// A new place of the MDI client that repaints its windows is followed, once they have all
-// painted, by one frame change of the MDI client (under Wine its next move then costs what
-// any later one does); it moves nothing and leaves nothing to repaint. A docking change
-// carries the windows' picture along: nothing follows it.
+// A new place of the MDI client at a new size is followed, once the windows it repaints have
+// all painted, by one frame change of the MDI client (under Wine its next move then costs
+// what any later one does); it moves nothing and leaves nothing to repaint. A docking change
+// carries the windows' picture along: nothing follows it. The first layout after a
+// connection shows the strips only once the MDI client has moved away from under them, so
+// that no IDE window repaints (a thousand of them took a second).
 TEST_F(LookRepaint, AfterANewPlaceTheWindowsPaintThenTheMdiClientFrameChangesOnce) {
   const HWND frame = host_.MainFrame();
   const struct {
     const char* what;
     std::function<void()> change;
     int frameChanges;
+    bool windowsPaint;
   } cases[] = {
       {"connected again with the windows open",
        [this] {
@@ -283,7 +286,7 @@ TEST_F(LookRepaint, AfterANewPlaceTheWindowsPaintThenTheMdiClientFrameChangesOnc
          DismissSplash();
          RelayoutMainFrame();
        },
-       1},
+       1, false},
       {"the frame made smaller",
        [frame] {
          RECT r{};
@@ -291,8 +294,8 @@ TEST_F(LookRepaint, AfterANewPlaceTheWindowsPaintThenTheMdiClientFrameChangesOnc
          ::SetWindowPos(frame, nullptr, 0, 0, r.right - r.left - 40, r.bottom - r.top - 30,
                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
        },
-       1},
-      {"a docking change", [this] { FileCommand(ID_FILE_DOCK_TOP); }, 0},
+       1, true},
+      {"a docking change", [this] { FileCommand(ID_FILE_DOCK_TOP); }, 0, false},
   };
   g_mdiClient = host_.MDIClient();
   for (const auto& c : cases) {
@@ -311,8 +314,8 @@ TEST_F(LookRepaint, AfterANewPlaceTheWindowsPaintThenTheMdiClientFrameChangesOnc
     EXPECT_EQ(g_met.find('s'), std::string::npos) << g_met;
     if (c.frameChanges) {
       EXPECT_EQ(g_met.back(), 'f') << g_met;
-      EXPECT_NE(g_met.find('p'), std::string::npos) << g_met;
     }
+    EXPECT_EQ(g_met.find('p') != std::string::npos, c.windowsPaint) << g_met;
     EXPECT_EQ(WindowsToRepaint(frame), 0);
     const Stale stale = StaleAgainstAFullRepaint(frame);
     EXPECT_EQ(stale.count, 0) << "within " << stale.where.left << "," << stale.where.top << " - "

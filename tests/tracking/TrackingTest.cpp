@@ -196,12 +196,9 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
                    << "top " << c.fileAtTop << " right " << c.groupAtRight << " group " << withGroup);
       hook().Look(StripKind::File).flipped = c.fileAtTop;
       hook().Look(StripKind::Group).flipped = c.groupAtRight;
-      WINDOWPOS pos{host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER};
-      hook().LayoutStrips(&pos);
-      EXPECT_EQ(pos.x, c.client.left);
-      EXPECT_EQ(pos.y, c.client.top);
-      EXPECT_EQ(pos.cx, c.client.right);
-      EXPECT_EQ(pos.cy, c.client.bottom);
+      // Placed as the frame places it: the strips take their places as the MDI client moves.
+      ::SetWindowPos(host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER);
+      ExpectRect(InFrame(host_.MDIClient()), c.client.left, c.client.top, c.client.right, c.client.bottom);
       ExpectRect(InFrame(hook().m_pGroupTab->m_hWnd), c.group.left, c.group.top, c.group.right,
                  c.group.bottom);
       ExpectRect(InFrame(hook().m_pSuperButton->m_hWnd), c.corner.left, c.corner.top, c.corner.right,
@@ -222,8 +219,7 @@ TEST_F(TrackingTest, LayoutsPlaceTheStripsExactly) {
     }
     if (w) {
       host_.CloseWindow(w, 2);
-      WINDOWPOS pos{host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER};
-      hook().LayoutStrips(&pos);
+      ::SetWindowPos(host_.MDIClient(), nullptr, 0, 0, 800, 600, SWP_NOACTIVATE | SWP_NOZORDER);
       EXPECT_TRUE(::IsWindowVisible(hook().m_pFileTab->m_hWnd)) << "the last group went";
       const RECT& row = cases[std::size(cases) - 1].fileRow;
       ExpectRect(InFrame(hook().m_pFileTab->m_hWnd), row.left, row.top, row.right, row.bottom);
