@@ -9,6 +9,7 @@
 
 #include "filetabs/ClosedWindows.h"
 #include "filetabs/StripOwner.h"
+#include "filetabs/TabStates.h"
 #include "idelink/IdeLink.h"
 #include "idelink/WindowRecord.h"
 #include "kit/Trace.h"
@@ -54,6 +55,7 @@ void CFileTab::Add(CWindowRecord* record) {
   m_tabs[item] = {record->m_hWnd, FolderOf(*record, document.fullName), key, document.fullName};
   MarkReadOnly(item, document.readOnly);
   UpdateNameSuffixes({key});
+  TakeBackKept(item, m_tabs[item]);
   TakeBackClosed(item, document.fullName);
 }
 
@@ -65,17 +67,58 @@ void CFileTab::RemoveAllTabs() {
   m_groupKey.clear();
 }
 
+CTabStates* CFileTab::KeptStates() const {
+  return m_pHook ? &m_pHook->TabStates() : nullptr;
+}
+
+void CFileTab::TakeBackKept(CFolderTabItem* item, TabRecord& tab) {
+  CTabStates* states = KeptStates();
+  const CTabStates::State* kept = states ? states->Find(tab.fullName) : nullptr;
+  if (!kept) return;
+  if (kept->color != CLR_INVALID && states->KeepsColours()) item->SetTextColor(kept->color);
+  if (kept->place < 0) return;
+  tab.keptPlace = kept->place;
+  // Documents come back in any order: each goes before the first tab kept at a later
+  // place, so the kept places come out in their order whichever opened first.
+  const int own = GetOpeningPlace(item);
+  for (int place = 0; place < GetTabCount(); ++place) {
+    auto other = m_tabs.find(GetTabInOpeningOrder(place));
+    if (other == m_tabs.end() || other->first == item || other->second.keptPlace <= kept->place) continue;
+    SetOpeningPlace(IndexOfTab(item), place < own ? place : place - 1);
+    return;
+  }
+}
+
+void CFileTab::OnTabDropped(int) {
+  CTabStates* states = KeptStates();
+  if (!states) return;
+  for (int place = 0; place < GetTabCount(); ++place) {
+    auto it = m_tabs.find(GetTabInOpeningOrder(place));
+    if (it == m_tabs.end() || it->second.fullName.empty() || it->second.keptPlace == place) continue;
+    it->second.keptPlace = place;
+    states->Change(it->second.fullName, [place](CTabStates::State& state) { state.place = place; });
+  }
+}
+
+void CFileTab::OnTabColorChosen(int index) {
+  CTabStates* states = KeptStates();
+  CFolderTabItem* item = GetTabAt(index);
+  auto it = m_tabs.find(item);
+  if (!states || !states->KeepsColours() || it == m_tabs.end()) return;
+  const COLORREF color = item->GetTextColor();
+  states->Change(it->second.fullName, [color](CTabStates::State& state) { state.color = color; });
+}
+
 // A document opened again leaves the memory of closed ones; the one the reopen command
-// opens gets back its tab's place and colour.
+// opens gets back its tab's colour and its place in the order of opening, whatever the
+// order shown.
 void CFileTab::TakeBackClosed(CFolderTabItem* item, const std::string& fullName) {
   CClosedWindows* closed = m_pHook ? &m_pHook->ClosedWindows() : nullptr;
   if (!closed || fullName.empty()) return;
   if (const CClosedWindows::Entry* entry = closed->Reopening(fullName)) {
     if (entry->color != CLR_INVALID) item->SetTextColor(entry->color);
-    if (entry->pinned)
-      PinTab(IndexOfTab(item), TRUE);
-    else if (entry->place >= 0 && GetTabOrder() == TO_ORIGINAL)
-      MoveTab(IndexOfTab(item), std::min(entry->place, GetTabCount() - 1));
+    if (entry->pinned) PinTab(IndexOfTab(item), TRUE);
+    if (entry->place >= 0) SetOpeningPlace(IndexOfTab(item), std::min(entry->place, GetTabCount() - 1));
   }
   closed->Forget(fullName);
 }
@@ -90,7 +133,7 @@ void CFileTab::RememberClosed(CWindowRecord* record) {
   // Another window of the document keeps it open (its windows share a group, so this strip).
   for (const auto& [other, tab] : m_tabs)
     if (other != item && tab.fullName == fullName) return;
-  const int place = GetTabOrder() == TO_ORIGINAL ? IndexOfTab(item) : -1;
+  const int place = GetOpeningPlace(item);
   closed->Remember({fullName, place, item->GetTextColor(), item->IsPinned()});
 }
 

@@ -18,6 +18,7 @@
 
 class CWindowRecord;
 class CFolderTabItem;
+class CTabStates;
 
 // Orders window handles by their unsigned value.
 struct HwndLess {
@@ -119,6 +120,7 @@ class CFileTab : public CIdeTabStrip {
     std::string folder;    // the document's folder
     std::string nameKey;   // what its name clashes by
     std::string fullName;  // the document's path, empty for none
+    int keptPlace = -1;    // the place in the order of opening kept for the document
   };
   std::map<CFolderTabItem*, TabRecord> m_tabs;              // one record per tab
   std::map<HWND, CFolderTabItem*, HwndLess> m_windowToTab;  // the index by window
@@ -126,6 +128,14 @@ class CFileTab : public CIdeTabStrip {
   // What a tab shows of its window's document, from one lookup (defaults without the IDE).
   CIdeLink::DocumentFacts DocumentOf(HWND window) const;
   void TakeBackClosed(CFolderTabItem* item, const std::string& fullName);
+  // The state kept across starts for the tab's document: its colour and, among the tabs
+  // with kept places, its place.
+  void TakeBackKept(CFolderTabItem* item, TabRecord& tab);
+  // After a drag: every tab whose place in the order of opening changed keeps the new one.
+  void OnTabDropped(int to) override;
+  void OnTabColorChosen(int index) override;
+  // The owner's store of kept states, null without an owner.
+  CTabStates* KeptStates() const;
   // The document's folder from its full name, else from the caption.
   static std::string FolderOf(const CWindowRecord& record, const std::string& fullName);
   // Gives the tabs that show the same name the suffixes that tell them apart, among the

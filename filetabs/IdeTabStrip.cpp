@@ -224,6 +224,7 @@ BOOL CIdeTabStrip::ChooseMenuTabColor(COLORREF* color) {
   const int index = IndexOfTab(item);
   if (index >= GetTabCount() || GetTabText(index) != text) return FALSE;
   item->SetTextColor(dlg.m_colour);
+  OnTabColorChosen(index);
   *color = dlg.m_colour;
   return dlg.m_bSetAsDefault;
 }

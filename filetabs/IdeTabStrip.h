@@ -86,6 +86,8 @@ class CIdeTabStrip : public CFolderTabCtrl {
   // The tip timer found tab index hovered long enough.
   virtual void ShowTip(int index) = 0;
   void OnTabsMoved() override { m_hover.OnTabsMoved(); }
+  // The user gave the tab at index a text colour of its own.
+  virtual void OnTabColorChosen(int /*index*/) {}
 
   // The strip's popup, loaded on the first right click; FALSE when it cannot be.
   BOOL LoadPopupMenu();

@@ -10,6 +10,7 @@
 #include "filetabs/TabSettings.h"
 
 class CClosedWindows;
+class CTabStates;
 class CFileTab;
 class CIdeLink;
 class CIdeTabStrip;
@@ -56,6 +57,8 @@ class CStripOwner {
   virtual void ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) = 0;
   // The documents whose windows closed lately, kept across connections.
   virtual CClosedWindows& ClosedWindows() = 0;
+  // What the tabs of each document keep across starts.
+  virtual CTabStates& TabStates() = 0;
 
  protected:
   ~CStripOwner() = default;

@@ -122,6 +122,12 @@ class CFolderTabCtrl : public CWnd {
   // Moves the tab at display index from to display index to (a drag's drop); in the order of
   // opening the order of adding follows, so the place stays when the order changes and back.
   void MoveTab(int from, int to);
+  // The tab's place in the order of opening, whatever the order shown; the count when absent.
+  int GetOpeningPlace(const CFolderTabItem* item) const;
+  CFolderTabItem* GetTabInOpeningOrder(int place) const;
+  // Moves the tab at display index to place in the order of opening; shown in that order,
+  // the tab moves on view too, else it shows there once the order of opening is back.
+  void SetOpeningPlace(int index, int place);
   // Dragging a tab along the strip reorders it, in the order of opening only; in the other
   // orders the drag shows the "no" cursor and lands nowhere. Held at either end of the
   // strip (over the buttons, its last square or beyond its ends) it scrolls the strip.
@@ -219,6 +225,8 @@ class CFolderTabCtrl : public CWnd {
   virtual void OnTabMiddleClick(int index);
   // The left button went down and up on the tab's close box. The strip may be gone after.
   virtual void OnTabCloseBox(int /*index*/) {}
+  // A drag moved a tab to display index to (the order of opening took the move too).
+  virtual void OnTabDropped(int /*to*/) {}
 
   LRESULT OnCreate(WPARAM wp, LPARAM lp);
   void CreateScrollButtons();

@@ -58,7 +58,10 @@ void CFolderTabCtrl::OnLButtonUp(int, int) {
   CancelDrag();
   if (from >= GetTabCount() || gap < 0) return;
   // Taking the tab out first shifts the gaps after it down by one.
-  MoveTab(from, gap > from ? gap - 1 : gap);
+  const int to = gap > from ? gap - 1 : gap;
+  if (to == from) return;
+  MoveTab(from, to);
+  OnTabDropped(to);
 }
 
 void CFolderTabCtrl::CancelDrag() {
@@ -166,6 +169,35 @@ void CFolderTabCtrl::FollowInAddingOrder(const CFolderTabItem* item, int to) {
   m_insertion.erase(owned);
   const auto before = to + 1 < GetTabCount() ? find(m_display[to + 1]) : m_insertion.end();
   m_insertion.insert(before, std::move(moved));
+}
+
+int CFolderTabCtrl::GetOpeningPlace(const CFolderTabItem* item) const {
+  auto owned = std::find_if(m_insertion.begin(), m_insertion.end(),
+                            [item](const std::unique_ptr<CFolderTabItem>& p) { return p.get() == item; });
+  return static_cast<int>(owned - m_insertion.begin());
+}
+
+CFolderTabItem* CFolderTabCtrl::GetTabInOpeningOrder(int place) const {
+  return place >= 0 && place < static_cast<int>(m_insertion.size()) ? m_insertion[place].get() : nullptr;
+}
+
+void CFolderTabCtrl::SetOpeningPlace(int index, int place) {
+  CFolderTabItem* item = GetTabAt(index);
+  const int from = GetOpeningPlace(item);
+  const int count = static_cast<int>(m_insertion.size());
+  if (!item || from >= count || place < 0 || place >= count || place == from) return;
+  std::unique_ptr<CFolderTabItem> moved = std::move(m_insertion[from]);
+  m_insertion.erase(m_insertion.begin() + from);
+  m_insertion.insert(m_insertion.begin() + place, std::move(moved));
+  if (m_tabOrder != TO_ORIGINAL || item->IsPinned()) return;
+  // Shown in the order of opening: the tab takes its new place among the unpinned ones.
+  CFolderTabItem* current = GetTabAt(m_curTab);
+  TakeOut(index);
+  PutIn(UnpinnedPlace(item), item);
+  if (current) m_curTab = IndexOfTab(current);
+  FinishLayout();
+  m_access.Notify(EVENT_OBJECT_REORDER, -1);
+  if (m_hWnd) Invalidate(TRUE);
 }
 
 // Between two tabs the bar stands in the middle of their overlap; before the first and

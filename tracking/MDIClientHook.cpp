@@ -93,6 +93,7 @@ void CMDIClientHook::Uninstall() {
   RepaintFrame(uncovered);
   // The tabs removed above left their colours there: a reloaded add-in starts without them.
   ClearTabColorMemory();
+  m_tabStates.Unload();
   m_pLink = nullptr;
 }
 

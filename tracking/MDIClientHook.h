@@ -12,6 +12,7 @@
 #include "filetabs/ClosedWindows.h"
 #include "filetabs/StripOwner.h"
 #include "filetabs/TabSettings.h"
+#include "filetabs/TabStates.h"
 #include "kit/SubclassWnd.h"
 
 class CFileTab;
@@ -62,6 +63,7 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
   CIdeTabStrip* GroupStrip() const override;
   void ForEachFileStrip(const std::function<void(CFileTab&)>& visit, Placeholder placeholder) override;
   CClosedWindows& ClosedWindows() override { return m_closedWindows; }
+  CTabStates& TabStates() override { return m_tabStates; }
 
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -77,6 +79,8 @@ class CMDIClientHook : public CSubclassWnd, public CStripOwner {
  private:
   // Outlives the connections: a document closed before an unload can be reopened after.
   CClosedWindows m_closedWindows;
+  // Read at a connection's first tab, forgotten at its end.
+  CTabStates m_tabStates;
   friend class CMDIViewHook;
   StripLook m_fileLook;   // flipped: at the top of the MDI client
   StripLook m_groupLook;  // flipped: at its right
