@@ -120,7 +120,7 @@ void CTabStates::Keep(const std::string& path, const State& state) {
   size_t slot;
   if (auto it = m_index.find(folded); it != m_index.end()) {
     slot = it->second;
-    if (m_slots[slot].state == state && m_slots[slot].path == path) return;
+    if (m_slots[slot].state == state) return;  // the same document in another case is no change
   } else {
     if (state == State{}) return;  // nothing to keep of a document never kept
     slot = FreeOrOldestSlot();

@@ -21,6 +21,7 @@ constexpr char kUsage[] =
     "  --ide-folder DIR   loads the packages of DIR (default: IDE beside idehost.exe)\n"
     "  --no-packages      loads no package\n"
     "  --no-addins        loads no add-in\n"
+    "  --workspace DIR    opens DIR as the workspace, with the documents it had open when it last closed\n"
     "  --help             prints this and the harness commands\n"
     "exit code: 0, 1 when the log has an error line, 2 when the host could not start\n"
     "\nharness commands (X Y in main-frame client coordinates):\n";
@@ -62,6 +63,8 @@ void RecordOwnFolder() {
 int RunIdeHost(int argc, char** argv) {
   HostOptions options;
   options.quitOnClose = true;
+  options.keepsWorkspaceDocuments = true;
+  std::string workspace;
   std::string script;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -72,6 +75,8 @@ int RunIdeHost(int argc, char** argv) {
       options.logPath = argv[++i];
     else if (arg == "--ide-folder" && i + 1 < argc)
       options.ideFolder = argv[++i];
+    else if (arg == "--workspace" && i + 1 < argc)
+      workspace = argv[++i];
     else if (arg == "--no-packages")
       options.loadPackages = false;
     else if (arg == "--no-addins")
@@ -86,6 +91,8 @@ int RunIdeHost(int argc, char** argv) {
   RecordOwnFolder();
   CIdeHost host;
   if (!host.Start(options)) return 2;
+  if (!workspace.empty() && !host.OpenWorkspace(workspace))
+    host.Log().Error("cannot open workspace " + workspace);
   for (const auto& f : files)
     if (!host.OpenFile(f)) host.Log().Error("cannot open " + f);
 

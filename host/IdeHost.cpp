@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/AddInManager.h"
 #include "host/ApplicationObj.h"
@@ -14,6 +15,7 @@
 #include "host/TextWindow.h"
 #include "host/ViewWindow.h"
 #include "host/WorkspaceWnd.h"
+#include "kit/Handles.h"
 
 namespace host {
 namespace {
@@ -134,6 +136,7 @@ BOOL CIdeHost::Shutdown(BOOL ask) {
   }
   shuttingDown_ = true;
   if (!workspace_.empty()) {
+    RecordWorkspaceDocuments();
     app_->Fire([](IApplicationEvents* s) { s->WorkspaceClose(); });
     workspace_.clear();
   }
@@ -284,7 +287,10 @@ BOOL CIdeHost::OpenWorkspace(const std::string& folder) {
   const std::string full = FullPath(folder);
   const DWORD attrs = ::GetFileAttributesA(full.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
-  if (!workspace_.empty()) app_->Fire([](IApplicationEvents* s) { s->WorkspaceClose(); });
+  if (!workspace_.empty()) {
+    RecordWorkspaceDocuments();
+    app_->Fire([](IApplicationEvents* s) { s->WorkspaceClose(); });
+  }
   workspace_ = full;
   std::vector<std::string> files;
   WIN32_FIND_DATAA fd{};
@@ -300,7 +306,62 @@ BOOL CIdeHost::OpenWorkspace(const std::string& folder) {
   ::SetCurrentDirectoryA(full.c_str());
   ::SetWindowTextA(MainFrame(), ("idehost - " + full).c_str());
   app_->Fire([](IApplicationEvents* s) { s->WorkspaceOpen(); });
+  if (options_.keepsWorkspaceDocuments)
+    for (const std::string& path : RecordedDocuments(full))
+      if (!FindDocument(path)) OpenFile(path);
   return TRUE;
+}
+
+namespace {
+
+constexpr char kWorkspaceValue[] = "Workspace";
+constexpr char kDocumentsValue[] = "Workspace Documents";
+
+}  // namespace
+
+void CIdeHost::RecordWorkspaceDocuments() const {
+  if (!options_.keepsWorkspaceDocuments || workspace_.empty()) return;
+  std::string list;  // REG_MULTI_SZ: each path ended by a NUL, one more NUL at the end
+  std::vector<const CIdeDocument*> listed;
+  for (const CIdeWindow* window : open_) {
+    const CIdeDocument* doc = window->Document();
+    if (!doc || doc->Path().empty() || std::find(listed.begin(), listed.end(), doc) != listed.end()) continue;
+    listed.push_back(doc);
+    list += doc->Path();
+    list += '\0';
+  }
+  list += '\0';
+  kit::unique_hkey key;
+  if (::RegCreateKeyA(HKEY_CURRENT_USER, kHostKey, key.put()) != ERROR_SUCCESS) return;
+  ::RegSetValueExA(key.get(), kWorkspaceValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(workspace_.c_str()),
+                   static_cast<DWORD>(workspace_.size() + 1));
+  ::RegSetValueExA(key.get(), kDocumentsValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(list.data()),
+                   static_cast<DWORD>(list.size()));
+}
+
+std::vector<std::string> CIdeHost::RecordedDocuments(const std::string& folder) {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kHostKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return {};
+  char recorded[MAX_PATH] = {};
+  DWORD size = sizeof(recorded) - 1, type = 0;
+  if (::RegQueryValueExA(key.get(), kWorkspaceValue, nullptr, &type, reinterpret_cast<BYTE*>(recorded),
+                         &size) != ERROR_SUCCESS ||
+      type != REG_SZ || ::lstrcmpiA(recorded, folder.c_str()) != 0)
+    return {};
+  size = 0;
+  if (::RegQueryValueExA(key.get(), kDocumentsValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      type != REG_MULTI_SZ)
+    return {};
+  std::vector<char> data(size + 2);
+  if (::RegQueryValueExA(key.get(), kDocumentsValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size) != ERROR_SUCCESS)
+    return {};
+  std::vector<std::string> paths;
+  for (const char* p = data.data(); *p; p += std::strlen(p) + 1) {
+    const DWORD attrs = ::GetFileAttributesA(p);
+    if (attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY)) paths.emplace_back(p);
+  }
+  return paths;
 }
 
 BOOL CIdeHost::Activate(CIdeWindow* window) {

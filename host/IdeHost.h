@@ -37,6 +37,10 @@ struct HostOptions {
   // PostQuitMessage when the main frame goes (the executable's message loop ends then).
   bool quitOnClose = false;
   std::string logPath;
+  // As the IDE keeps a workspace's open documents in its options: the documents open when
+  // the workspace closes are recorded (HKCU\Software\idehost), and opening that workspace
+  // again reopens them. Off for hosts made by tests in their own process.
+  bool keepsWorkspaceDocuments = false;
 };
 
 class CIdeHost {
@@ -76,6 +80,10 @@ class CIdeHost {
   // Makes folder the workspace (WorkspaceClose for the previous one, then WorkspaceOpen).
   BOOL OpenWorkspace(const std::string& folder);
   const std::string& WorkspaceFolder() const { return workspace_; }
+  // The workspace's open documents, in collection order, recorded before it closes.
+  void RecordWorkspaceDocuments() const;
+  // The documents recorded when folder last closed as the workspace, those that still exist.
+  static std::vector<std::string> RecordedDocuments(const std::string& folder);
 
   BOOL Activate(CIdeWindow* window);
   CIdeWindow* ActiveWindow() const;
