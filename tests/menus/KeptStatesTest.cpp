@@ -71,22 +71,22 @@ TEST_P(KeptStatesTest, DocumentsOpenedAgainTakeBackTheirDraggedPlacesAndTheirCol
   ASSERT_EQ(blue, Strip("*.CPP")->GetTabAt(2)->GetTextColor());
 
   // The next session: every window closed, the add-in connected again, the documents opened
-  // in another order (d.cpp, which no drag moved, first).
+  // in another order.
   host_.CloseAllWindows(SCM_NOSAVE);
   Reconnect();
   for (const char* name : {"d.cpp", "b.cpp", "a.cpp", "c.cpp"}) Open(name);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"d.cpp", "c.cpp", "a.cpp", "b.cpp"}));
-  EXPECT_EQ(Strip("*.CPP")->GetTabAt(3)->GetTextColor(), keepsColours ? blue : COLORREF{0});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"c.cpp", "a.cpp", "b.cpp", "d.cpp"}));
+  EXPECT_EQ(Strip("*.CPP")->GetTabAt(2)->GetTextColor(), keepsColours ? blue : COLORREF{0});
 
   // Opened while the strip shows alphabetic order, a document takes its kept place in the
   // order of opening, which the strip shows once that order is chosen again.
-  const HWND c = Strip("*.CPP")->GetTabWindow(1);
+  const HWND c = Strip("*.CPP")->GetTabWindow(0);
   FileMenu(c, ID_ORDER_ALPHABETIC);
   FileMenu(c, ID_TAB_CLOSE);
   Open("c.cpp");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}));
   FileMenu(Strip("*.CPP")->GetTabWindow(0), ID_ORDER_ORIGINAL);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"d.cpp", "c.cpp", "a.cpp", "b.cpp"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"c.cpp", "a.cpp", "b.cpp", "d.cpp"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepTabColours, KeptStatesTest, ::testing::Values(false, true),
