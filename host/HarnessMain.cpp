@@ -58,6 +58,12 @@ void RecordOwnFolder() {
                    static_cast<DWORD>(folder.size() + 1));
 }
 
+std::string FullPathOf(const std::string& path) {
+  char full[MAX_PATH];
+  const DWORD n = ::GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  return n == 0 || n >= MAX_PATH ? path : std::string(full, n);
+}
+
 }  // namespace
 
 int RunIdeHost(int argc, char** argv) {
@@ -91,6 +97,9 @@ int RunIdeHost(int argc, char** argv) {
   RecordOwnFolder();
   CIdeHost host;
   if (!host.Start(options)) return 2;
+  // The workspace becomes the current folder: the script's name is taken from the folder
+  // the host was started in.
+  if (!script.empty()) script = FullPathOf(script);
   if (!workspace.empty() && !host.OpenWorkspace(workspace))
     host.Log().Error("cannot open workspace " + workspace);
   for (const auto& f : files)

@@ -213,6 +213,40 @@ TEST_F(TabInput, DraggingATabPutsItWhereItIsLetGoAndAPlainClickStillActivates) {
   }
 }
 
+// The IDE opens a workspace with the documents it had open when it last closed; each tab
+// takes back the place a drag gave it in the session before.
+TEST_F(TabInput, TheStatesOfTheTabsComeBackAfterARestartWithTheWorkspace) {
+  const std::string ws = install.root() + "\\ws";
+  ASSERT_TRUE(::CreateDirectoryA(ws.c_str(), nullptr));
+  std::string open;
+  for (const char* n : {"a.cpp", "b.cpp", "c.cpp", "d.cpp"}) {
+    install.dir().File(std::string("ws\\") + n, "// x\r\n");
+    open += "open \"" + ws + "\\" + n + "\"\n";
+  }
+  const std::string workspace = "--workspace \"" + ws + "\"";
+  auto run = [&](const std::string& name, const std::string& script) {
+    auto r = install.RunScript(name, script + "quit\n", workspace);
+    EXPECT_EQ(r.exitCode, 0u) << r.log;
+  };
+  // The script's relative names are taken from the workspace, the current folder then.
+  run("first", open + "dump layout.txt\n");
+  const Dump layout = DumpOf("ws\\layout.txt");
+  const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
+  ASSERT_TRUE(files && NamesOf(files) == (Names{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}))
+      << install.Read("ws\\layout.txt");
+  run("second", "dump 1.txt\ndrag " + At(files->tabs[0]) + " " + At(files->tabs[3], 0.8) + "\ndump 2.txt\n");
+  run("third", "dump 3.txt\n");
+  EXPECT_EQ(NamesOf(FindTabList(DumpOf("ws\\1.txt"), "Files: *.CPP")),
+            (Names{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}))
+      << "the workspace's documents reopened";
+  EXPECT_EQ(NamesOf(FindTabList(DumpOf("ws\\2.txt"), "Files: *.CPP")),
+            (Names{"b.cpp", "c.cpp", "d.cpp", "a.cpp"}));
+  const Dump last = DumpOf("ws\\3.txt");
+  EXPECT_EQ(WindowsOf(last), (Names{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}))
+      << "opened in the order of the last session";
+  EXPECT_EQ(NamesOf(FindTabList(last, "Files: *.CPP")), (Names{"b.cpp", "c.cpp", "d.cpp", "a.cpp"}));
+}
+
 TEST_F(TabInput, ADragHeldPastTheStripsEndScrollsItAndLandsTheTabAmongTheTabsBroughtIntoView) {
   Names names;
   for (int i = 0; i < 40; ++i) names.push_back("file_number_" + std::to_string(10 + i) + ".cpp");

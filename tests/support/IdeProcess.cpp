@@ -133,7 +133,9 @@ void IdeInstall::ForgetEverything() {
     const char* value;
   } records[] = {{"Software\\idehost\\AddIns", "TSY.TSY.1"},
                  {"Software\\idehost\\Toolbar", "TSYCommand"},
-                 {"Software\\idehost", "Folder"}};
+                 {"Software\\idehost", "Folder"},
+                 {"Software\\idehost", "Workspace"},
+                 {"Software\\idehost", "Workspace Documents"}};
   for (const auto& r : records) {
     kit::unique_hkey key;
     if (::RegOpenKeyA(HKEY_CURRENT_USER, r.key, key.put()) == ERROR_SUCCESS)
