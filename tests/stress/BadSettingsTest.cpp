@@ -1,7 +1,8 @@
-// Stored options as anything the registry can hold: every value of both strips' keys written
-// as each registry type with 0 to 64 bytes, and the keys missing. The add-in must start with
-// sane strips, and what it writes back after a menu command must be a 4-byte REG_DWORD that
-// is either an accepted value or the number that was stored.
+// Stored options as anything the registry can hold: every value of both strips' keys, and
+// of the tabs' kept states, written as each registry type with 0 to 64 bytes, and the keys
+// missing. The add-in must start with sane strips, drop the kept states that do not parse,
+// and what it writes back after a menu command must be a 4-byte REG_DWORD that is either
+// an accepted value or the number that was stored.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
+#include "filetabs/TabStates.h"
 #include "grouping/KindStore.h"
 #include "grouptabs/GroupTab.h"
 #include "kit/Handles.h"
@@ -45,6 +47,27 @@ const Value kGroupValues[] = {
     {"Docking", false, 0, 0},        {"Border", false, 0, 0},      {"Tab Font", true, 0, 3},
     {"Tip Info", true, 0, 2},
 };
+// The tabs' kept states: slot values, which parse only as a whole (none of these bytes do).
+const Value kStateValues[] = {{"0", false, 0, 0}, {"1", false, 0, 0}, {"499", false, 0, 0}};
+
+// The kept states that do not parse are gone once the add-in has read them.
+std::string CheckStatesDropped() {
+  kit::unique_hkey key;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, CTabStates::kKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+    return {};
+  std::string why;
+  for (DWORD i = 0;; ++i) {
+    char name[64];
+    BYTE data[1024];
+    DWORD nameSize = sizeof(name), size = sizeof(data), type = 0;
+    if (::RegEnumValueA(key.get(), i, name, &nameSize, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+    CTabStates::Header header{};
+    std::string path;
+    if (!CTabStates::Parse(type, data, size, &header, &path)) why += std::string("state ") + name + " kept; ";
+  }
+  return why;
+}
+
 // The grouping mode, written with the bytes of the third value: four of them make 2, the
 // folder mode, which then has to file every window. "Keep Tab Colours" gets the fourth's
 // (never a 0 or 1) and so has to read as off.
@@ -164,6 +187,7 @@ void ExpectSaneAtLengths(DWORD type, const std::vector<size_t>& lengths) {
       // The kinds as the same bytes: never a list of kinds, so the defaults.
       const Value kinds[] = {{grouping::kKindsValue, false, 0, 0}};
       WriteAll(grouping::kGroupingKey, kinds, 1, type, length);
+      WriteAll(CTabStates::kKey, kStateValues, std::size(kStateValues), type, length);
       SetDefaultTabTextColor(0);
       ASSERT_TRUE(s.Connect(true)) << "type " << type << ", " << length << " bytes";
       if (s.Host().Windows().empty())
@@ -173,6 +197,7 @@ void ExpectSaneAtLengths(DWORD type, const std::vector<size_t>& lengths) {
       EXPECT_EQ(TheMDIClientHook().m_pGroupTab->GetFileKinds(), grouping::DefaultKinds())
           << "type " << type << ", " << length << " bytes";
       EXPECT_FALSE(TheMDIClientHook().KeepTabColours()) << "type " << type << ", " << length << " bytes";
+      EXPECT_EQ("", CheckStatesDropped()) << "type " << type << ", " << length << " bytes";
       WriteBack(s);
       EXPECT_EQ("", CheckWrittenBack(tabsettings::kFileTabKey, kFileValues, std::size(kFileValues), length))
           << "file strip key, type " << type << ", " << length << " bytes";
