@@ -73,17 +73,19 @@ CTabStates* CFileTab::KeptStates() const {
 
 void CFileTab::TakeBackKept(CFolderTabItem* item, TabRecord& tab) {
   CTabStates* states = KeptStates();
-  const CTabStates::State* kept = states ? states->Find(tab.fullName) : nullptr;
-  if (!kept) return;
-  if (kept->color != CLR_INVALID && states->KeepsColours()) item->SetTextColor(kept->color);
-  if (kept->place < 0) return;
-  tab.keptPlace = kept->place;
+  const CTabStates::State* found = states ? states->Find(tab.fullName) : nullptr;
+  if (!found) return;
+  const CTabStates::State kept = *found;  // pinning below keeps the state again
+  if (kept.color != CLR_INVALID && states->KeepsColours()) item->SetTextColor(kept.color);
+  if (kept.pinned) PinTab(IndexOfTab(item), TRUE);
+  if (kept.place < 0) return;
+  tab.keptPlace = kept.place;
   // Documents come back in any order: each goes before the first tab kept at a later
   // place, so the kept places come out in their order whichever opened first.
   const int own = GetOpeningPlace(item);
   for (int place = 0; place < GetTabCount(); ++place) {
     auto other = m_tabs.find(GetTabInOpeningOrder(place));
-    if (other == m_tabs.end() || other->first == item || other->second.keptPlace <= kept->place) continue;
+    if (other == m_tabs.end() || other->first == item || other->second.keptPlace <= kept.place) continue;
     SetOpeningPlace(IndexOfTab(item), place < own ? place : place - 1);
     return;
   }
@@ -135,6 +137,11 @@ void CFileTab::RememberClosed(CWindowRecord* record) {
     if (other != item && tab.fullName == fullName) return;
   const int place = GetOpeningPlace(item);
   closed->Remember({fullName, place, item->GetTextColor(), item->IsPinned()});
+  // Closed by the user, the document's pin is done with: opened by hand again it comes
+  // unpinned (the reopen command gives the pin back from the memory above). Windows that go
+  // as the IDE ends are no closes: the add-in disconnects before they go.
+  if (CTabStates* states = KeptStates(); states && item->IsPinned())
+    states->Change(fullName, [](CTabStates::State& state) { state.pinned = FALSE; });
 }
 
 // A caption change may be a save under another name or folder, or a read-only change.
@@ -331,8 +338,13 @@ void CFileTab::ShowTabList() {
 BOOL CFileTab::PinTab(int index, BOOL pinned) {
   if (!GetTabAt(index)) return FALSE;
   const BOOL had = GetPinnedCount() > 0;
+  CFolderTabItem* item = GetTabAt(index);
   SetTabPinned(index, pinned);
   if (!had != !(GetPinnedCount() > 0)) ShowGroupPin();
+  auto it = m_tabs.find(item);
+  if (CTabStates* states = KeptStates(); states && it != m_tabs.end())
+    states->Change(it->second.fullName,
+                   [pinned](CTabStates::State& state) { state.pinned = pinned ? TRUE : FALSE; });
   return TRUE;
 }
 

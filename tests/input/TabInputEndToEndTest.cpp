@@ -214,7 +214,7 @@ TEST_F(TabInput, DraggingATabPutsItWhereItIsLetGoAndAPlainClickStillActivates) {
 }
 
 // The IDE opens a workspace with the documents it had open when it last closed; each tab
-// takes back the place a drag gave it in the session before.
+// takes back the place a drag gave it and its pin in the session before.
 TEST_F(TabInput, TheStatesOfTheTabsComeBackAfterARestartWithTheWorkspace) {
   const std::string ws = install.root() + "\\ws";
   ASSERT_TRUE(::CreateDirectoryA(ws.c_str(), nullptr));
@@ -234,17 +234,19 @@ TEST_F(TabInput, TheStatesOfTheTabsComeBackAfterARestartWithTheWorkspace) {
   const DumpWindow* files = FindTabList(layout, "Files: *.CPP");
   ASSERT_TRUE(files && NamesOf(files) == (Names{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}))
       << install.Read("ws\\layout.txt");
-  run("second", "dump 1.txt\ndrag " + At(files->tabs[0]) + " " + At(files->tabs[3], 0.8) + "\ndump 2.txt\n");
+  run("second", "dump 1.txt\ndrag " + At(files->tabs[0]) + " " + At(files->tabs[3], 0.8) + "\nchoose " +
+                    std::to_string(ID_FILE_PIN) + "\nrclick " + At(files->tabs[1]) + "\ndump 2.txt\n");
   run("third", "dump 3.txt\n");
   EXPECT_EQ(NamesOf(FindTabList(DumpOf("ws\\1.txt"), "Files: *.CPP")),
             (Names{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}))
       << "the workspace's documents reopened";
   EXPECT_EQ(NamesOf(FindTabList(DumpOf("ws\\2.txt"), "Files: *.CPP")),
-            (Names{"b.cpp", "c.cpp", "d.cpp", "a.cpp"}));
+            (Names{"c.cpp", "b.cpp", "d.cpp", "a.cpp"}));
   const Dump last = DumpOf("ws\\3.txt");
   EXPECT_EQ(WindowsOf(last), (Names{"a.cpp", "b.cpp", "c.cpp", "d.cpp"}))
       << "opened in the order of the last session";
-  EXPECT_EQ(NamesOf(FindTabList(last, "Files: *.CPP")), (Names{"b.cpp", "c.cpp", "d.cpp", "a.cpp"}));
+  EXPECT_EQ(NamesOf(FindTabList(last, "Files: *.CPP")), (Names{"c.cpp", "b.cpp", "d.cpp", "a.cpp"}))
+      << "c.cpp first as pinned, the others in their dragged places";
 }
 
 TEST_F(TabInput, ADragHeldPastTheStripsEndScrollsItAndLandsTheTabAmongTheTabsBroughtIntoView) {

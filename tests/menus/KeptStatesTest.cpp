@@ -1,6 +1,6 @@
 // What a document's tab keeps across starts, through a reconnection of the add-in: the
-// place a drag gave it (in whatever order the documents open again) and, with "Keep Tab
-// Colours" on only, the colour the user gave it.
+// place a drag gave it (in whatever order the documents open again), its pin and, with
+// "Keep Tab Colours" on only, the colour the user gave it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +44,6 @@ class KeptStatesTest : public MenuTest, public ::testing::WithParamInterface<boo
     strip->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
   }
   void Reconnect() {
-    host_.AddIns().UnloadAll(FALSE);
     ASSERT_NE(0, host_.AddIns().Connect(addin_, "TSY.TSY.1", FALSE));
     PumpMessages(20);
   }
@@ -69,14 +68,21 @@ TEST_P(KeptStatesTest, DocumentsOpenedAgainTakeBackTheirDraggedPlacesAndTheirCol
   CFileTab* strip = Strip("*.CPP");
   FileMenu(strip->GetTabWindow(2), ID_TAB_TEXT_COLOR, {pick, UiDriver::Press("OK")});
   ASSERT_EQ(blue, Strip("*.CPP")->GetTabAt(2)->GetTextColor());
+  FileMenu(strip->GetTabWindow(3), ID_FILE_PIN);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"d.cpp", "c.cpp", "a.cpp", "b.cpp"}));
 
-  // The next session: every window closed, the add-in connected again, the documents opened
-  // in another order.
+  // The next session: as the IDE ends, the add-in goes before the windows; then the add-in
+  // connected again and the documents opened in another order.
+  host_.AddIns().UnloadAll(FALSE);
   host_.CloseAllWindows(SCM_NOSAVE);
   Reconnect();
   for (const char* name : {"d.cpp", "b.cpp", "a.cpp", "c.cpp"}) Open(name);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"d.cpp", "c.cpp", "a.cpp", "b.cpp"}));
+  EXPECT_TRUE(Strip("*.CPP")->IsTabPinned(0));
+  EXPECT_EQ(Strip("*.CPP")->GetTabAt(3)->GetTextColor(), keepsColours ? blue : COLORREF{0});
+  // Unpinned, it goes back to the place its drag-given place keeps in the order of opening.
+  FileMenu(Strip("*.CPP")->GetTabWindow(0), ID_FILE_PIN);
   EXPECT_EQ(Names(), (std::vector<std::string>{"c.cpp", "a.cpp", "b.cpp", "d.cpp"}));
-  EXPECT_EQ(Strip("*.CPP")->GetTabAt(2)->GetTextColor(), keepsColours ? blue : COLORREF{0});
 
   // Opened while the strip shows alphabetic order, a document takes its kept place in the
   // order of opening, which the strip shows once that order is chosen again.
