@@ -76,7 +76,7 @@ void CFileTab::TakeBackKept(CFolderTabItem* item, TabRecord& tab) {
   const CTabStates::State* found = states ? states->Find(tab.fullName) : nullptr;
   if (!found) return;
   const CTabStates::State kept = *found;  // pinning below keeps the state again
-  if (kept.color != CLR_INVALID && states->KeepsColours()) item->SetTextColor(kept.color);
+  if (kept.color != CLR_INVALID && m_pHook->KeepTabColours()) item->SetTextColor(kept.color);
   if (kept.pinned) PinTab(IndexOfTab(item), TRUE);
   if (kept.place < 0) return;
   tab.keptPlace = kept.place;
@@ -106,7 +106,7 @@ void CFileTab::OnTabColorChosen(int index) {
   CTabStates* states = KeptStates();
   CFolderTabItem* item = GetTabAt(index);
   auto it = m_tabs.find(item);
-  if (!states || !states->KeepsColours() || it == m_tabs.end()) return;
+  if (!states || !m_pHook->KeepTabColours() || it == m_tabs.end()) return;
   const COLORREF color = item->GetTextColor();
   states->Change(it->second.fullName, [color](CTabStates::State& state) { state.color = color; });
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "filetabs/TabSettings.h"
 #include "kit/Handles.h"
 
 namespace {
@@ -57,10 +56,6 @@ std::string CTabStates::Folded(const std::string& path) {
 // document, are deleted after the reading (deleting while enumerating would skip values).
 void CTabStates::Load() {
   m_loaded = true;
-  DWORD keep = 0;
-  const tabsettings::Option option = tabsettings::Ranged(kKeepColoursValue, keep, 0, 1, 0);
-  tabsettings::Load(tabsettings::kFileTabKey, {&option, 1});
-  m_keepsColours = keep != 0;
   m_slots.assign(kLimit, Slot{});
   m_index.clear();
   kit::unique_hkey key;
@@ -130,11 +125,6 @@ void CTabStates::Keep(const std::string& path, const State& state) {
   m_slots[slot] = Slot{path, state, m_nextStamp};
   if (m_nextStamp < kMostStamps) ++m_nextStamp;
   Write(slot);  // a failed write is tried again with the document's next change
-}
-
-bool CTabStates::KeepsColours() {
-  if (!m_loaded) Load();
-  return m_keepsColours;
 }
 
 void CTabStates::Unload() {

@@ -1,6 +1,7 @@
 #pragma once
 // What a document's tab keeps across starts, by the document's path: the place a drag gave
-// it in the order of opening, its pin and (with "Keep Tab Colours") its text colour. Kept in
+// it in the order of opening, its pin and its text colour (the strips keep and give back
+// colours only with "Keep Tab Colours" on). Kept in
 // the current user's registry as at most kLimit values of one key, read once; a change
 // rewrites the one value of its document. Paths compare without regard to case.
 #include <windows.h>
@@ -39,11 +40,6 @@ class CTabStates {
   }
   // Forgets what was read: the next Find reads the key again.
   void Unload();
-  // "Keep Tab Colours": colours are kept and given back only while it is on (read with
-  // the states).
-  bool KeepsColours();
-  void SetKeepsColours(bool on) { m_keepsColours = on; }
-  static constexpr char kKeepColoursValue[] = "Keep Tab Colours";
 
   // The slot value's data: the layout below then the path's bytes, no terminator.
   struct Header {
@@ -69,7 +65,6 @@ class CTabStates {
   static std::string Folded(const std::string& path);
 
   bool m_loaded = false;
-  bool m_keepsColours = false;
   DWORD m_nextStamp = 1;
   std::vector<Slot> m_slots;                        // by slot number; empty path: free
   std::unordered_map<std::string, size_t> m_index;  // folded path -> slot

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "filetabs/TabSettings.h"
 #include "filetabs/TabStates.h"
 #include "kit/Handles.h"
 #include "support/Sandbox.h"
@@ -145,19 +144,6 @@ TEST(TabStates, AValueThatDoesNotParseIsIgnoredAndDeleted) {
     const auto left = StoredValues();
     EXPECT_EQ(left.size(), 1u);
     EXPECT_EQ(left.count("3"), 1u);
-  }
-}
-
-TEST(TabStates, KeepTabColoursIsOffUnlessStoredOn) {
-  for (const DWORD stored : {0u, 1u, 2u}) {
-    testing_support::RegistrySandbox sandbox;
-    if (stored) {
-      kit::unique_hkey key;
-      ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyA(HKEY_CURRENT_USER, tabsettings::kFileTabKey, key.put()));
-      ::RegSetValueExA(key.get(), CTabStates::kKeepColoursValue, 0, REG_DWORD,
-                       reinterpret_cast<const BYTE*>(&stored), sizeof(stored));
-    }
-    EXPECT_EQ(CTabStates().KeepsColours(), stored == 1) << stored;
   }
 }
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filetabs/TabSettings.h"
-#include "filetabs/TabStates.h"
+#include "grouping/KindStore.h"
 #include "menus/MenuFixture.h"
 #include "resources/MenuIds.h"
 #include "tabstrip/FolderTabItem.h"
@@ -21,7 +20,7 @@ using testing_support::PumpMessages;
 class KeptStatesTest : public MenuTest, public ::testing::WithParamInterface<bool> {
  protected:
   void BeforeConnect() override {
-    WriteValue(tabsettings::kFileTabKey, CTabStates::kKeepColoursValue, GetParam() ? 1 : 0);
+    WriteValue(grouping::kGroupingKey, grouping::kKeepColoursValue, GetParam() ? 1 : 0);
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
