@@ -10,7 +10,7 @@
 // Each disconnection with the N windows open is a sample; so is each connection.
 // The table shows median and 95th percentile per operation of both sides and their
 // difference; opening and closing all windows show their totals and ratio too.
-// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-k] [-p] [-q] [N ...]
+// Usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-k] [-s] [-p] [-q] [N ...]
 // Defaults: N = 100 300 1000, one run each, 5 groups, the file strips in original order;
 // -c times only the opening and the closing (the closes one by one and close all) and the
 // disconnection, for a quicker look at them; -k only the connections and disconnections
@@ -22,7 +22,8 @@
 // a table per N as it is reached, and at the end the added median and p95 of each
 // operation by N. The connection is timed whole and in its parts: the add-in's own
 // (OnConnection) and the frame's first layout beside the strips, against the host alone
-// resizing its MDI client by the strips' size.
+// resizing its MDI client by the strips' size. -s adds connections that give every open
+// document its kept state (place, pin, colour, "Keep Tab Colours" on) beside the plain ones.
 #include <windows.h>
 
 #include <algorithm>
@@ -42,6 +43,8 @@
 #include "dialogs/SplashWnd.h"
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
+#include "filetabs/TabStates.h"
+#include "grouping/KindStore.h"
 #include "grouptabs/GroupTab.h"
 #include "host/AddInManager.h"
 #include "host/IdeDocument.h"
@@ -110,7 +113,8 @@ struct Config {
   bool closePaints = false;
   bool connectionsOnly = false;
   bool quick = false;
-  bool markdown = false;  // the table as docs/performance.md keeps it
+  bool markdown = false;    // the table as docs/performance.md keeps it
+  bool keptStates = false;  // -s: every other connection gives the windows their kept states
   std::vector<std::string> extensions;
 };
 Config g_config;
@@ -240,6 +244,7 @@ enum Op {
   CONNECT,
   CONNECT_ADDIN,
   FIRST_LAYOUT,
+  CONNECT_KEPT,
   OPS
 };
 
@@ -265,6 +270,7 @@ const char* const kOpNames[OPS] = {
     "connection (N open, not 1st time)",
     "  of it the add-in's OnConnection",
     "  the frame's first layout",
+    "connection, kept states back (-s)",
 };
 
 // The MDI children that a close repainted, by caption (a window opened again has another
@@ -438,6 +444,9 @@ class Pass {
   kit::ComPtr<IDSAddIn> addIn_;
   CGroupTab* groups_ = nullptr;
   bool connectedBefore_ = false;
+  bool keptNow_ = false;  // the registry holds a kept state for each open document
+  // -s: a state for each open document (the newest CTabStates::kLimit stay), or none.
+  void KeepStates(bool kept);
   std::vector<host::CIdeWindow*> windows_;
 };
 
@@ -510,14 +519,14 @@ void Pass::Connect(bool timed) {
     std::fprintf(stderr, "the add-in does not connect\n");
     std::exit(1);
   }
-  if (timed && !firstTime) strips_->samples[CONNECT_ADDIN].push_back(Now() - start);
+  if (timed && !firstTime && !keptNow_) strips_->samples[CONNECT_ADDIN].push_back(Now() - start);
   if (HWND splash = CTSYAddIn::Splash().m_hWnd) ::DestroyWindow(splash);
   groups_ = TheMDIClientHook().m_pGroupTab.get();
   if (firstTime) return;
   const double layout = Now();
   RelayoutMainFrame();
   const double laidOut = PumpUntilQuiet(50);
-  if (timed) strips_->samples[FIRST_LAYOUT].push_back(laidOut - layout);
+  if (timed && !keptNow_) strips_->samples[FIRST_LAYOUT].push_back(laidOut - layout);
   if (host::CIdeWindow* active = host_->ActiveWindow()) host_->FireWindowActivate(active);
 }
 
@@ -552,7 +561,7 @@ void Pass::Use(bool withAddIn) {
     Connect(timed);
     // What the add-in leaves for the idle loop after its windows have painted is its part.
     const double done = PumpUntilQuiet(50);
-    if (timed) strips_->samples[CONNECT].push_back(done - start);
+    if (timed) strips_->samples[keptNow_ ? CONNECT_KEPT : CONNECT].push_back(done - start);
   } else {
     Disconnect();
     Pump();
@@ -884,11 +893,31 @@ void Pass::CloseAll() {
   if (!host_->Windows().empty()) std::fprintf(stderr, "windows left open after closing all\n");
 }
 
-// A few more disconnections with the N windows open, whatever the operations made.
+// A few more disconnections with the N windows open, whatever the operations made. With
+// -s the connections go in turns A B B A with and without the kept states in the registry,
+// which the connection reads and gives back to the tabs.
 void Pass::Disconnections() {
-  for (int i = 0; i < kDisconnections; ++i) {
+  const int rounds = g_config.keptStates ? 2 * kDisconnections : kDisconnections;
+  for (int i = 0; i < rounds; ++i) {
+    if (g_config.keptStates) KeepStates(i % 4 == 0 || i % 4 == 3);
     Use(true);
     Use(false);
+  }
+  if (g_config.keptStates) KeepStates(false);
+}
+
+// Each document its place in its group's strip, one in twenty pinned, and a colour.
+void Pass::KeepStates(bool kept) {
+  keptNow_ = kept;
+  ::RegDeleteTreeA(HKEY_CURRENT_USER, CTabStates::kKey);
+  if (!kept) return;
+  CTabStates states;
+  int i = 0;
+  for (host::CIdeWindow* window : host_->Windows()) {
+    const host::CIdeDocument* doc = window->Document();
+    if (!doc) continue;
+    const int place = i++ / g_config.groups;
+    states.Keep(doc->Path(), CTabStates::State{place, place % 20 == 0, RGB(place % 256, 0, 128)});
   }
 }
 
@@ -1177,6 +1206,8 @@ int main(int argc, char** argv) {
       g_config.closingOnly = true;
     } else if (arg == "-k") {
       g_config.connectionsOnly = true;
+    } else if (arg == "-s") {
+      g_config.keptStates = true;
     } else if (arg == "-p") {
       g_config.closePaints = true;
     } else if (arg == "-q") {
@@ -1186,9 +1217,10 @@ int main(int argc, char** argv) {
     } else if (std::atoi(arg.c_str()) > 0) {
       counts.push_back(std::atoi(arg.c_str()));
     } else {
-      std::fprintf(stderr,
-                   "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-k] [-p] [-q] "
-                   "[--markdown] [N ...]\n");
+      std::fprintf(
+          stderr,
+          "usage: strips_bench [-r repeats] [-g groups] [-o original|alpha|mru] [-c] [-k] [-s] [-p] [-q] "
+          "[--markdown] [N ...]\n");
       return 2;
     }
   }
@@ -1199,6 +1231,13 @@ int main(int argc, char** argv) {
   ::GetSystemInfo(&system);
   ::OleInitialize(nullptr);
   RegistrySandbox sandbox;
+  if (g_config.keptStates) {
+    kit::unique_hkey key;
+    const DWORD on = 1;
+    if (::RegCreateKeyA(HKEY_CURRENT_USER, grouping::kGroupingKey, key.put()) == ERROR_SUCCESS)
+      ::RegSetValueExA(key.get(), grouping::kKeepColoursValue, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&on), sizeof(on));
+  }
   TempFiles files;
   std::printf(
       "%lu cores. host: idehost alone; +strips: with the add-in connected, in turns on one host; "
