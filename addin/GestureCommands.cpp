@@ -11,15 +11,7 @@ namespace addincmd {
 // place and colour when it comes. Documents that went are dropped on the way.
 void ReopenClosed() {
   CMDIClientHook& hook = TheMDIClientHook();
-  CIdeLink* link = hook.m_pLink;
-  CClosedWindows& closed = hook.ClosedWindows();
-  if (!link) return;
-  const std::optional<CClosedWindows::Entry> entry = closed.TakeNewest(CClosedWindows::FileExists);
-  if (!entry) return;
-  closed.SetReopening(*entry);
-  const BOOL opened = link->DocumentsOpen(entry->path);
-  closed.EndReopening();
-  if (!opened) closed.Remember(*entry);  // still to be reopened when the IDE can
+  if (CIdeLink* link = hook.m_pLink) hook.ClosedWindows().ReopenNewest(*link);
 }
 
 }  // namespace addincmd

@@ -1,5 +1,6 @@
 // The strips' keyboard commands: tabs and groups in display order, the lists, closing.
 #include "addin/AddInCommands.h"
+#include "filetabs/ClosedWindows.h"
 #include "filetabs/FileTab.h"
 #include "filetabs/TabSettings.h"
 #include "grouptabs/GroupTab.h"
@@ -39,8 +40,20 @@ POINT PopupPlace() {
   return POINT{at.x + 40, at.y + 20};
 }
 
-void ActivateChosen(HWND window) {
-  if (CIdeLink* link = TheMDIClientHook().m_pLink) link->WindowActivate(window);
+// A window is activated; a closed document is opened again as the reopen command does.
+void ActivateChosen(const CWindowListPopup::Row& row) {
+  CIdeLink* link = TheMDIClientHook().m_pLink;
+  if (!link) return;
+  if (row.window)
+    link->WindowActivate(row.window);
+  else
+    TheMDIClientHook().ClosedWindows().Reopen(*link, row.closedPath);
+}
+
+// The recently closed documents (of one group, unless the key is empty) below the windows.
+void AddClosed(std::vector<CWindowListPopup::Row>& rows, const std::string& group = std::string()) {
+  for (CWindowListPopup::Row& row : TheMDIClientHook().ClosedWindows().Rows(group))
+    rows.push_back(std::move(row));
 }
 
 HWND FrameOf() {
@@ -56,6 +69,7 @@ void OpenTabList() {
   if (!strip || strip->GetTabCount() == 0) return;
   std::vector<CWindowListPopup::Row> rows;
   for (int i = 0; i < strip->GetTabCount(); ++i) rows.push_back(strip->ListRow(i));
+  if (!strip->GetGroupKey().empty()) AddClosed(rows, strip->GetGroupKey());
   CWindowListPopup::Open(FrameOf(), PopupPlace(), strip->GetAccessibleName(), std::move(rows),
                          std::max(strip->GetCurTab(), 0), ActivateChosen);
 }
@@ -89,6 +103,7 @@ void OpenSwitcher(bool up) {
 // Most recent first, the active one chosen.
 void OpenWindowList() {
   std::vector<CWindowListPopup::Row> rows = AllWindows();
+  AddClosed(rows);
   if (rows.empty()) return;
   CWindowListPopup::Open(FrameOf(), PopupPlace(), "All windows", std::move(rows), 0, ActivateChosen);
 }

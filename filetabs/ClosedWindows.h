@@ -9,6 +9,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "tabstrip/WindowListPopup.h"
+
+class CIdeLink;
 
 class CClosedWindows {
  public:
@@ -19,6 +24,7 @@ class CClosedWindows {
     int place = -1;  // its tab's place in the order of opening, -1 when none
     COLORREF color = CLR_INVALID;
     BOOL pinned = FALSE;
+    std::string group;  // the key of the group its window was in
   };
 
   // The document's last window closed: it comes first (an older entry of the same path
@@ -42,7 +48,17 @@ class CClosedWindows {
   // Whether a file of that path exists (the reopen command's test).
   static bool FileExists(const std::string& path);
 
+  // Opens the entry's document again through the IDE (the newest that exists, or the one
+  // of path), its tab taking back its place, colour and pin; an entry whose file went is
+  // dropped, one the IDE refuses to open stays. FALSE when nothing was opened.
+  BOOL ReopenNewest(CIdeLink& link);
+  BOOL Reopen(CIdeLink& link, const std::string& path);
+  // List rows for the entries (of group only, unless it is empty), newest first.
+  std::vector<CWindowListPopup::Row> Rows(const std::string& group = std::string()) const;
+
  private:
+  BOOL Open(CIdeLink& link, const Entry& entry);
+
   std::deque<Entry> m_entries;
   Entry m_reopening;
 };

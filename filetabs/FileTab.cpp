@@ -136,7 +136,7 @@ void CFileTab::RememberClosed(CWindowRecord* record) {
   for (const auto& [other, tab] : m_tabs)
     if (other != item && tab.fullName == fullName) return;
   const int place = GetOpeningPlace(item);
-  closed->Remember({fullName, place, item->GetTextColor(), item->IsPinned()});
+  closed->Remember({fullName, place, item->GetTextColor(), item->IsPinned(), m_groupKey});
   // Closed by the user, the document's pin is done with: opened by hand again it comes
   // unpinned (the reopen command gives the pin back from the memory above). Windows that go
   // as the IDE ends are no closes: the add-in disconnects before they go.
@@ -323,15 +323,26 @@ void CFileTab::ShowTabList() {
   std::vector<CWindowListPopup::Row> rows;
   rows.reserve(GetTabCount());
   for (int i = 0; i < GetTabCount(); ++i) rows.push_back(ListRow(i));
+  if (m_pHook && !m_groupKey.empty())
+    for (CWindowListPopup::Row& row : m_pHook->ClosedWindows().Rows(m_groupKey))
+      rows.push_back(std::move(row));
   RECT square{};
   if (!GetListButtonRect(&square)) square = GetClientRect();
   ClientToScreen(&square);
   // The strip may go before the choice comes: it is asked for again by its window.
+  // A closed document is opened through the owner, which outlives the strips.
   const HWND self = m_hWnd;
+  CStripOwner* owner = m_pHook;
   CWindowListPopup::Open(::GetAncestor(m_hWnd, GA_ROOT), POINT{square.left, square.bottom},
-                         GetAccessibleName(), std::move(rows), std::max(GetCurTab(), 0), [self](HWND window) {
+                         GetAccessibleName(), std::move(rows), std::max(GetCurTab(), 0),
+                         [self, owner](const CWindowListPopup::Row& row) {
+                           if (!row.window) {
+                             if (CIdeLink* link = owner ? owner->Link() : nullptr)
+                               owner->ClosedWindows().Reopen(*link, row.closedPath);
+                             return;
+                           }
                            auto* strip = dynamic_cast<CFileTab*>(CWnd::FromHandle(self));
-                           if (strip && ::IsWindow(self)) strip->ClickTab(strip->FindTab(window));
+                           if (strip && ::IsWindow(self)) strip->ClickTab(strip->FindTab(row.window));
                          });
 }
 

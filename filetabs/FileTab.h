@@ -86,6 +86,7 @@ class CFileTab : public CIdeTabStrip {
 
   // The group key the group strip made this strip for; empty for the placeholder strip.
   void SetGroupKey(const std::string& key) { m_groupKey = key; }
+  const std::string& GetGroupKey() const { return m_groupKey; }
   // "Files: " and the strip's group key; "Files" for the placeholder strip.
   std::string GetAccessibleName() const override;
 

@@ -97,6 +97,8 @@ void CWindowListPopup::Refilter() {
   char typed[256] = {};
   ::GetWindowTextA(m_edit, typed, sizeof(typed));
   m_shown = windowfilter::Filter(candidates, typed);
+  std::stable_partition(m_shown.begin(), m_shown.end(),
+                        [this](int i) { return m_rows[i].closedPath.empty(); });
   ::SendMessageA(m_list, LVM_SETITEMCOUNT, m_shown.size(), 0);
   Select(0);
   ::InvalidateRect(m_list, nullptr, TRUE);
@@ -124,12 +126,14 @@ void CWindowListPopup::Step(int step) {
 
 void CWindowListPopup::ChooseSelected() {
   const int selected = GetSelected();
-  const HWND window = selected >= 0 && selected < static_cast<int>(m_shown.size())
-                          ? m_rows[m_shown[selected]].window
-                          : nullptr;
+  if (selected < 0 || selected >= static_cast<int>(m_shown.size())) {
+    Close();
+    return;
+  }
+  const Row row = m_rows[m_shown[selected]];
   Choose choose = m_choose;
   Close();  // the list goes first, so that the IDE's activation lands on its frame
-  if (window && choose) choose(window);
+  if ((row.window || !row.closedPath.empty()) && choose) choose(row);
 }
 
 void CWindowListPopup::Close() {

@@ -19,8 +19,12 @@ class CWindowListPopup : public CWnd {
     HWND window = nullptr;
     std::string name, hint, group, folder;
     BOOL readOnly = FALSE;
+    // A document whose window closed lately (no window): its path. Such rows stay below the
+    // open windows whatever is typed.
+    std::string closedPath;
   };
-  using Choose = std::function<void(HWND)>;
+  // Gets the chosen row: a window, or a closed document to open again.
+  using Choose = std::function<void(const Row&)>;
 
   // Closes any open list and opens one over owner's client area, near `at` (screen
   // coordinates), with row `selected` chosen and scrolled into view. choose runs after the

@@ -78,6 +78,24 @@ TEST_F(WindowList, TypingFiltersByNameBeforeFolderAndEnterActivatesTheChoice) {
   EXPECT_EQ(ActiveFileName(dump), "last.cpp");
 }
 
+// Closed lately, a document is a row below the open windows, whatever the typing matches
+// first, and choosing it opens it again.
+TEST_F(WindowList, TheRecentlyClosedComeBelowTheWindowsAndChoosingOneReopensIt) {
+  const std::string close = "close WorkspaceHook.h\nkey ctrl+alt+down\ntype wsh\n";
+  Dump dump = Run("closed", close);
+  ASSERT_EQ(dump.lists.size(), 1u);
+  ASSERT_EQ(dump.lists[0].rows.size(), 2u);
+  EXPECT_EQ(dump.lists[0].rows[0].name, "other.cpp");
+  EXPECT_EQ(dump.lists[0].rows[1].name, "WorkspaceHook.h");
+  EXPECT_EQ(dump.lists[0].rows[1].hint, "closed");
+  EXPECT_EQ(dump.lists[0].rows[1].group, "*.H");
+
+  dump = Run("reopened", close + "key down\nkey enter\n");
+  EXPECT_TRUE(dump.lists.empty());
+  EXPECT_EQ(ActiveFileName(dump), "WorkspaceHook.h");
+  EXPECT_EQ(dump.ideWindows.size(), 43u);
+}
+
 }  // namespace
 
 namespace {
