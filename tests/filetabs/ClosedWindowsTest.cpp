@@ -48,7 +48,7 @@ TEST(ClosedWindows, KeepsTheNewestFirstOncePerDocumentAndReopensWhatStillExists)
   for (const auto& s : steps) {
     SCOPED_TRACE(s.rule[0] ? s.rule : s.path.c_str());
     if (s.op == 'R') {
-      closed.Remember({s.path, 3, RGB(1, 2, 3), TRUE});
+      closed.Remember({s.path, 3, RGB(1, 2, 3), TRUE, "*.CPP"});
     } else if (s.op == 'F') {
       closed.Forget(s.path);
     } else {
@@ -66,11 +66,20 @@ TEST(ClosedWindows, KeepsTheNewestFirstOncePerDocumentAndReopensWhatStillExists)
 
 TEST(ClosedWindows, RemembersTwentyAndForgetsTheOldestBeyond) {
   CClosedWindows closed;
-  for (int i = 0; i < 25; ++i) closed.Remember({"c:\\file" + std::to_string(i) + ".cpp"});
+  for (int i = 0; i < 25; ++i)
+    closed.Remember(
+        {"c:\\file" + std::to_string(i) + ".cpp", -1, CLR_INVALID, FALSE, i % 2 ? "*.CPP" : "*.H"});
   const Paths kept = PathsOf(closed);
   ASSERT_EQ(kept.size(), CClosedWindows::kLimit);
   EXPECT_EQ(kept.front(), "c:\\file24.cpp");
   EXPECT_EQ(kept.back(), "c:\\file5.cpp");
+  // The list rows: a group's own, or all, newest first, with no window.
+  const auto rows = closed.Rows("*.CPP");
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.front().name, "file23.cpp");
+  EXPECT_EQ(rows.front().closedPath, "c:\\file23.cpp");
+  EXPECT_EQ(rows.front().window, nullptr);
+  EXPECT_EQ(closed.Rows().size(), CClosedWindows::kLimit);
 }
 
 TEST(ClosedWindows, AFileThatExistsIsOneAndAFolderOrAMissingNameIsNot) {
