@@ -1252,6 +1252,7 @@ int main(int argc, char** argv) {
       a.Add(alone[c]);
       s.Add(strips[c]);
       PrintRun(counts[c], 1, a, s);
+      std::fflush(stdout);  // each count's table kept should a later count not be reached
     });
     PrintGrowth(counts, alone, strips);
     counts.clear();
