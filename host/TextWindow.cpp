@@ -33,10 +33,12 @@ HWND CTextWindow::Edit() {
   return edit_;
 }
 
+// Made hidden and shown once filled: a shown edit in a shown window redraws its scroll bars
+// at each of the font, the text and the scroll (under Wine's theme some 25 ms each).
 void CTextWindow::MakeEdit(DWORD exStyle) {
   RECT rc = GetClientRect();
   edit_ = ::CreateWindowExA(exStyle, "EDIT", "",
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                            WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                 ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
                             0, 0, rc.right, rc.bottom, m_hWnd, reinterpret_cast<HMENU>(UINT_PTR{IDC_EDIT}),
                             kit::ResourceModule(), nullptr);
@@ -49,6 +51,7 @@ void CTextWindow::MakeEdit(DWORD exStyle) {
   // The selection may have scrolled the caret into view: the first line is set after it.
   const auto shown = static_cast<int>(::SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
   if (firstLine_ != shown) ::SendMessageA(edit_, EM_LINESCROLL, 0, firstLine_ - shown);
+  ::ShowWindow(edit_, SW_SHOWNA);
 }
 
 void CTextWindow::ReleaseEdit() {
