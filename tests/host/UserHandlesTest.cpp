@@ -87,6 +87,7 @@ TEST_F(UserHandlesTest, AWindowGivenItsEditAgainShowsWhereItLeftOff) {
   ASSERT_TRUE(host_.Activate(first));
   ASSERT_TRUE(first->HasEdit());
   edit = first->Edit();
+  EXPECT_TRUE(::IsWindowVisible(edit));
   EXPECT_EQ(kit::GetWindowTextString(edit), kit::GetWindowTextString(second->Edit()));
   EXPECT_EQ(::SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), top);
   DWORD start = 0, end = 0;
