@@ -21,9 +21,9 @@ class RandomSession {
   RandomSession& operator=(const RandomSession&) = delete;
 
   bool Start() { return session_.Start(); }
-  // Draws also the steps that fail calls while the keys switch windows, the shell's
-  // Properties and Save As in MRU order with more windows (their replay in idehost.exe is
-  // not checked: see the replay test).
+  // Draws also the steps added since the first replayed sessions: calls failing while the
+  // keys switch windows, the shell's Properties, Save As in MRU order with more windows, the
+  // add-in's commands and keys, the lists, the Options dialog and drags past a strip's end.
   void DrawFaultsAndShell() { faultsAndShell_ = true; }
   // One random step; false when the action drawn is not possible now (draw again).
   bool Step();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "filetabs/FileTab.h"
+#include "grouptabs/GroupTab.h"
 #include "host/IdeHost.h"
 #include "host/IdeWindow.h"
 #include "kit/Handles.h"
@@ -57,12 +59,33 @@ std::string FrameLayout(HWND frame) {
   return out.second;
 }
 
+// The session's MDI children top first (the order a minimised window's successor comes
+// from) and each strip's tabs: what to compare with idehost's dump where the two part.
+std::string SessionState(Session& session, const std::string& folder) {
+  std::string out;
+  HWND mdi = ::FindWindowExA(session.Host().MainFrame(), nullptr, "MDIClient", nullptr);
+  for (HWND c = mdi ? ::GetWindow(mdi, GW_CHILD) : nullptr; c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    char caption[512] = {};
+    ::GetWindowTextA(c, caption, sizeof(caption));
+    out += "  " + Relative(caption, folder) + (::IsIconic(c) ? " (minimized)" : "") + "\n";
+  }
+  if (CGroupTab* groups = Groups())
+    for (const auto& [key, strip] : groups->GetGroups()) {
+      out += "  strip " + key + ":";
+      for (int t = 0; strip && t < strip->GetTabCount(); ++t) out += " " + strip->GetTabText(t);
+      out += "\n";
+    }
+  return out;
+}
+
 TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
-  constexpr unsigned kSeed = 11;
-  constexpr int kSteps = 60;
+  // TSY_REPLAY_SEED and TSY_REPLAY_STEPS replay another session.
+  const auto kSeed = static_cast<unsigned>(EnvNumber("TSY_REPLAY_SEED", 11));
+  const int kSteps = static_cast<int>(EnvNumber("TSY_REPLAY_STEPS", 60));
   // Per step: its harness lines and the window active after it (relative caption).
   std::vector<std::vector<std::string>> stepLines;
   std::vector<std::string> activeAfter;
+  std::vector<std::string> stackAfter;  // the session's MDI children, top first
   EndState expected;
   std::string layout;
   // The session's folder has the install folder's name: tabs of equal file names show their
@@ -75,6 +98,7 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
   const std::string folder = parent + install.root().substr(install.root().rfind('\\'));
   {
     RandomSession run(kSeed, folder);
+    run.DrawFaultsAndShell();
     ASSERT_TRUE(run.Start());
     for (int step = 0; step < kSteps; ++step) {
       const size_t before = run.Journal().size();
@@ -86,6 +110,7 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
                              run.Journal().end());
       host::CIdeWindow* w = run.session().Host().ActiveWindow();
       activeAfter.push_back(w ? run.session().RelativeCaption(w) : std::string());
+      stackAfter.push_back(SessionState(run.session(), folder));
     }
     for (host::CIdeWindow* w : run.session().Host().Windows())
       expected.captions.push_back(run.session().RelativeCaption(w));
@@ -152,7 +177,12 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
           lines += "  step " + std::to_string(j) + ": " + line + "\n";
       ADD_FAILURE() << "after step " << i << " idehost has \"" << active << "\" active, the session had \""
                     << activeAfter[i] << "\"; the last steps:\n"
-                    << lines;
+                    << lines << "the session's windows before the step:\n"
+                    << (i > 0 ? stackAfter[i - 1] : std::string()) << "and after it:\n"
+                    << stackAfter[i] << "idehost's dump before the step:\n"
+                    << (i > 0 ? install.Read("step" + std::to_string(i - 1) + ".txt") : std::string())
+                    << "and after it:\n"
+                    << install.Read("step" + std::to_string(i) + ".txt");
       break;
     }
   }
