@@ -1,5 +1,6 @@
 #include "stress/RandomSession.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +10,9 @@
 #include "grouptabs/GroupTab.h"
 #include "host/IdeDocument.h"
 #include "host/TextWindow.h"
+#include "idelink/WindowRecord.h"
 #include "resources/MenuIds.h"
+#include "tabstrip/WindowListPopup.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 
@@ -59,7 +62,7 @@ const UINT kFileCommands[] = {
     ID_FILE_SET_CURDIR,    ID_FILE_DOCK_BOTTOM, ID_FILE_DOCK_TOP,
     ID_FILE_NO_BORDER,     ID_FILE_BORDER,      ID_GROUPING_EXTENSION,
     ID_GROUPING_FILE_KIND, ID_GROUPING_FOLDER,  ID_FILE_CLOSE_BOX,
-    ID_FILE_PIN,
+    ID_FILE_PIN,           ID_OPTIONS_DIALOG,
 };
 const UINT kGroupCommands[] = {
     ID_TAB_SELECT,         ID_TAB_CLOSE,          ID_TAB_CLOSE_ALL_EXCEPT,
@@ -72,6 +75,7 @@ const UINT kGroupCommands[] = {
     ID_GROUP_TIP_EXT,      ID_GROUP_TIP_INFO,     ID_GROUP_DOCK_LEFT,
     ID_GROUP_DOCK_RIGHT,   ID_GROUP_NO_BORDER,    ID_GROUP_BORDER,
     ID_GROUPING_EXTENSION, ID_GROUPING_FILE_KIND, ID_GROUPING_FOLDER,
+    ID_OPTIONS_DIALOG,
 };
 
 // Calls the activation by keys goes through: failing while the user switches windows, they
@@ -125,9 +129,12 @@ enum Action {
   CLOSE_BOX,      // the pointer onto a file tab and a click on its close box
   REOPEN,         // Ctrl+Shift+T: the document closed last opened again
   ADDIN_KEY,      // one of the add-in's commands, as its key runs it
+  WINDOW_LIST,    // a list of windows opened, typed into, then chosen from or escaped
+  CLOSE_TAB,      // the add-in's Close Tab command by a key bound to it
+  DRAG_PAST_END,  // a file tab dragged past either end of its strip and held there
   ACTIONS
 };
-const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3, 3, 4};
+const int kWeights[ACTIONS] = {12, 7, 4, 8, 3, 5, 8, 8, 6, 4, 10, 7, 2, 1, 2, 3, 1, 3, 3, 4, 4, 2, 3};
 
 }  // namespace
 
@@ -264,8 +271,47 @@ bool RandomSession::Step() {
       if (!shown || !shown->HasCloseBoxes()) return false;
       session_.ClickCloseBox(shown, Below(rng, shown->GetTabCount()));
       return true;
+    case WINDOW_LIST:
+      return UseWindowList();
+    case CLOSE_TAB:
+      if (!active) return false;
+      session_.BoundCommand("TSYCloseTab", "CTRL+ALT+SHIFT+F9", "ctrl+alt+shift+f9");
+      return true;
+    case DRAG_PAST_END:
+      if (!shown) return false;
+      session_.DragPastEnd(shown, Below(rng, shown->GetTabCount()), Below(rng, 2) == 1);
+      return true;
   }
   return false;
+}
+
+// The list of every window (its key) or of the shown strip's tabs (a key bound to it),
+// typed into or not, then Enter or Escape.
+bool RandomSession::UseWindowList() {
+  std::mt19937& rng = session_.Random();
+  const std::vector<host::CIdeWindow*> windows = session_.Host().Windows();
+  if (windows.empty()) return false;
+  if (Below(rng, 2) == 0)
+    session_.AddInCommand("TSYWindowList", "ctrl+alt+down");
+  else
+    session_.BoundCommand("TSYTabList", "CTRL+ALT+SHIFT+F8", "ctrl+alt+shift+f8");
+  if (!CWindowListPopup::Current()) return true;
+  if (Below(rng, 3) > 0) {
+    // A letter or two of a window's name, so the filter keeps some rows (or none).
+    const std::string name =
+        CWindowRecord::NameOf(windows[Below(rng, static_cast<int>(windows.size()))]->GetWindowText());
+    std::string typed;
+    for (int i = 0, n = 1 + Below(rng, 2); i < n && !name.empty(); ++i) {
+      const char c = name[Below(rng, static_cast<int>(name.size()))];
+      if (std::isalnum(static_cast<unsigned char>(c))) typed += c;
+    }
+    if (!typed.empty()) session_.TypeAtFocus(typed);
+  }
+  if (Below(rng, 3) == 0)
+    session_.Key(VK_ESCAPE, "escape");
+  else
+    session_.Key(VK_RETURN, "enter");
+  return true;
 }
 
 // The file strips in MRU order, a second window of the active document, one of the

@@ -39,6 +39,7 @@ class RandomSession {
 
  private:
   bool SaveAsInMruOrder();
+  bool UseWindowList();
 
   unsigned seed_;
   bool faultsAndShell_ = false;

@@ -587,21 +587,73 @@ void Session::ReopenKey() {
 
 void Session::NextWindowKey(bool previous) {
   Note(previous ? "key ctrl+shift+tab" : "key ctrl+tab");
-  // The keys as the harness presses them: the thread's key state with ctrl (and shift) down
-  // and the tab key to the focus, so the host's accelerators and MDI keys take it.
+  PostKey(VK_TAB, true, previous);
+}
+
+void Session::Key(UINT vk, const std::string& name) {
+  const size_t at = journal_.size();
+  Note("key " + name);
+  PostKey(vk, false, false);
+  JournalAnswers(at);
+}
+
+void Session::PostKey(UINT vk, bool ctrl, bool shift) {
+  // The keys as the harness presses them: the thread's key state with the modifiers down
+  // and the key to the focus, so the host's accelerators and MDI keys take it.
   BYTE saved[256] = {}, pressed[256] = {};
   ::GetKeyboardState(saved);
   std::copy(std::begin(saved), std::end(saved), std::begin(pressed));
-  pressed[VK_CONTROL] = pressed[VK_LCONTROL] = 0x80;
-  if (previous) pressed[VK_SHIFT] = pressed[VK_LSHIFT] = 0x80;
+  if (ctrl) pressed[VK_CONTROL] = pressed[VK_LCONTROL] = 0x80;
+  if (shift) pressed[VK_SHIFT] = pressed[VK_LSHIFT] = 0x80;
   ::SetKeyboardState(pressed);
   HWND focus = ::GetFocus();
   if (!focus && host_.ActiveWindow()) focus = host_.ActiveWindow()->m_hWnd;
-  const UINT scan = ::MapVirtualKeyA(VK_TAB, MAPVK_VK_TO_VSC);
-  ::PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1 | (scan << 16));
-  ::PostMessageA(focus, WM_KEYUP, VK_TAB, 1 | (scan << 16) | (3u << 30));
+  const UINT scan = ::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+  ::PostMessageA(focus, WM_KEYDOWN, vk, 1 | (scan << 16));
+  ::PostMessageA(focus, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
   Settle();
   ::SetKeyboardState(saved);
+}
+
+void Session::TypeAtFocus(const std::string& text) {
+  Note("type " + Quoted(text));
+  const HWND focus = ::GetFocus();
+  for (char c : text) ::PostMessageA(focus, WM_CHAR, static_cast<unsigned char>(c), 1);
+  Settle();
+}
+
+void Session::DragPastEnd(CFolderTabCtrl* strip, int index, bool farEnd) {
+  POINT from{}, frame{};
+  if (!TabPoint(strip, index, &from, &frame)) return;
+  const RECT client = strip->GetClientRect();
+  // Two pixels past the end, across from the middle: still over a window of the IDE (the
+  // frame's border or the group strip), where the replay's pointer gets its moves.
+  POINT to = from;
+  if (strip->IsVertical())
+    to.y = farEnd ? client.bottom + 2 : client.top - 3;
+  else
+    to.x = farEnd ? client.right + 2 : client.left - 3;
+  POINT toFrame = to;
+  ::MapWindowPoints(strip->m_hWnd, host_.MainFrame(), &toFrame, 1);
+  const size_t at = journal_.size();
+  // Held for long enough that the replay's strip, one tab per 30-150 ms, gets to its end too.
+  Note("drag " + std::to_string(frame.x) + " " + std::to_string(frame.y) + " " + std::to_string(toFrame.x) +
+       " " + std::to_string(toFrame.y) + " 3000");
+  const HWND hwnd = strip->m_hWnd;
+  ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  for (int i = 1; i <= 8 && ::IsWindow(hwnd); ++i) {
+    const POINT p{from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8};
+    ::SendMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  }
+  // The strip's scrolling timer, tick by tick, until a tick scrolls no more.
+  for (int tick = 0; tick < 200 && ::IsWindow(hwnd); ++tick) {
+    const int first = strip->GetFirstVisible();
+    ::SendMessageA(hwnd, WM_TIMER, CFolderTabCtrl::kDragScrollTimerId, 0);
+    if (strip->GetFirstVisible() == first) break;
+  }
+  if (::IsWindow(hwnd)) ::SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Settle();
+  JournalAnswers(at);
 }
 
 void Session::MenuCommand(CFolderTabCtrl* strip, int index, UINT id) {
@@ -657,6 +709,11 @@ void Session::AddInCommand(const std::string& name, const std::string& keys) {
   host_.AddIns().InvokeCommand(command->id);
   Settle();
   JournalAnswers(at);
+}
+
+void Session::BoundCommand(const std::string& name, const std::string& keystroke, const std::string& keys) {
+  Note("bind " + keystroke + " " + name);
+  AddInCommand(name, keys);
 }
 
 void Session::Fail(const std::string& call) {

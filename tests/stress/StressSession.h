@@ -114,6 +114,16 @@ class Session {
   bool ShellCommand(CFileTab* strip, int index, const std::string& text);
   // Runs an add-in command as its key binding does (keys: the harness's name of that key).
   void AddInCommand(const std::string& name, const std::string& keys);
+  // The same for a command without a default key: the replay binds the keystroke first
+  // (keystroke: as the harness's bind writes it).
+  void BoundCommand(const std::string& name, const std::string& keystroke, const std::string& keys);
+  // A key pressed and let go at the focus, as the harness's key does (name: its name there).
+  void Key(UINT vk, const std::string& name);
+  // Typed at the focus, as the harness's type does into a list that has the focus.
+  void TypeAtFocus(const std::string& text);
+  // The tab dragged to just past the strip's far end (or its near end) and held there until
+  // the strip has scrolled as far as it goes, then let go.
+  void DragPastEnd(CFolderTabCtrl* strip, int index, bool farEnd);
   // The object-model call fails from now on, until ClearFault.
   void Fail(const std::string& call);
   void ClearFault(const std::string& call);
@@ -140,6 +150,7 @@ class Session {
   // The frame-client point of a tab's middle ("click X Y" takes it); false without the tab.
   bool TabPoint(CFolderTabCtrl* strip, int index, POINT* strip_pt, POINT* frame_pt) const;
   void JournalAnswers(size_t insertAt);
+  void PostKey(UINT vk, bool ctrl, bool shift);
   static std::string Quoted(const std::string& word);
 
   testing_support::RegistrySandbox sandbox_;
