@@ -149,7 +149,10 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
           testing_support::ParseDump(install.Read("step" + std::to_string(i - 1) + ".txt"));
       bool hit = false;
       std::string rowTabs;
-      for (const auto& w : dump.windows)
+      for (const auto& w : dump.windows) {
+        // A click back into the IDE after a shell verb's window lands on the status bar.
+        if (w.cls == "msctls_statusbar32" && x >= w.x && x < w.x + w.cx && y >= w.y && y < w.y + w.cy)
+          hit = true;
         for (const auto& t : w.tabs) {
           if (t.shown && x >= t.x && x < t.x + t.cx && y >= t.y && y < t.y + t.cy) hit = true;
           if (y >= t.y && y < t.y + t.cy)
@@ -157,6 +160,7 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
                        std::to_string(t.cx) + "x" + std::to_string(t.cy) + (t.shown ? "" : " offscreen") +
                        "\n";
         }
+      }
       EXPECT_TRUE(hit) << "step " << i << ": " << line
                        << " hits no tab idehost shows; its tabs on that row:\n"
                        << rowTabs;

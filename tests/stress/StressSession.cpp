@@ -1,5 +1,7 @@
 #include "stress/StressSession.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -698,6 +700,17 @@ bool Session::ShellCommand(CFileTab* strip, int index, const std::string& text) 
   }
   answers_.Prefer(preferred);
   JournalAnswers(at);
+  // The sheet had no owner: once it is gone the replay's desktop may leave no window of the
+  // IDE active, and the next real keys would go nowhere. The user clicks back into the IDE
+  // (its status bar, where a click does nothing else); this session's keys reach the focus
+  // without it.
+  if (HWND bar = ::FindWindowExA(host_.MainFrame(), nullptr, STATUSCLASSNAMEA, nullptr)) {
+    RECT r{};
+    ::GetWindowRect(bar, &r);
+    ::MapWindowPoints(nullptr, host_.MainFrame(), reinterpret_cast<POINT*>(&r), 2);
+    Note("wait 300");
+    Note("click " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2));
+  }
   return true;
 }
 
