@@ -78,6 +78,21 @@ std::string SessionState(Session& session, const std::string& folder) {
   return out;
 }
 
+// The keystrokes the replay bound are the IDE's for good: they go again, so that the
+// later starts of idehost on this desktop find only their own.
+void ForgetBindings(const std::vector<std::vector<std::string>>& stepLines) {
+  kit::unique_hkey main;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\idehost\\Keys\\Main", 0, KEY_SET_VALUE, main.put()) !=
+      ERROR_SUCCESS)
+    return;
+  for (const auto& lines : stepLines)
+    for (const std::string& line : lines) {
+      char verb[8] = {}, keystroke[64] = {};
+      if (std::sscanf(line.c_str(), "%7s %63s", verb, keystroke) == 2 && std::string(verb) == "bind")
+        ::RegDeleteValueA(main.get(), keystroke);
+    }
+}
+
 TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
   // TSY_REPLAY_SEED and TSY_REPLAY_STEPS replay another session.
   const auto kSeed = static_cast<unsigned>(EnvNumber("TSY_REPLAY_SEED", 11));
@@ -134,6 +149,7 @@ TEST(ReplayScript, ARandomSessionReplaysInIdehostStepByStep) {
   ::RegSetValueExA(keys.get(), "Ctrl Tab", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
   const auto replay = install.RunScript("replay", script + "quit\r\n");
   ::RegDeleteValueA(keys.get(), "Ctrl Tab");
+  ForgetBindings(stepLines);
   EXPECT_EQ(0u, replay.exitCode);
   EXPECT_EQ(std::string::npos, replay.log.find("error:")) << replay.log;
 
