@@ -84,7 +84,9 @@ void CIdeTabStrip::TransferSettings(Transfer transfer) {
 
 BOOL CIdeTabStrip::Initialize() {
   SetTabFont(GetTabFontOption());
-  Invalidate(TRUE);
+  // A hidden strip is painted whole when it shows; invalidating it is a server request for
+  // each of fifty groups' strips at a connection.
+  if (HasVisibleStyle()) Invalidate(TRUE);
   m_menuManager.Install(m_hWnd);
   m_menuManager.LoadToolbar(IDR_TABMENU);
   m_hover.Start();
