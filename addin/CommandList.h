@@ -16,4 +16,5 @@ TSY_COMMAND(106, TSYTabList, "Tab List", "Lists the tabs of the shown file strip
 TSY_COMMAND(107, TSYCloseTab, "Close Tab", "Closes the active window", "", CloseTab)
 TSY_COMMAND(140, TSYGoToCounterpart, "Go to Counterpart", "Goes from a header to its source file and back", "ALT+O", GoToCounterpart)
 TSY_COMMAND(120, TSYReopenClosed, "Reopen Closed Window", "Opens the document closed last again", "CTRL+SHIFT+T", ReopenClosed)
+TSY_COMMAND(121, TSYPinTab, "Pin Tab", "Pins the active window's tab, or unpins it", "", PinTab)
 // clang-format on

@@ -19,9 +19,9 @@ namespace {
 
 using testing_support::ModalAnswer;
 
-const char* const kCommands[] = {"TSYNextTab",       "TSYPreviousTab",     "TSYNextGroup",
-                                 "TSYPreviousGroup", "TSYWindowList",      "TSYTabList",
-                                 "TSYCloseTab",      "TSYGoToCounterpart", "TSYReopenClosed"};
+const char* const kCommands[] = {"TSYNextTab",      "TSYPreviousTab", "TSYNextGroup", "TSYPreviousGroup",
+                                 "TSYWindowList",   "TSYTabList",     "TSYCloseTab",  "TSYGoToCounterpart",
+                                 "TSYReopenClosed", "TSYPinTab"};
 
 std::vector<std::string> Bindings(host::CIdeHost& host) {
   std::vector<std::string> out;
@@ -167,6 +167,20 @@ TEST_F(CommandsTest, ReopenClosedOpensTheNewestClosedDocumentInItsPlaceAndDropsT
   EXPECT_EQ(host_.Windows().size(), 3u);
   EXPECT_EQ(Active(), "d.cpp");
   EXPECT_TRUE(TheMDIClientHook().ClosedWindows().Entries().empty());
+}
+
+TEST_F(CommandsTest, PinTabPinsTheActiveWindowsTabAndUnpinsItAgain) {
+  ASSERT_NE(Connect(TRUE), 0);
+  DismissSplash();
+  Open("a.cpp");
+  host::CIdeWindow* b = Open("b.cpp");
+  auto strip = [] { return TheMDIClientHook().m_pGroupTab->GetFileStrip("*.CPP"); };
+  EXPECT_TRUE(Run("TSYPinTab"));
+  EXPECT_EQ(strip()->PinnedWindows(), std::vector<HWND>{b->m_hWnd});
+  EXPECT_EQ(strip()->FindTab(b->m_hWnd), 0);
+  EXPECT_TRUE(Run("TSYPinTab"));
+  EXPECT_TRUE(strip()->PinnedWindows().empty());
+  EXPECT_EQ(strip()->FindTab(b->m_hWnd), 1);
 }
 
 TEST_F(CommandsTest, ReopenClosedBringsAPinnedWindowBackPinned) {
