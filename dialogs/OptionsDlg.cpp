@@ -192,11 +192,16 @@ BOOL COptionsDlg::OnCommand(WORD id, WORD code, HWND control) {
 }
 
 void COptionsDlg::OnOK() {
-  m_refusal = grouping::CheckKinds(m_kinds);
+  const grouping::KindsFault fault = grouping::FindKindsFault(m_kinds);
+  m_refusal = fault.message;
   if (!m_refusal.empty()) {
-    // The dialog stays, with the kinds as typed, so that the user can mend them.
+    // The dialog stays, with the kinds as typed and the one to mend chosen, its name or its
+    // patterns selected for typing over.
     ::MessageBoxA(m_hWnd, m_refusal.c_str(), "Tessaly Options", MB_OK | MB_ICONEXCLAMATION);
-    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_KIND_LIST)), TRUE);
+    ::SendMessageA(GetDlgItem(IDC_KIND_LIST), LB_SETCURSEL, static_cast<WPARAM>(fault.kind), 0);
+    ShowKind(fault.kind);
+    const HWND edit = GetDlgItem(fault.inPatterns ? IDC_KIND_PATTERNS : IDC_KIND_NAME);
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
     return;
   }
   m_values.grouping = IsDlgButtonChecked(IDC_GROUP_BY_FOLDER) ? grouping::GM_FOLDER

@@ -138,22 +138,34 @@ std::vector<std::string> SplitPatterns(const std::string& patterns) {
   return parts;
 }
 
-std::string CheckKinds(const FileKinds& kinds) {
+// A name that begins with * reads as an extension group's (*, *.TXT), which a kind of that
+// name would be mistaken for.
+KindsFault FindKindsFault(const FileKinds& kinds) {
   std::set<std::string> names;
-  for (const FileKind& kind : kinds) {
-    const std::string name(Trim(kind.name));
-    if (name.empty()) return "A file kind needs a name.";
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const int at = static_cast<int>(i);
+    const std::string name(Trim(kinds[i].name));
+    if (name.empty()) return {"A file kind needs a name.", at};
     if (name.find_first_of("=\r\n") != std::string::npos)
-      return "The name \"" + name + "\" holds a character a kind's name cannot hold (= or a line break).";
-    if (!names.insert(Upper(name)).second) return "Two file kinds are named \"" + name + "\".";
-    const std::vector<std::string> patterns = SplitPatterns(kind.patterns);
-    if (patterns.empty()) return "The file kind \"" + name + "\" needs at least one pattern.";
+      return {"The name \"" + name + "\" holds a character a kind's name cannot hold (= or a line break).",
+              at};
+    if (name.front() == '*')
+      return {"The name \"" + name + "\" reads as an extension group's: a kind's name cannot begin with *.",
+              at};
+    if (!names.insert(Upper(name)).second) return {"Two file kinds are named \"" + name + "\".", at};
+    const std::vector<std::string> patterns = SplitPatterns(kinds[i].patterns);
+    if (patterns.empty()) return {"The file kind \"" + name + "\" needs at least one pattern.", at, true};
     for (const std::string& pattern : patterns)
       if (pattern != kNoExtension && HasBadPatternChar(pattern))
-        return "The pattern \"" + pattern + "\" of \"" + name +
-               "\" holds a character a file name cannot hold (\\ / : \" < > |).";
+        return {"The pattern \"" + pattern + "\" of \"" + name +
+                    "\" holds a character a file name cannot hold (\\ / : \" < > |).",
+                at, true};
   }
   return {};
+}
+
+std::string CheckKinds(const FileKinds& kinds) {
+  return FindKindsFault(kinds).message;
 }
 
 }  // namespace grouping

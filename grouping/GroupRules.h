@@ -45,7 +45,15 @@ std::string FolderLabel(const std::string& folder);
 
 // The patterns of a list ("*.c; *.cpp"), trimmed, empty ones left out.
 std::vector<std::string> SplitPatterns(const std::string& patterns);
-// Empty when the kinds can be used and stored; else the message that says what is wrong.
+// What is wrong with a list of kinds: the message, the kind to mend (the later of two of one
+// name) and whether its name or its patterns. An empty message when they can be used.
+struct KindsFault {
+  std::string message;
+  int kind = -1;
+  bool inPatterns = false;
+};
+KindsFault FindKindsFault(const FileKinds& kinds);
+// The message alone.
 std::string CheckKinds(const FileKinds& kinds);
 
 }  // namespace grouping

@@ -134,7 +134,8 @@ void CGroupTab::DeleteGroup(const std::string& key) {
 
 int CGroupTab::InsertGroupTab(const std::string& key, const std::string& folder) {
   const bool byFolder = m_nGrouping == grouping::GM_FOLDER;
-  const int index = InsertTab(byFolder ? grouping::FolderLabel(folder) : key);
+  // By folder the label is no identity (two folders may share it): the colour goes by key.
+  const int index = byFolder ? InsertTab(grouping::FolderLabel(folder), key) : InsertTab(key);
   if (CFolderTabItem* item = GetTabAt(index)) m_tabKey[item] = key;
   if (!byFolder) return index;
   m_groupFolder[key] = folder;
@@ -180,7 +181,10 @@ std::string CGroupTab::KeyOfTab(int index) const {
 }
 
 void CGroupTab::ShowGroupPin(const std::string& groupKey, BOOL pinned) {
-  SetTabPinMark(TabOfKey(groupKey), pinned);
+  // By folder a strip names its group by the whole folder, whose capitals are the key.
+  int index = TabOfKey(groupKey);
+  if (index < 0 && m_nGrouping == grouping::GM_FOLDER) index = TabOfKey(grouping::FolderKey(groupKey));
+  SetTabPinMark(index, pinned);
 }
 
 int CGroupTab::TabOfKey(const std::string& key) const {
@@ -229,14 +233,19 @@ void CGroupTab::RequestGrouping(int mode) {
 
 // Every window is filed again in the order it shows (group by group, tab by tab), so that
 // windows that stay together keep their order, dragged or not; colours follow the tabs'
-// texts through the colour memory. The file strips are kept, emptied, for the new groups.
+// texts through the colour memory, and pins are carried over. The file strips are kept,
+// emptied, for the new groups.
 void CGroupTab::Regroup() {
   CIdeLink* link = Link();
   std::vector<CWindowRecord*> records;
+  std::vector<HWND> pinned;  // in each strip's order of pinning, strip by strip
   for (int g = 0; link && g < GetTabCount(); ++g) {
     CFileTab* strip = GetFileStrip(KeyOfTab(g));
-    for (int t = 0; strip && t < strip->GetTabCount(); ++t)
+    if (!strip) continue;
+    for (int t = 0; t < strip->GetTabCount(); ++t)
       if (CWindowRecord* record = link->FindRecord(strip->GetTabWindow(t))) records.push_back(record);
+    const std::vector<HWND> pins = strip->PinnedWindows();
+    pinned.insert(pinned.end(), pins.begin(), pins.end());
   }
   const HWND active = m_hActive;
   for (auto& [key, strip] : std::exchange(m_groups, {})) {
@@ -248,6 +257,9 @@ void CGroupTab::Regroup() {
   m_groupFolder.clear();
   while (GetTabCount() > 0) DeleteTabAt(GetTabCount() - 1);
   for (CWindowRecord* record : records) Add(record);
+  // Pinned again in the order they were pinned, so that they lead their new strips as before.
+  for (HWND window : pinned)
+    if (CFileTab* strip = GetFileStrip(GetWindowGroup(window))) strip->PinWindow(window, TRUE);
   if (CWindowRecord* current = link ? link->FindRecord(active) : nullptr;
       current && m_windowToGroup.count(active)) {
     Select(current);

@@ -561,8 +561,8 @@ int CFolderTabCtrl::AlphabeticPlace(const std::string& text) const {
   return static_cast<int>(place - m_display.begin());
 }
 
-int CFolderTabCtrl::InsertTab(const std::string& text) {
-  auto item = std::make_unique<CFolderTabItem>(text, GetDefaultTabTextColor(), m_vertical, m_flip);
+int CFolderTabCtrl::InsertTab(const std::string& text, const std::string& colorKey) {
+  auto item = std::make_unique<CFolderTabItem>(text, GetDefaultTabTextColor(), m_vertical, m_flip, colorKey);
   item->SetEndMark(EndMarkFor(*item));
   const int index = m_tabOrder == TO_ALPHABETIC ? AlphabeticPlace(text) : GetTabCount();
   // A tab put in before the current (or first visible) one shifts it: the index follows

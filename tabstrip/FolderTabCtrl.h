@@ -65,7 +65,8 @@ class CFolderTabCtrl : public CWnd {
 
   // Returns the new tab's display index; the current and first visible tabs stay the same
   // tabs (their indexes move on when the new one goes before them).
-  int InsertTab(const std::string& text);
+  // colorKey: what the tab's colour is remembered by when its text does not tell it apart.
+  int InsertTab(const std::string& text, const std::string& colorKey = std::string());
   // Deletes the first tab with the text; returns where it was, -1 when none has it.
   int DeleteTab(const std::string& text);
   void DeleteTabAt(int index);

@@ -114,28 +114,37 @@ void ClearTabColorMemory() {
   ColorMemory().clear();
 }
 
-CFolderTabItem::CFolderTabItem(const std::string& text, COLORREF defaultColor, BOOL vertical, BOOL flip)
-    : m_text(text), m_shown(text), m_textColor(defaultColor), m_vertical(vertical), m_flip(flip) {
+CFolderTabItem::CFolderTabItem(const std::string& text, COLORREF defaultColor, BOOL vertical, BOOL flip,
+                               const std::string& colorKey)
+    : m_text(text),
+      m_shown(text),
+      m_textColor(defaultColor),
+      m_colorKey(colorKey),
+      m_vertical(vertical),
+      m_flip(flip) {
   auto& memory = ColorMemory();
-  if (auto it = memory.find(text); it != memory.end()) {
+  const std::string& key = m_colorKey.empty() ? m_text : m_colorKey;
+  if (auto it = memory.find(key); it != memory.end()) {
     m_textColor = it->second;
-  } else if (auto marked = memory.find(text + kModifiedMark); marked != memory.end()) {
+  } else if (auto marked = memory.find(key + kModifiedMark); m_colorKey.empty() && marked != memory.end()) {
     // The window was known with the modified mark; its colour moves to the plain text.
     m_textColor = marked->second;
     memory.erase(marked);
   }
-  memory[m_text] = m_textColor;
+  memory[key] = m_textColor;
 }
 
 CFolderTabItem::~CFolderTabItem() = default;
 
 void CFolderTabItem::SetText(const std::string& text) {
   if (text == m_text) return;
-  auto& memory = ColorMemory();
-  memory.erase(m_text);
+  if (m_colorKey.empty()) {
+    auto& memory = ColorMemory();
+    memory.erase(m_text);
+    memory[text] = m_textColor;
+  }
   m_text = text;
   m_shown = text;
-  memory[m_text] = m_textColor;
   m_measured = false;
 }
 
@@ -158,7 +167,7 @@ std::string CFolderTabItem::GetDisplayName() const {
 void CFolderTabItem::SetTextColor(COLORREF color) {
   if (color == m_textColor) return;
   m_textColor = color;
-  ColorMemory()[m_text] = color;
+  ColorMemory()[m_colorKey.empty() ? m_text : m_colorKey] = color;
 }
 
 void CFolderTabItem::SetFlip(BOOL flip) {

@@ -18,8 +18,11 @@ enum class CloseBoxLook { Hidden, Normal, Hot, Pressed };
 class CFolderTabItem {
  public:
   // Takes the text and the strip's flags; the colour comes from the colour memory, else the
-  // given default. The memory then holds text -> the item's colour.
-  CFolderTabItem(const std::string& text, COLORREF defaultColor, BOOL vertical, BOOL flip);
+  // given default. The memory then holds text -> the item's colour. A tab whose text does
+  // not tell it from others (a folder's last part) is remembered by a colour key of its own
+  // instead, which a change of text leaves as it is.
+  CFolderTabItem(const std::string& text, COLORREF defaultColor, BOOL vertical, BOOL flip,
+                 const std::string& colorKey = std::string());
   virtual ~CFolderTabItem();
   CFolderTabItem(const CFolderTabItem&) = delete;
   CFolderTabItem& operator=(const CFolderTabItem&) = delete;
@@ -115,6 +118,7 @@ class CFolderTabItem {
   int m_shownSuffixWidth = 0;
   int m_fitLimit = -1;  // the limit m_shown was fitted to; -1: fit again
   COLORREF m_textColor;
+  std::string m_colorKey;  // empty: the text
   BOOL m_vertical;
   BOOL m_flip;
   RECT m_rect{};

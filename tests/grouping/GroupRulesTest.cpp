@@ -60,27 +60,39 @@ TEST(GroupRules, ByFolderOneGroupPerFolderWithoutRegardToCase) {
   EXPECT_EQ(grouping::FolderLabel(""), grouping::kNoFolderKey);
 }
 
-TEST(GroupRules, KindsThatCannotBeUsedAreRefusedWithTheReason) {
+TEST(GroupRules, KindsThatCannotBeUsedAreRefusedWithTheReasonAndTheKindToMend) {
   const struct {
     const char* what;
     FileKinds kinds;
     const char* says;  // a part of the message; "" for accepted
+    int kind;          // the kind to mend and whether in its patterns
+    bool inPatterns;
   } cases[] = {
-      {"the defaults", grouping::DefaultKinds(), ""},
-      {"no kinds at all", {}, ""},
-      {"an empty name", {{"  ", "*.c"}}, "needs a name"},
-      {"two of one name", {{"Code", "*.c"}, {"code", "*.cpp"}}, "Two file kinds are named \"code\""},
-      {"a character no file name holds", {{"Code", "*.c;src\\*.cpp"}}, "\"src\\*.cpp\""},
-      {"a pipe", {{"Code", "*.c|*.h"}}, "cannot hold"},
-      {"no pattern", {{"Code", " ; "}}, "at least one pattern"},
-      {"a line break in the name", {{"Co\nde", "*.c"}}, "line break"},
+      {"the defaults", grouping::DefaultKinds(), "", -1, false},
+      {"no kinds at all", {}, "", -1, false},
+      {"an empty name", {{"Code", "*.c"}, {"  ", "*.c"}}, "needs a name", 1, false},
+      {"two of one name",
+       {{"Code", "*.c"}, {"Text", "*.txt"}, {"code", "*.cpp"}},
+       "Two file kinds are named \"code\"",
+       2,
+       false},
+      {"a character no file name holds", {{"Code", "*.c;src\\*.cpp"}}, "\"src\\*.cpp\"", 0, true},
+      {"a pipe", {{"Text", "*.txt"}, {"Code", "*.c|*.h"}}, "cannot hold", 1, true},
+      {"no pattern", {{"Code", " ; "}}, "at least one pattern", 0, true},
+      {"a line break in the name", {{"Co\nde", "*.c"}}, "line break", 0, false},
+      {"an extension group's name", {{"Code", "*.c"}, {"*.TXT", "*.txt"}}, "cannot begin with *", 1, false},
+      {"the name of the group without extension", {{" *", "<none>"}}, "extension group", 0, false},
+      {"a star inside a name", {{"C* sources", "*.c"}}, "", -1, false},
   };
   for (const auto& c : cases) {
-    const std::string message = grouping::CheckKinds(c.kinds);
+    const grouping::KindsFault fault = grouping::FindKindsFault(c.kinds);
+    EXPECT_EQ(grouping::CheckKinds(c.kinds), fault.message) << c.what;
     if (*c.says == '\0')
-      EXPECT_EQ(message, "") << c.what;
+      EXPECT_EQ(fault.message, "") << c.what;
     else
-      EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(fault.message.find(c.says), std::string::npos) << c.what << ": " << fault.message;
+    EXPECT_EQ(fault.kind, c.kind) << c.what;
+    EXPECT_EQ(fault.inPatterns, c.inPatterns) << c.what;
   }
 }
 

@@ -104,6 +104,70 @@ TEST_F(Grouping, EveryWindowIsFiledAgainKeepingTheActiveWindowColoursAndOrder) {
   EXPECT_EQ(h.Strip("Resources"), nullptr);
 }
 
+// By folder a group tab's colour is its folder's: two folders of one name keep their own
+// through mode changes, while by extension the tab's text still names its colour.
+TEST_F(Grouping, SameNamedFoldersKeepColoursOfTheirOwn) {
+  Harness h;
+  auto* x = h.Open("C:\\a\\src\\x.cpp");
+  h.Open("C:\\b\\src\\y.h");
+  h.Activate(x);
+  CGroupTab& g = *h.groups;
+  g.GetTabAt(g.TabOfKey("*.H"))->SetTextColor(RGB(0, 128, 0));
+  g.SetGrouping(grouping::GM_FOLDER, grouping::DefaultKinds());
+  const std::string a = grouping::FolderKey("C:\\a\\src"), b = grouping::FolderKey("C:\\b\\src");
+  auto colourOf = [&g](const std::string& key) { return g.GetTabAt(g.TabOfKey(key))->GetTextColor(); };
+  const COLORREF plain = colourOf(b);
+  g.GetTabAt(g.TabOfKey(a))->SetTextColor(RGB(255, 0, 0));
+  for (int mode : {grouping::GM_EXTENSION, grouping::GM_FOLDER})
+    g.SetGrouping(mode, grouping::DefaultKinds());
+  EXPECT_EQ(Harness::Texts(g), (Texts{"src", "src"}));
+  EXPECT_EQ(colourOf(a), RGB(255, 0, 0));
+  EXPECT_EQ(colourOf(b), plain);
+  g.SetGrouping(grouping::GM_EXTENSION, grouping::DefaultKinds());
+  EXPECT_EQ(colourOf("*.H"), RGB(0, 128, 0));
+}
+
+// Pinned windows stay pinned and lead their new strips in the order they were pinned.
+TEST_F(Grouping, AModeChangeKeepsThePinsTheActiveWindowAndTheColours) {
+  Harness h;
+  auto* a = h.Open("C:\\p\\a.cpp");
+  auto* b = h.Open("C:\\p\\b.cpp");
+  auto* c = h.Open("C:\\q\\c.h");
+  auto* d = h.Open("C:\\q\\d.cpp");
+  h.Activate(d);
+  CFileTab* cpp = h.Strip("*.CPP");
+  cpp->PinWindow(b->m_hWnd, TRUE);
+  cpp->PinWindow(a->m_hWnd, TRUE);
+  h.Strip("*.H")->PinWindow(c->m_hWnd, TRUE);
+  cpp->GetTabAt(cpp->FindTab(d->m_hWnd))->SetTextColor(RGB(255, 0, 0));
+  ASSERT_EQ(Harness::Texts(*cpp), (Texts{"b.cpp", "a.cpp", "d.cpp"}));
+  auto pinnedIn = [&h](const std::string& key) {
+    std::vector<HWND> out;
+    if (CFileTab* strip = h.Strip(key)) out = strip->PinnedWindows();
+    return out;
+  };
+  auto pinMarked = [&h](const std::string& key) { return h.groups->HasTabPinMark(h.groups->TabOfKey(key)); };
+
+  h.groups->SetGrouping(grouping::GM_FOLDER, grouping::DefaultKinds());
+  const std::string p = grouping::FolderKey("C:\\p"), q = grouping::FolderKey("C:\\q");
+  EXPECT_EQ(Harness::Texts(*h.Strip(p)), (Texts{"b.cpp", "a.cpp"}));
+  EXPECT_EQ(pinnedIn(p), (std::vector<HWND>{b->m_hWnd, a->m_hWnd}));
+  EXPECT_EQ(Harness::Texts(*h.Strip(q)), (Texts{"c.h", "d.cpp"}));
+  EXPECT_EQ(pinnedIn(q), (std::vector<HWND>{c->m_hWnd}));
+  EXPECT_TRUE(pinMarked(p));
+  EXPECT_TRUE(pinMarked(q));
+  ExpectActive(h, d);
+  EXPECT_EQ(ColourOf(h, d), RGB(255, 0, 0));
+
+  h.groups->SetGrouping(grouping::GM_EXTENSION, grouping::DefaultKinds());
+  EXPECT_EQ(Harness::Texts(*h.Strip("*.CPP")), (Texts{"b.cpp", "a.cpp", "d.cpp"}));
+  EXPECT_EQ(pinnedIn("*.CPP"), (std::vector<HWND>{b->m_hWnd, a->m_hWnd}));
+  EXPECT_EQ(pinnedIn("*.H"), (std::vector<HWND>{c->m_hWnd}));
+  EXPECT_TRUE(pinMarked("*.CPP"));
+  ExpectActive(h, d);
+  EXPECT_EQ(ColourOf(h, d), RGB(255, 0, 0));
+}
+
 // A mode change makes no strip window: the old groups' strips are emptied and serve the new
 // groups, and those not needed wait hidden, taking the options chosen meanwhile.
 TEST_F(Grouping, TheFileStripsAreKeptForTheNewGroupsAndTakeTheOptionsChosenMeanwhile) {

@@ -56,10 +56,25 @@ HWND MessageBoxOver(HWND dialog) {
 
 class OptionsDialog : public strip_harness::StripTest {};
 
-TEST_F(OptionsDialog, TwoKindsOfOneNameAreRefusedAndTheMendedSetIsTaken) {
+int SelectedKind() {
+  return static_cast<int>(::SendMessageA(Item(IDC_KIND_LIST), LB_GETCURSEL, 0, 0));
+}
+
+// Each refusal chooses the kind to mend and puts its name, selected, under the keys, even
+// when another kind was chosen meanwhile.
+TEST_F(OptionsDialog, RefusedNamesAreChosenForMendingAndTheMendedSetIsTaken) {
   COptionsDlg dlg(nullptr);
   HWND dialog = nullptr;
-  std::string refusal;
+  std::vector<std::string> refusals;
+  // The message box's answer, then the check that the new kind's name has the keys.
+  auto answered = [&] {
+    HWND box = MessageBoxOver(dialog);
+    if (!box || !::IsWindowVisible(box)) return false;
+    refusals.push_back(dlg.GetRefusal());
+    Press(VK_RETURN);
+    return true;
+  };
+  auto nameToMend = [&] { return !MessageBoxOver(dialog) && Focused(IDC_KIND_NAME) && SelectedKind() == 3; };
   StepDriver driver({
       [&] {
         if (!(dialog = Dialog()) || !::IsWindowVisible(dialog)) return false;
@@ -88,23 +103,33 @@ TEST_F(OptionsDialog, TwoKindsOfOneNameAreRefusedAndTheMendedSetIsTaken) {
       },
       [&] {
         if (Text(IDC_KIND_PATTERNS) != "*.txt") return false;
+        Alt('s');
+        return true;
+      },
+      [&] {
+        if (!Focused(IDC_KIND_LIST)) return false;
+        Press(VK_HOME);  // another kind chosen before OK
+        return true;
+      },
+      [&] {
+        if (SelectedKind() != 0) return false;
         Press(VK_RETURN);
         return true;
       },
+      answered,
       [&] {
-        HWND box = MessageBoxOver(dialog);
-        if (!box || !::IsWindowVisible(box)) return false;
-        refusal = dlg.GetRefusal();
+        if (!nameToMend() || Text(IDC_KIND_NAME) != "Headers") return false;
+        Type("*.TXT");  // over the selected name
+        return true;
+      },
+      [&] {
+        if (Text(IDC_KIND_NAME) != "*.TXT") return false;
         Press(VK_RETURN);
         return true;
       },
+      answered,
       [&] {
-        if (MessageBoxOver(dialog) || !::IsWindowVisible(dialog)) return false;
-        Alt('n');
-        return true;
-      },
-      [&] {
-        if (!Focused(IDC_KIND_NAME)) return false;
+        if (!nameToMend()) return false;
         Type("Text");
         return true;
       },
@@ -117,7 +142,10 @@ TEST_F(OptionsDialog, TwoKindsOfOneNameAreRefusedAndTheMendedSetIsTaken) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_TRUE(driver.finished());
   EXPECT_FALSE(driver.timedOut());
-  EXPECT_EQ(refusal, "Two file kinds are named \"Headers\".");
+  EXPECT_EQ(refusals,
+            (std::vector<std::string>{
+                "Two file kinds are named \"Headers\".",
+                "The name \"*.TXT\" reads as an extension group's: a kind's name cannot begin with *."}));
   EXPECT_EQ(dlg.m_values.grouping, grouping::GM_FILE_KIND);
   grouping::FileKinds expected = grouping::DefaultKinds();
   expected.push_back({"Text", "*.txt"});
