@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "kit/Module.h"
@@ -354,16 +355,20 @@ void CFolderTabCtrl::ReplaceDefaultColor(COLORREF color) {
 }
 
 // Every tab is measured in the horizontal bold font, so that a tab keeps its size when it
-// becomes current. Only tabs whose text or font changed are measured again.
+// becomes current. Only tabs whose text or font changed are measured again. The uncut
+// lengths come first: they decide whether any tab is cut at all.
 void CFolderTabCtrl::LayoutTabs() {
-  const int limit = MaxTextWidth();
-  m_textLimit = limit;
-  const bool measure = std::any_of(
-      m_display.begin(), m_display.end(),
-      [this, limit](const CFolderTabItem* item) { return item->NeedsMeasure(m_fontStamp, limit); });
+  const int cap = CapTextWidth();
+  const bool measure =
+      std::any_of(m_display.begin(), m_display.end(),
+                  [this, cap](const CFolderTabItem* item) { return item->NeedsMeasure(m_fontStamp, cap); });
   // Only the starts are kept here: each tab takes its place when it is read.
-  auto lay = [this, limit](HDC dc) {
+  auto lay = [this](HDC dc) {
     const int slant = stripmetrics::Slant();
+    m_fullEnd = 0;
+    for (CFolderTabItem* item : m_display) m_fullEnd += item->FullExtent(dc, m_fontStamp) - slant;
+    const int limit = MaxTextWidth();
+    m_textLimit = limit;
     m_starts.resize(m_display.size() + 1);
     int position = 0;
     for (size_t i = 0; i < m_display.size(); ++i) {
@@ -412,6 +417,7 @@ int CFolderTabCtrl::FirstTabEndingAfter(int along) const {
 
 void CFolderTabCtrl::TakeOut(int index) {
   const int length = m_starts[index + 1] - m_starts[index];
+  m_fullEnd -= m_display[index]->GetFullExtent() - stripmetrics::Slant();
   m_display.erase(m_display.begin() + index);
   m_starts.erase(m_starts.begin() + index);
   for (auto it = m_starts.begin() + index; it != m_starts.end(); ++it) *it -= length;
@@ -426,6 +432,7 @@ void CFolderTabCtrl::PutIn(int index, CFolderTabItem* item) {
     extent = item->Layout(nullptr, m_fontStamp, m_textLimit);
   }
   const int length = extent - stripmetrics::Slant();
+  m_fullEnd += item->GetFullExtent() - stripmetrics::Slant();
   m_display.insert(m_display.begin() + index, item);
   m_starts.insert(m_starts.begin() + index, m_starts[index]);
   for (auto it = m_starts.begin() + index + 1; it != m_starts.end(); ++it) *it += length;
@@ -440,8 +447,15 @@ void CFolderTabCtrl::FinishLayout() {
   OnTabsMoved();
 }
 
-// What a tab may draw between its margins.
+// What a tab may draw between its margins: all it needs while every tab fits uncut in the
+// room the arrows leave, else the cap.
 int CFolderTabCtrl::MaxTextWidth() const {
+  const int arrows = (m_stripStyle & STRIP_SCROLLBUTTONS) ? 2 * stripmetrics::Thickness() : 0;
+  const bool allFit = m_display.empty() || m_fullEnd + stripmetrics::Slant() <= ClientFarEdge() - arrows;
+  return allFit ? INT_MAX : CapTextWidth();
+}
+
+int CFolderTabCtrl::CapTextWidth() const {
   const RECT c = GetClientRect();
   return stripmetrics::MaxTabLength(m_vertical ? c.bottom : c.right) - 2 * stripmetrics::TextMargin();
 }

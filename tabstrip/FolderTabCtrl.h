@@ -288,6 +288,8 @@ class CFolderTabCtrl : public CWnd {
   int ClientFarEdge() const;
   void PaintInnerEdge(HDC dc) const;
   int MaxTextWidth() const;
+  // The longest text a tab may draw while the tabs do not all fit uncut.
+  int CapTextWidth() const;
   void UpdateListButton();
   BOOL IsOverListButton(int x, int y) const;
   void StartListPress();
@@ -345,6 +347,7 @@ class CFolderTabCtrl : public CWnd {
   BOOL m_listHeld = FALSE;
   BOOL m_listPressed = FALSE;
   int m_textLimit = -1;  // the longest text the last layout allowed a tab
+  int m_fullEnd = 0;     // where the last tab would end with no tab cut, less one slant
   // Expires with the strip: the tab list checks it after its modal menu.
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   DWORD m_stripStyle = STRIP_SCROLLBUTTONS;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tabstrip/HintColour.h"
+#include "tabstrip/LockMark.h"
 #include "tabstrip/MiddleEllipsis.h"
 #include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
@@ -26,26 +27,17 @@ void SolidLine(HDC dc, POINT from, POINT to) {
   ::LineTo(dc, to.x, to.y);
 }
 
-// The lock before a read-only document's name, and the room it takes with its gap.
-int LockWidth() {
-  return stripmetrics::Scale(7);
-}
-int LockHeight() {
-  return stripmetrics::Scale(8);
-}
-int LockExtent() {
-  return LockWidth() + stripmetrics::Scale(3);
-}
 // Between a name and its grey suffix.
 int SuffixGap() {
   return stripmetrics::Scale(6);
 }
-// The square of a close box or pin at a tab's far end, and its gap before it.
+// The square of a close box or pin at a tab's far end, and its gap before it: the gap
+// between a name and its hint.
 int EndMarkSide() {
   return stripmetrics::Scale(10);
 }
 int EndMarkExtent(TabEndMark mark) {
-  return mark == TabEndMark::None ? 0 : EndMarkSide() + stripmetrics::Scale(4);
+  return mark == TabEndMark::None ? 0 : EndMarkSide() + SuffixGap();
 }
 
 // A cross of two diagonal strokes inset from the box's corners.
@@ -70,22 +62,6 @@ void DrawPin(HDC dc, const RECT& box, COLORREF color) {
       {box.left + w / 4, box.top, box.right - w / 4, box.top + h / 2},               // head
       {box.left + unit, box.top + h / 2, box.right - unit, box.top + h / 2 + unit},  // bar
       {cx - unit / 2, box.top + h / 2 + unit, cx - unit / 2 + unit, box.bottom},     // needle
-  };
-  for (const RECT& r : pieces) ::FillRect(dc, &r, brush.get());
-}
-
-// A padlock centred on a point: a solid body under an open-bottomed shackle.
-void DrawLock(HDC dc, POINT centre, COLORREF color) {
-  const int w = LockWidth(), h = LockHeight(), line = std::max(1, stripmetrics::Scale(1));
-  const int left = centre.x - w / 2, top = centre.y - h / 2;
-  const int bodyTop = top + h - h / 2;
-  kit::unique_hbrush brush(::CreateSolidBrush(color));
-  const RECT body{left, bodyTop, left + w, top + h};
-  ::FillRect(dc, &body, brush.get());
-  const RECT pieces[] = {
-      {left + line, top + line, left + 2 * line, bodyTop},          // left side
-      {left + w - 2 * line, top + line, left + w - line, bodyTop},  // right side
-      {left + 2 * line, top, left + w - 2 * line, top + line},      // top
   };
   for (const RECT& r : pieces) ::FillRect(dc, &r, brush.get());
 }
@@ -189,7 +165,7 @@ void CFolderTabItem::Measure(HDC dc) {
 }
 
 int CFolderTabItem::FullWidth() const {
-  return (m_readOnly ? LockExtent() : 0) + m_nameWidth +
+  return (m_readOnly ? lockmark::Extent() : 0) + m_nameWidth +
          (m_suffix.empty() ? 0 : SuffixGap() + m_suffixWidth) + EndMarkExtent(m_endMark);
 }
 
@@ -220,7 +196,7 @@ BOOL CFolderTabItem::GetEndMarkRect(RECT* rect) const {
 // their room.
 void CFolderTabItem::Fit(HDC dc, int maxTextWidth) {
   m_fitLimit = maxTextWidth;
-  const int lock = (m_readOnly ? LockExtent() : 0) + EndMarkExtent(m_endMark);
+  const int lock = (m_readOnly ? lockmark::Extent() : 0) + EndMarkExtent(m_endMark);
   m_shown = m_text;
   m_shownWidth = m_nameWidth;
   m_shownSuffix = m_suffix;
@@ -272,12 +248,18 @@ int CFolderTabItem::BuildShape(HDC dc, int position, unsigned fontStamp, int max
   return extent;
 }
 
-int CFolderTabItem::Layout(HDC dc, unsigned fontStamp, int maxTextWidth) {
+int CFolderTabItem::FullExtent(HDC dc, unsigned fontStamp) {
   if (NeedsMeasure(fontStamp)) {
     Measure(dc);
     m_fontStamp = fontStamp;
     m_measured = true;
   }
+  m_fullExtent = FullWidth() + 2 * stripmetrics::TextMargin();
+  return m_fullExtent;
+}
+
+int CFolderTabItem::Layout(HDC dc, unsigned fontStamp, int maxTextWidth) {
+  FullExtent(dc, fontStamp);
   if (maxTextWidth != m_fitLimit) Fit(dc, maxTextWidth);
   return m_textWidth + 2 * stripmetrics::TextMargin();
 }
@@ -382,10 +364,11 @@ int CFolderTabItem::Draw(HDC dc, HFONT font, BOOL current, CloseBoxLook box) con
 // plain text lands exactly where a single centred text does. Vertical text reads upwards,
 // or downwards when flipped, and its pieces follow the reading direction.
 void CFolderTabItem::DrawContent(HDC dc, const RECT& t, COLORREF back) const {
-  const int cx = t.left + (t.right - t.left) / 2;
-  const int cy = t.top + (t.bottom - t.top) / 2;
-  // The end mark keeps its own square at the far end; the rest is centred before it.
-  const int total = m_textWidth - EndMarkExtent(m_endMark);
+  // The end mark keeps its own square and gap at the far end; the rest is centred before it.
+  const int mark = EndMarkExtent(m_endMark);
+  const int total = m_textWidth - mark;
+  const int cx = t.left + (t.right - t.left - (m_vertical ? 0 : mark)) / 2;
+  const int cy = t.top + (t.bottom - t.top) / 2 + (!m_vertical ? 0 : m_flip ? -mark / 2 : mark / 2);
   auto along = [&](int offset, int width) {
     if (!m_vertical) return cx - total / 2 + offset + width / 2;
     if (!m_flip) return cy + total / 2 - offset - width / 2;
@@ -406,9 +389,9 @@ void CFolderTabItem::DrawContent(HDC dc, const RECT& t, COLORREF back) const {
   }
   int offset = 0;
   if (m_readOnly) {
-    const int centre = along(0, LockWidth());
-    DrawLock(dc, m_vertical ? POINT{cx, centre} : POINT{centre, cy}, m_textColor);
-    offset += LockExtent();
+    const int centre = along(0, lockmark::Width());
+    lockmark::Draw(dc, m_vertical ? POINT{cx, centre} : POINT{centre, cy}, m_textColor);
+    offset += lockmark::Extent();
   }
   textAt(along(offset, m_shownWidth), m_shown);
   offset += m_shownWidth;

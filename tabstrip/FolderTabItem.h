@@ -77,6 +77,10 @@ class CFolderTabItem {
   // Places the box at the position along the strip: a box of the same size only moves (its
   // region is moved along, nothing measured or built).
   void MoveTo(int position) { PlaceShape(position); }
+  // Measures as Layout does, fits nothing and returns the extent the tab would have uncut.
+  int FullExtent(HDC dc, unsigned fontStamp);
+  // The uncut extent as the last Layout or FullExtent found it.
+  int GetFullExtent() const { return m_fullExtent; }
   // Whether the stamped BuildShape would measure (and so needs a DC with the font).
   BOOL NeedsMeasure(unsigned fontStamp) const;
   BOOL NeedsMeasure(unsigned fontStamp, int maxTextWidth) const;
@@ -117,6 +121,7 @@ class CFolderTabItem {
   int m_suffixWidth = 0;
   int m_shownSuffixWidth = 0;
   int m_fitLimit = -1;  // the limit m_shown was fitted to; -1: fit again
+  int m_fullExtent = 0;
   COLORREF m_textColor;
   std::string m_colorKey;  // empty: the text
   BOOL m_vertical;

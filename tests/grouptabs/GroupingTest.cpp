@@ -222,7 +222,11 @@ TEST_F(Grouping, ALongGroupNameIsCutInTheMiddleButWholeInItsTipAndName) {
   CGroupTab& g = *h.groups;
   const int index = g.TabOfKey(name);
   ASSERT_GE(index, 0);
-  g.LayoutTabs();
+  // A strip with room shows the name whole; one too short for it cuts it.
+  EXPECT_EQ(g.GetTabAt(index)->GetShownText(), name);
+  RECT r = g.GetWindowRect();
+  ::MapWindowPoints(nullptr, ::GetParent(g.GetSafeHwnd()), reinterpret_cast<POINT*>(&r), 2);
+  g.MoveWindow(RECT{r.left, r.top, r.right, r.top + 300}, FALSE);
   const std::string shown = g.GetTabAt(index)->GetShownText();
   EXPECT_LT(shown.size(), name.size());
   EXPECT_NE(shown.find("..."), std::string::npos) << shown;

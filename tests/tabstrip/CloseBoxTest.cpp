@@ -165,4 +165,22 @@ TEST_F(CloseBox, TheBoxIsHiddenNormalHotOrPressedAsThePointerAndTheButtonSay) {
   Mouse(WM_LBUTTONUP, TabMiddle(1));
 }
 
+// The box keeps the gap a hint keeps from its name: the text before it is centred in the
+// room the box leaves (it used to run three pixels into the box).
+TEST_F(CloseBox, TheBoxStandsAsFarFromTheHintAsTheHintFromItsName) {
+  strip.SetTabSuffix(0, "examples");
+  RECT box{};
+  ASSERT_TRUE(strip.GetCloseBoxRect(0, &box));
+  const tabstrip_test::Canvas c = Render(strip);
+  const COLORREF fill = ::GetSysColor(COLOR_WINDOW);
+  int ink = -1;  // the last column of the text before the box
+  for (int x = box.left - 1; x > box.left - 40 && ink < 0; --x)
+    for (int y = 3; y < TAB_STRIP_THICKNESS - 3; ++y)
+      if (c.At(x, y) != fill) ink = x;
+  ASSERT_GE(ink, 0);
+  // Six pixels at 96 DPI, less what the last glyph's side bearing leaves blank.
+  EXPECT_GE(box.left - ink - 1, 5);
+  EXPECT_LE(box.left - ink - 1, 8);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "StripTestSupport.h"
 #include "support/IdeProcess.h"
+#include "tabstrip/FolderTabCtrl.h"
 #include "tabstrip/StripMetrics.h"
 
 namespace {
@@ -47,6 +49,34 @@ TEST(StripMetricsAt144Dpi, TheShortestCutOfATabScalesWithTheDpi) {
     int strip, longest;
   } cases[] = {{200, 180}, {480, 180}, {539, 180}, {540, 180}, {600, 200}, {1020, 340}};
   for (const auto& c : cases) EXPECT_EQ(stripmetrics::MaxTabLength(c.strip), c.longest) << c.strip;
+}
+
+// At 144 DPI a read-only header's long name beside a few tabs in a 797-pixel strip showed
+// cut (`readonly_v...r_header.h`) with room to spare; it shows whole until the strip
+// overflows, then the cap of a third of the strip cuts it.
+TEST(StripMetricsAt144Dpi, ALongNameShowsWholeWhileEveryTabFits) {
+  if (!InChild()) {
+    EXPECT_EQ(RunAgainAt(144), 0u) << "the run at 144 DPI failed (its output is above)";
+    return;
+  }
+  ASSERT_EQ(stripmetrics::Dpi(), 144);
+  tabstrip_test::HostWindow host(false, 1000, 200);
+  CFolderTabCtrl strip;
+  ASSERT_TRUE(strip.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 797, 24}, host.GetSafeHwnd(), 100,
+                           STRIP_SCROLLBUTTONS, FALSE, FALSE));
+  for (const char* name : {"readonly_vendor_header.h", "ssl.h", "main.cpp"}) strip.InsertTab(name);
+  strip.SetTabReadOnly(0, TRUE);
+  const CFolderTabItem* item = strip.GetTabAt(0);
+  RECT tab{};
+  strip.GetTabRect(&tab, 0);
+  EXPECT_GT(tab.right - tab.left, 797 / 3) << "longer than the cap";
+  EXPECT_EQ(strip.GetTabDrawnText(0), "readonly_vendor_header.h");
+  for (int i = 0; i < 8; ++i) strip.InsertTab("vendor_" + std::to_string(i) + ".h");
+  ASSERT_TRUE(strip.HasListButton());
+  strip.GetTabRect(&tab, 0);
+  EXPECT_LE(tab.right - tab.left, 797 / 3);
+  EXPECT_NE(item->GetShownText(), item->GetText());
+  strip.DestroyWindow();
 }
 
 }  // namespace

@@ -165,6 +165,31 @@ TEST_F(TabLabel, ALongNameIsCutInTheMiddleToAThirdOfTheStrip) {
   EXPECT_EQ(strip.GetTabAt(1)->GetShownText(), kLongName);
 }
 
+// The cap of a third of the strip holds only while the tabs do not all fit uncut: a long
+// name beside a few short tabs shows whole.
+TEST_F(TabLabel, ALongNameIsCutOnlyWhileTheTabsDoNotAllFitUncut) {
+  ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
+  strip.InsertTab("readonly_vendor_header_of_the_platform.h");
+  strip.SetTabReadOnly(0, TRUE);
+  strip.InsertTab("main.cpp");
+  const CFolderTabItem* item = strip.GetTabAt(0);
+  ASSERT_GT(Tab(0).right - Tab(0).left, 200) << "the name must be longer than the cap";
+  EXPECT_EQ(item->GetShownText(), item->GetText());
+  EXPECT_FALSE(strip.HasListButton());
+  // More tabs than the strip holds: the cap cuts the name again, and lifts when they go.
+  for (int i = 0; i < 6; ++i) strip.InsertTab("other_file_" + std::to_string(i) + ".cpp");
+  EXPECT_TRUE(strip.HasListButton());
+  EXPECT_NE(item->GetShownText(), item->GetText());
+  EXPECT_LE(Tab(0).right - Tab(0).left, 200);
+  for (int i = 0; i < 6; ++i) strip.DeleteTab("other_file_" + std::to_string(i) + ".cpp");
+  EXPECT_EQ(item->GetShownText(), item->GetText());
+  // A shorter strip that cannot hold both uncut cuts it; a longer one lifts the cap.
+  strip.MoveWindow(RECT{10, 10, 310, 26}, FALSE);
+  EXPECT_NE(item->GetShownText(), item->GetText());
+  strip.MoveWindow(RECT{10, 10, 610, 26}, FALSE);
+  EXPECT_EQ(item->GetShownText(), item->GetText());
+}
+
 TEST(HintColour, LighterThanTheTextAndNeverUnderFourAndAHalfToOne) {
   const COLORREF window = ::GetSysColor(COLOR_WINDOW), face = ::GetSysColor(COLOR_BTNFACE);
   const struct {
@@ -194,6 +219,8 @@ TEST(HintColour, LighterThanTheTextAndNeverUnderFourAndAHalfToOne) {
 TEST_F(TabLabel, ATabTooLongShortensItsHintThenDropsItAndOnlyThenCutsTheName) {
   ASSERT_TRUE(MakeStrip(strip, host, 600, FALSE, FALSE));
   strip.InsertTab("vendor_header.h");
+  // Tabs enough that the strip overflows up to 1200 pixels: only then is any tab cut.
+  for (int i = 0; i < 8; ++i) strip.InsertTab("other_file_" + std::to_string(i) + ".cpp");
   strip.SetTabSuffix(0, "linux-x86_64\\asm\\no-asm\\include\\openssl\\internal");
   const CFolderTabItem* item = strip.GetTabAt(0);
   const struct {
