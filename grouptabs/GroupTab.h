@@ -51,6 +51,9 @@ class CGroupTab : public CIdeTabStrip {
 
   // "Groups".
   std::string GetAccessibleName() const override;
+  // The list button opens the list of the groups a user types into (name, window count),
+  // the current group chosen; a choice is a click on that group's tab.
+  void ShowTabList() override;
 
   // How windows are grouped (grouping::Mode) and the kinds of the file kind mode.
   int GetGrouping() const override { return m_nGrouping; }

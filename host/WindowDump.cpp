@@ -24,6 +24,16 @@ std::string ItemText(HWND list, int item, int column) {
   return text;
 }
 
+// Whether the row shows a picture of the list's small image list before its name.
+bool ItemHasImage(HWND list, int item) {
+  if (!::SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0)) return false;
+  LVITEMA lv{};
+  lv.mask = LVIF_IMAGE;
+  lv.iItem = item;
+  lv.iImage = I_IMAGENONE;
+  return ::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lv)) && lv.iImage >= 0;
+}
+
 struct Popups {
   HWND frame;
   std::vector<HWND> found;
@@ -55,7 +65,8 @@ void AppendListPopup(HWND popup, std::string& out) {
   for (int i = top; i < count && i < top + page; ++i) {
     out += "row " + std::to_string(i + 1);
     for (int c = 0; c < 3; ++c) out += " " + Quote(c < columns ? ItemText(list, i, c) : std::string());
-    out += std::string(" ") + (i == selected ? "selected" : "unselected") + "\n";
+    out += std::string(" ") + (i == selected ? "selected" : "unselected") +
+           (ItemHasImage(list, i) ? " image" : "") + "\n";
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "kit/Handles.h"
 #include "kit/Module.h"
+#include "tabstrip/LockMark.h"
 #include "tabstrip/StripMetrics.h"
 #include "tabstrip/WindowFilter.h"
 
@@ -17,10 +19,40 @@ constexpr int kVisibleRows = 20;
 constexpr UINT kChooseMessage = WM_APP + 0x61;
 CWindowListPopup* g_open = nullptr;
 
+void DestroyImageList(HIMAGELIST images) {
+  ::ImageList_Destroy(images);
+}
+using unique_himagelist = kit::UniqueHandle<HIMAGELIST, DestroyImageList>;
+
+// One picture, the strips' lock, that the read-only rows show before their names; the list
+// view owns the list once it has it.
+HIMAGELIST MakeLockImages() {
+  const int side = lockmark::Extent(), height = std::max(lockmark::Height(), stripmetrics::Scale(12));
+  unique_himagelist images(::ImageList_Create(side, height, ILC_COLOR24 | ILC_MASK, 1, 0));
+  kit::unique_hdc dc(::CreateCompatibleDC(nullptr));
+  const kit::WindowDC screen(nullptr);
+  kit::unique_hbitmap bitmap(::CreateCompatibleBitmap(screen.get(), side, height));
+  if (!images || !dc || !bitmap) return nullptr;
+  constexpr COLORREF kClear = RGB(255, 0, 255);
+  {
+    const kit::SelectObjectGuard keep(dc.get(), bitmap.get());
+    kit::unique_hbrush clear(::CreateSolidBrush(kClear));
+    const RECT all{0, 0, side, height};
+    ::FillRect(dc.get(), &all, clear.get());
+    lockmark::Draw(dc.get(), POINT{lockmark::Width() / 2, height / 2}, ::GetSysColor(COLOR_WINDOWTEXT));
+  }
+  if (::ImageList_AddMasked(images.get(), bitmap.get(), kClear) < 0) return nullptr;
+  return images.release();
+}
+
 }  // namespace
 
 CWindowListPopup* CWindowListPopup::Current() {
   return g_open;
+}
+
+int CWindowListPopup::Width() {
+  return stripmetrics::Scale(480);
 }
 
 void CWindowListPopup::CloseAny() {
@@ -49,7 +81,7 @@ BOOL CWindowListPopup::Make(HWND owner, POINT at, const std::string& title) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClass;
   if (!RegisterClassOnce(wc)) return FALSE;
-  const int width = stripmetrics::Scale(480), field = stripmetrics::Scale(22), row = stripmetrics::Scale(18);
+  const int width = Width(), field = stripmetrics::Scale(22), row = stripmetrics::Scale(18);
   const int height = field + row * kVisibleRows + stripmetrics::Scale(8);
   RECT work{};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -73,6 +105,8 @@ BOOL CWindowListPopup::Make(HWND owner, POINT at, const std::string& title) {
   ::SendMessageA(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageA(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  if (std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.readOnly; }))
+    ::SendMessageA(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(MakeLockImages()));
   const bool groups =
       std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return !r.group.empty(); });
   const int widths[] = {c.right * (groups ? 45 : 55) / 100, c.right * (groups ? 35 : 45) / 100 - 4,
@@ -152,10 +186,12 @@ BOOL CWindowListPopup::OnNotify(NMHDR* header) {
   if (header->code == LVN_GETDISPINFOA) {
     auto* info = reinterpret_cast<NMLVDISPINFOA*>(header);
     const int index = info->item.iItem;
-    if (!(info->item.mask & LVIF_TEXT) || index < 0 || index >= static_cast<int>(m_shown.size())) return TRUE;
+    if (index < 0 || index >= static_cast<int>(m_shown.size())) return TRUE;
     const Row& r = m_rows[m_shown[index]];
     const int column = info->item.iSubItem;
-    std::string text = column == 0 ? (r.readOnly ? "[RO] " : "") + r.name : column == 1 ? r.hint : r.group;
+    if (info->item.mask & LVIF_IMAGE) info->item.iImage = column == 0 && r.readOnly ? 0 : I_IMAGENONE;
+    if (!(info->item.mask & LVIF_TEXT)) return TRUE;
+    std::string text = column == 0 ? r.name : column == 1 ? r.hint : r.group;
     m_texts.assign(1, std::move(text));
     lstrcpynA(info->item.pszText, m_texts[0].c_str(), info->item.cchTextMax);
     return TRUE;

@@ -34,6 +34,8 @@ class CWindowListPopup : public CWnd {
   static BOOL Open(HWND owner, POINT at, const std::string& title, std::vector<Row> rows, int selected,
                    Choose choose, bool switcher = false);
   static void CloseAny();
+  // How wide the popup opens.
+  static int Width();
   static CWindowListPopup* Current();
 
   // The rows shown for what is typed, in list order (indexes into the rows given).

@@ -125,8 +125,11 @@ TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow)
   EXPECT_EQ(button->cy, files->cy);
   ASSERT_EQ(ActiveWindow(layout), "a_fairly_long_file_name_21.cpp");
 
-  // The click opens the list of every tab in display order, the current one chosen; three
-  // letters typed leave one, which Enter activates.
+  // The click opens the list of every tab in display order, the current one chosen, with
+  // the strips' lock before a read-only document's name; three letters typed leave one,
+  // which Enter activates.
+  const std::string locked = install.root() + "\\a_fairly_long_file_name_15.cpp";
+  ::SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY);
   Run("choose", many + "click " + Centre(*button) +
                     "\ndump opened.txt\ntype 12.\ndump typed.txt\nkey enter\n" + "dump chosen.txt\n");
   const Dump opened = DumpFile("opened.txt");
@@ -136,11 +139,50 @@ TEST_F(HarnessStripView, TheListButtonOpensEveryTabAndAChoiceActivatesItsWindow)
   EXPECT_EQ(opened.lists[0].selected, 12);
   ASSERT_EQ(opened.lists[0].rows.size(), 12u);
   EXPECT_EQ(opened.lists[0].rows[0].name, "a_fairly_long_file_name_10.cpp");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(opened.lists[0].rows[i].image, i == 5) << i;
+  ::SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
   const Dump typed = DumpFile("typed.txt");
   ASSERT_EQ(typed.lists.size(), 1u);
   EXPECT_EQ(typed.lists[0].count, 1);
   EXPECT_EQ(ActiveWindow(DumpFile("chosen.txt")), "a_fairly_long_file_name_12.cpp");
   EXPECT_TRUE(DumpFile("chosen.txt").lists.empty());
+}
+
+// Twenty groups overflow the group strip: its list button opens the list of the groups,
+// which a group's name typed narrows to one and Enter goes to.
+TEST_F(HarnessStripView, TheGroupStripsListButtonOpensTheGroupsToTypeInto) {
+  std::string open;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "part.g" + std::to_string(10 + i);
+    install.dir().File(name, "// text\r\n");
+    open += "open " + name + "\n";
+  }
+  Run("groups", open + "dump groups.txt\n");
+  const Dump layout = DumpFile("groups.txt");
+  const DumpWindow* groups = FindTabList(layout, "Groups");
+  const DumpButton* button = ListButton(layout, "Groups");
+  ASSERT_TRUE(groups && button && button->shown) << install.Read("groups.txt");
+  EXPECT_EQ(button->y, groups->y + 2 * groups->cx) << "below the arrows";
+  Run("list", open + "click " + Centre(*button) + "\ndump list.txt\ntype g17\ndump typed.txt\nkey enter\n" +
+                  "dump chosen.txt\n");
+  const Dump list = DumpFile("list.txt");
+  ASSERT_EQ(list.lists.size(), 1u) << install.Read("list.txt");
+  EXPECT_EQ(list.lists[0].title, "Groups");
+  EXPECT_EQ(list.lists[0].count, 20);
+  ASSERT_FALSE(list.lists[0].rows.empty());
+  EXPECT_EQ(list.lists[0].rows[0].name, "*.G10");
+  EXPECT_EQ(list.lists[0].rows[0].hint, "1 windows");
+  EXPECT_EQ(list.lists[0].selected, 20) << "the current group, the last opened";
+  const Dump typed = DumpFile("typed.txt");
+  ASSERT_EQ(typed.lists.size(), 1u);
+  ASSERT_EQ(typed.lists[0].count, 1);
+  EXPECT_EQ(typed.lists[0].rows[0].name, "*.G17");
+  const Dump chosen = DumpFile("chosen.txt");
+  EXPECT_TRUE(chosen.lists.empty());
+  EXPECT_EQ(ActiveWindow(chosen), "part.g17");
+  const DumpWindow* after = FindTabList(chosen, "Groups");
+  ASSERT_TRUE(after && after->tabs.size() == 20);
+  EXPECT_TRUE(after->tabs[7].selected);
 }
 
 // The same start at 96 and at 144 DPI (LogPixels, read by each program as it starts).
@@ -182,32 +224,6 @@ TEST_F(HarnessStripView, At144DpiTheStripsTabsAndButtonsAreOneAndAHalfTimesTheir
   const int after = FindTabList(at144, "Groups")->tabs[0].cy;
   EXPECT_GT(after, before * 13 / 10);
   EXPECT_LT(after, before * 17 / 10);
-}
-
-// Twenty groups overflow the group strip: its list names the groups and a choice selects
-// one as a click on its tab does, activating the group's window.
-TEST_F(HarnessStripView, TheGroupStripsListSelectsAGroup) {
-  std::string script;
-  for (int i = 1; i <= 20; ++i) {
-    const std::string name = "part.e" + std::to_string(10 + i);
-    install.dir().File(name, "data\r\n");
-    script += "open " + name + "\n";
-  }
-  Run("layout", script + "dump layout.txt\n");
-  const Dump layout = DumpFile("layout.txt");
-  const DumpWindow* groups = FindTabList(layout, "Groups");
-  const DumpButton* button = ListButton(layout, "Groups");
-  ASSERT_TRUE(groups && button && button->shown) << install.Read("layout.txt");
-  EXPECT_EQ(button->y, groups->y + 2 * groups->cx);
-  Run("choose", script + "menu-dump list.txt\nchoose 2\nclick " + Centre(*button) + "\ndump chosen.txt\n");
-  const std::string list = install.Read("list.txt");
-  EXPECT_NE(list.find("item 0 2 \"*.E12\"\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("item 0 20 \"*.E30\" checked\n"), std::string::npos) << list;
-  const Dump chosen = DumpFile("chosen.txt");
-  EXPECT_EQ(ActiveWindow(chosen), "part.e12");
-  const DumpWindow* after = FindTabList(chosen, "Groups");
-  ASSERT_TRUE(after && after->tabs.size() == 20);
-  EXPECT_TRUE(after->tabs[1].selected);
 }
 
 }  // namespace

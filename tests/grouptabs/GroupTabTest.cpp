@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filetabs/StripHarness.h"
+#include "tabstrip/WindowListPopup.h"
 
 namespace {
 
@@ -234,3 +235,18 @@ TEST_F(GroupTab, AGroupTipWithoutRoomBesideTheStripGoesToItsOtherSide) {
 }
 
 }  // namespace
+
+// The group strip's list: a row per group in display order with its window count, the
+// current group chosen; a choice is that group's tab clicked.
+TEST_F(GroupTab, TheListOfTheGroupsHasARowPerGroupAndTheCurrentOneChosen) {
+  Harness h;
+  for (const char* caption : {"C:\\p\\a.cpp", "C:\\p\\b.cpp", "C:\\p\\c.h", "C:\\p\\d.rc"}) h.Open(caption);
+  h.groups->SetCurTab(h.groups->TabOfKey("*.H"), TRUE);
+  h.groups->ShowTabList();
+  CWindowListPopup* list = CWindowListPopup::Current();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Shown().size(), 3u);
+  EXPECT_EQ(list->GetSelected(), h.groups->TabOfKey("*.H"));
+  CWindowListPopup::CloseAny();
+  EXPECT_EQ(CWindowListPopup::Current(), nullptr);
+}

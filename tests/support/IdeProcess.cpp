@@ -219,6 +219,9 @@ Dump ParseDump(const std::string& text) {
            ReadQuoted(in, &r.group) && static_cast<bool>(in >> state) &&
            (state == "selected" || state == "unselected");
       r.selected = state == "selected";
+      std::string mark;
+      r.image = in >> mark && mark == "image";
+      ok = ok && (mark.empty() || r.image);
       if (ok) dump.lists.back().rows.push_back(std::move(r));
     } else if (kind == "ide-window") {
       DumpIdeWindow w;

@@ -134,6 +134,7 @@ struct DumpRow {
   int index = 0;
   std::string name, hint, group;
   bool selected = false;
+  bool image = false;  // a picture before the name (the lock of a read-only document)
 };
 struct DumpList {
   std::string title, typed;
