@@ -40,10 +40,11 @@ void CScriptRunner::CloseAll(const std::vector<std::string>& words) {
 const std::vector<ScriptCommand>& CScriptRunner::Commands() {
   using Words = std::vector<std::string>;
   static const std::vector<ScriptCommand> commands = {
-      {"open", "FILE", "opens a text file (relative to the script's starting folder)",
+      {"open", "FILE...", "opens text files, one after the other (relative to the script's starting folder)",
        [](CScriptRunner& r, const Words& w) {
-         if (r.NeedArgs(w, 1) && !r.host_.OpenFile(r.Resolve(w[1])))
-           r.Log().Error("open: cannot open " + w[1]);
+         if (!r.NeedArgs(w, 1)) return;
+         for (size_t i = 1; i < w.size(); ++i)
+           if (!r.host_.OpenFile(r.Resolve(w[i]))) r.Log().Error("open: cannot open " + w[i]);
        }},
       {"open-view", "CAPTION", "opens a window of another kind, e.g. \"App.rc - IDD_ABOUT (Dialog)\"",
        [](CScriptRunner& r, const Words& w) {

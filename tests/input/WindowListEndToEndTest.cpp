@@ -96,6 +96,39 @@ TEST_F(WindowList, TheRecentlyClosedComeBelowTheWindowsAndChoosingOneReopensIt) 
   EXPECT_EQ(dump.ideWindows.size(), 43u);
 }
 
+// Among two thousand windows, five keystrokes reach one: the list's key, three letters
+// of its name, Enter.
+TEST(WindowListAtScale, FiveKeysChooseOneWindowAmongTwoThousand) {
+  testing_support::IdeInstall install;
+  ASSERT_EQ(install.Install(IDEHOST_PATH, TSY_DLL_PATH, TSYEX_PATH), "");
+  ASSERT_EQ(install.Register(), 0u);
+  std::string script;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "unit" + std::to_string(1000 + i) + (i % 2 ? ".cpp" : ".h");
+    install.dir().File(name, "// text\r\n");
+    script += (i % 100 == 0 ? "open " : " ") + name + (i % 100 == 99 ? "\n" : "");
+  }
+  const std::string files[] = {"WorkspaceHook.h", "last.cpp"};
+  for (const std::string& name : files) {
+    install.dir().File(name, "// text\r\n");
+    script += "open " + name + "\n";
+  }
+  script += "key ctrl+alt+down\ndump open.txt\ntype wsh\ndump typed.txt\nkey enter\ndump chosen.txt\nquit\n";
+  const auto run = install.RunScript("many", script);
+  EXPECT_EQ(run.exitCode, 0u) << run.log;
+  const Dump open = ParseDump(install.Read("open.txt"));
+  ASSERT_EQ(open.lists.size(), 1u);
+  EXPECT_EQ(open.lists[0].count, 2002);
+  const Dump typed = ParseDump(install.Read("typed.txt"));
+  ASSERT_EQ(typed.lists.size(), 1u);
+  ASSERT_FALSE(typed.lists[0].rows.empty());
+  EXPECT_EQ(typed.lists[0].rows[0].name, "WorkspaceHook.h");
+  EXPECT_TRUE(typed.lists[0].rows[0].selected);
+  const Dump chosen = ParseDump(install.Read("chosen.txt"));
+  EXPECT_TRUE(chosen.lists.empty());
+  EXPECT_EQ(ActiveFileName(chosen), "WorkspaceHook.h");
+}
+
 }  // namespace
 
 namespace {
