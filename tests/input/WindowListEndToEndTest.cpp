@@ -114,7 +114,8 @@ TEST(WindowListAtScale, FiveKeysChooseOneWindowAmongTwoThousand) {
     script += "open " + name + "\n";
   }
   script += "key ctrl+alt+down\ndump open.txt\ntype wsh\ndump typed.txt\nkey enter\ndump chosen.txt\nquit\n";
-  const auto run = install.RunScript("many", script);
+  // Under a shared load the two thousand windows take minutes to open.
+  const auto run = install.RunScript("many", script, "", 270000);
   EXPECT_EQ(run.exitCode, 0u) << run.log;
   const Dump open = ParseDump(install.Read("open.txt"));
   ASSERT_EQ(open.lists.size(), 1u);

@@ -113,13 +113,13 @@ DWORD IdeInstall::Register() {
 }
 
 IdeInstall::Run IdeInstall::RunScript(const std::string& name, const std::string& script,
-                                      const std::string& options) const {
+                                      const std::string& options, DWORD timeoutMs) const {
   dir_.File(name + ".txt", script);
   const std::string log = root() + "\\" + name + ".log";
   Run run;
   run.exitCode = RunProcess("\"" + root() + "\\idehost.exe\" " + options + (options.empty() ? "" : " ") +
                                 "--script " + name + ".txt --log \"" + log + "\"",
-                            root());
+                            root(), timeoutMs);
   run.log = ReadFile(log);
   return run;
 }

@@ -63,7 +63,8 @@ class IdeInstall {
   // Only the program, for an install through the setup program.
   std::string InstallHost(const std::string& idehost);
   // Writes the script as NAME.txt and runs it with the log NAME.log.
-  Run RunScript(const std::string& name, const std::string& script, const std::string& options = "") const;
+  Run RunScript(const std::string& name, const std::string& script, const std::string& options = "",
+                DWORD timeoutMs = 90000) const;
 
   // Everything the IDE start-up and the add-in registration write under HKEY_CURRENT_USER.
   static void ForgetEverything();
