@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/AddInCommands.h"
 #include "addin/TSYAddIn.h"
 #include "bench/BenchClock.h"
 #include "dialogs/SplashWnd.h"
@@ -57,6 +58,7 @@
 #include "tabstrip/FolderTabItem.h"
 #include "tabstrip/StripMetrics.h"
 #include "tabstrip/TabOptions.h"
+#include "tabstrip/WindowListPopup.h"
 #include "tracking/MDIClientHook.h"
 #include "tracking/Tracking.h"
 
@@ -75,6 +77,7 @@ constexpr int kSingleCloses = 50;
 constexpr int kDisconnections = 5;
 // Stretches per side and operation; A B B A A B B A for four.
 constexpr int kStretches = 4;
+constexpr int kWindowLists = 40;
 // -q: samples per side of each clicked, typed or painted operation at each N, and the rest.
 constexpr int kQuickSamples = 20;
 constexpr int kQuickOpens = 10;
@@ -245,6 +248,11 @@ enum Op {
   CONNECT_ADDIN,
   FIRST_LAYOUT,
   CONNECT_KEPT,
+  LIST_OPEN_ALL,
+  LIST_OPEN_STRIP,
+  LIST_MOVE,
+  LIST_KEY,
+  LIST_CHOOSE,
   OPS
 };
 
@@ -271,6 +279,11 @@ const char* const kOpNames[OPS] = {
     "  of it the add-in's OnConnection",
     "  the frame's first layout",
     "connection, kept states back (-s)",
+    "Ctrl+Tab: the list of all windows opens",
+    "the shown strip's list opens",
+    "list: the choice moves one row",
+    "list: a key typed filters",
+    "list: Ctrl released activates the choice",
 };
 
 // The MDI children that a close repainted, by caption (a window opened again has another
@@ -417,6 +430,9 @@ class Pass {
   // The pointer from tab to tab of the visible file strip, and pins of its tabs.
   void BoxHovers(int from, int to);
   void Pins(int from, int to);
+  // Both lists opened, moved in, typed into and chosen from; the host alone gets the same
+  // keys in its active document and activates a window for the choice.
+  void WindowLists(int from, int to);
   void CloseAll();
   void Disconnections();
   // The strip a message goes to, or the MDI client in the host-alone run.
@@ -921,6 +937,75 @@ void Pass::KeepStates(bool kept) {
   }
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+// A top-level window and all its descendants (EnumChildWindows goes down the whole tree).
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  ::EnumChildWindows(hwnd, CountChild, lp);
+  return TRUE;
+}
+
+// The process's GDI objects and the thread's windows, probed by handle: Wine's
+// GetGuiResources answers 0.
+std::pair<int, int> GuiObjects() {
+  int gdi = 0, windows = 0;
+  for (UINT_PTR low = 1; low < 0x10000; ++low) gdi += ::GetObjectType(reinterpret_cast<HGDIOBJ>(low)) != 0;
+  ::EnumThreadWindows(::GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&windows));
+  return {gdi, windows};
+}
+
+void Pass::WindowLists(int from, int to) {
+  if (groups_ && from == 0) {
+    // What a list of every window holds: no window or GDI object per row.
+    const auto before = GuiObjects();
+    addincmd::OpenSwitcher(false);
+    Pump();
+    const auto open = GuiObjects();
+    const size_t rows = CWindowListPopup::Current() ? CWindowListPopup::Current()->Shown().size() : 0;
+    CWindowListPopup::CloseAny();
+    Pump();
+    std::printf("window list of %zu rows: GDI objects %d -> %d, windows %d -> %d\n", rows, before.first,
+                open.first, before.second, open.second);
+  }
+  for (int i = from; i < to; ++i) {
+    host::CIdeWindow* active = host_->ActiveWindow();
+    const HWND document = active ? active->m_hWnd : host_->MDIClient();
+    auto field = [] {
+      CWindowListPopup* list = CWindowListPopup::Current();
+      return list ? ::FindWindowExA(list->m_hWnd, nullptr, "EDIT", nullptr) : nullptr;
+    };
+    // The key goes to the list's search field, or to the document without the strips.
+    auto key = [&](UINT msg, WPARAM wp) { ::SendMessageA(groups_ ? field() : document, msg, wp, 0); };
+    Time(LIST_OPEN_ALL, [&] {
+      if (groups_)
+        addincmd::OpenSwitcher(false);
+      else
+        key(WM_KEYDOWN, VK_RIGHT);
+    });
+    for (int k = 0; k < 3; ++k) Time(LIST_MOVE, [&] { key(WM_KEYDOWN, groups_ ? VK_TAB : VK_RIGHT); });
+    const char typed[] = {'s', '0', '1'};
+    for (char c : typed) Time(LIST_KEY, [&] { key(groups_ ? WM_CHAR : WM_KEYDOWN, groups_ ? c : VK_RIGHT); });
+    Time(LIST_CHOOSE, [&] {
+      if (groups_)
+        key(WM_KEYUP, VK_CONTROL);
+      else
+        host_->Activate(windows_[Stride(OwnStep(i) + 5)]);
+    });
+    Time(LIST_OPEN_STRIP, [&] {
+      if (groups_)
+        addincmd::TabList();
+      else
+        key(WM_KEYDOWN, VK_RIGHT);
+    });
+    CWindowListPopup::CloseAny();
+    Pump();
+  }
+}
+
 void Pass::Execute() {
   Start();
   if (g_config.connectionsOnly) {
@@ -954,6 +1039,7 @@ void Pass::Execute() {
     Alternate(kPaints, [&](int from, int to) { Wheels(from, to); });
     Alternate(2 * kLooks, [&](int from, int to) { Looks(from, to); });
     Alternate(kRegroups, [&](int from, int to) { Regroups(from, to); });
+    Alternate(kWindowLists, [&](int from, int to) { WindowLists(from, to); });
     const int saves = std::min(count_ / 2, kSavesAs);
     Alternate(saves, [&](int from, int to) { SavesAs(from, to, saves); });
   }
@@ -997,6 +1083,7 @@ void Pass::QuickStep() {
     range(kQuickSamples, [&](int from, int to) { Wheels(from, to); });
     range(kQuickLooks, [&](int from, int to) { Looks(from, to); });
     range(kQuickRegroups, [&](int from, int to) { Regroups(from, to); });
+    range(kQuickSamples, [&](int from, int to) { WindowLists(from, to); });
     const int saves = std::min((count_ - fresh_) / 4, kQuickSaves);
     if (saves > 0) range(saves, [&](int from, int to) { SavesAs(from, to, saves); });
     const int closes = std::min(count_ / 10, kQuickCloses);

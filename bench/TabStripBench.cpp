@@ -119,6 +119,33 @@ void TimeAlphabeticInserts(CFolderTabCtrl& strip, int count, const char* what,
   while (strip.GetTabCount() > 0) strip.DeleteTabAt(strip.GetTabCount() - 1);
 }
 
+// A vendored library keeps the same headers for many platforms: 60 names, each open from
+// 40 platform folders that differ in the middle and share their tail. Every tab's hint is
+// computed again when one window opens or closes.
+void TimeVendoredHeaders() {
+  std::vector<namesuffix::Entry> entries;
+  for (int name = 0; name < 60; ++name)
+    for (int platform = 0; platform < 40; ++platform)
+      entries.push_back({"header" + std::to_string(name) + ".h",
+                         "C:\\vendor\\archs\\platform-" + std::to_string(platform) +
+                             (platform % 2 ? "\\asm" : "\\no-asm") + "\\include\\pkg"});
+  constexpr int kChanges = 40;
+  std::vector<double> times;
+  size_t sink = 0;
+  for (int k = 0; k < kChanges; ++k) {
+    // A window closes and another opens: the list changes by one at each end.
+    const namesuffix::Entry gone = entries.front();
+    entries.erase(entries.begin());
+    entries.push_back(gone);
+    const double start = Now();
+    sink += namesuffix::Compute(entries).size();
+    times.push_back(Now() - start);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%-44s %8.3f ms median, %.3f ms p95 (%zu)\n", "hints of 60 names x 40 copies, per change",
+              times[times.size() / 2], times[times.size() * 95 / 100], sink / kChanges);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +215,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%-44s %8.3f ms per change (%zu)\n", "suffixes of all tabs, a tenth of names shared",
                 (Now() - start) / kChanges, sink / kChanges);
+    TimeVendoredHeaders();
     const std::vector<std::string> suffixes = namesuffix::Compute(entries);
     std::vector<std::pair<int, std::string>> changes;
     for (int i = 0; i < strip.GetTabCount(); ++i) changes.emplace_back(i, suffixes[static_cast<size_t>(i)]);
