@@ -33,10 +33,19 @@ class Repaint : public addintest::AddInTest {
   void SetUp() override {
     AddInTest::SetUp();
     ClearTabColorMemory();
+    ParkPointer();
     ASSERT_NE(Connect(TRUE), 0);
     DismissSplash();
     for (const char* name : {"main.cpp", "view.cpp", "doc.cpp", "app.cpp", "main.h", "view.h"})
       windows.push_back(Open(name));
+  }
+  // The pointer an earlier test left over the frame would give a tab its hover look (and its
+  // close box) whenever a change moves a strip under it, at a moment of the mouse's choosing.
+  void ParkPointer() {
+    RECT frame{};
+    ::GetWindowRect(host_.MainFrame(), &frame);
+    ::SetCursorPos(std::min<LONG>(frame.right + 8, ::GetSystemMetrics(SM_CXSCREEN) - 1),
+                   std::min<LONG>(frame.bottom + 8, ::GetSystemMetrics(SM_CYSCREEN) - 1));
   }
   CGroupTab* groups() { return TheMDIClientHook().m_pGroupTab.get(); }
   CFileTab* strip(const std::string& key) { return groups()->GetFileStrip(key); }
@@ -164,9 +173,13 @@ struct Stale {
 };
 
 Stale StaleAgainstAFullRepaint(HWND frame) {
+  // The active window's caret blinks on a timer of its own, and an activation gives it a new
+  // one: hidden across both pictures, a slow machine's blink cannot tell them apart.
+  ::HideCaret(nullptr);
   const Canvas shown = FramePicture(frame);
   PaintEverything(frame);
   const Canvas fresh = FramePicture(frame);
+  ::ShowCaret(nullptr);
   Stale stale;
   for (int y = 0; y < fresh.height(); ++y)
     for (int x = 0; x < fresh.width(); ++x) {
