@@ -136,12 +136,9 @@ void CFileTab::RememberClosed(CWindowRecord* record) {
   for (const auto& [other, tab] : m_tabs)
     if (other != item && tab.fullName == fullName) return;
   const int place = GetOpeningPlace(item);
+  // The kept pin stays: the IDE closes every window of a workspace it closes while the
+  // add-in is connected, and opening the workspace again must give the pins back.
   closed->Remember({fullName, place, item->GetTextColor(), item->IsPinned(), m_groupKey});
-  // Closed by the user, the document's pin is done with: opened by hand again it comes
-  // unpinned (the reopen command gives the pin back from the memory above). Windows that go
-  // as the IDE ends are no closes: the add-in disconnects before they go.
-  if (CTabStates* states = KeptStates(); states && item->IsPinned())
-    states->Change(fullName, [](CTabStates::State& state) { state.pinned = FALSE; });
 }
 
 // A caption change may be a save under another name or folder, or a read-only change.

@@ -83,6 +83,15 @@ TEST_P(KeptStatesTest, DocumentsOpenedAgainTakeBackTheirDraggedPlacesAndTheirCol
   FileMenu(Strip("*.CPP")->GetTabWindow(0), ID_FILE_PIN);
   EXPECT_EQ(Names(), (std::vector<std::string>{"c.cpp", "a.cpp", "b.cpp", "d.cpp"}));
 
+  // The IDE closes a workspace's windows with the add-in connected: opened again, the
+  // documents take back their pins as well as their places.
+  FileMenu(Strip("*.CPP")->GetTabWindow(3), ID_FILE_PIN);
+  host_.CloseAllWindows(SCM_NOSAVE);
+  for (const char* name : {"b.cpp", "a.cpp", "d.cpp", "c.cpp"}) Open(name);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"d.cpp", "c.cpp", "a.cpp", "b.cpp"}));
+  EXPECT_TRUE(Strip("*.CPP")->IsTabPinned(0));
+  FileMenu(Strip("*.CPP")->GetTabWindow(0), ID_FILE_PIN);
+
   // Opened while the strip shows alphabetic order, a document takes its kept place in the
   // order of opening, which the strip shows once that order is chosen again.
   const HWND c = Strip("*.CPP")->GetTabWindow(0);

@@ -56,7 +56,11 @@ TEST_F(PinTest, TheCommandsThatCloseManyWindowsLeaveThePinnedOnesOpen) {
     host::CIdeWindow* other = Open("o.cpp");
     Open("q.cpp");
     host::CIdeWindow* h = Open("h.h");
-    FileMenu(pinned->m_hWnd, ID_FILE_PIN);
+    // Closed and opened again, a document keeps its pin.
+    if (&c == cases)
+      FileMenu(pinned->m_hWnd, ID_FILE_PIN);
+    else
+      ASSERT_TRUE(Strip("*.CPP")->IsTabPinned(0)) << "the pin the document had";
     if (c.groupMenu)
       GroupMenu("*.CPP", c.id);
     else
