@@ -92,9 +92,19 @@ rm -rf "$shots"
 mkdir -p "$shots"
 export TOUR_SHOTS; TOUR_SHOTS=$(winpath "$shots")
 
-# The tab positions come from a dump of the same files opened the same way.
+# The tree of same-named headers the tour opens last: every file its lines name under {tree}.
+tree="$stage/tree"
+while read -r rel; do
+  rel=${rel//\\//}
+  mkdir -p "$tree/$(dirname "$rel")"
+  printf '// %s\r\n' "$rel" >"$tree/$rel"
+done < <(grep -v '^#' "$examples/tour.txt" | grep -o '{tree}\\[^" ]*' | sed 's/^{tree}.//')
+export TOUR_TREE; TOUR_TREE=$(winpath "$tree")
+
+# The tab positions come from a dump of the same files opened the same way (those of the
+# tree, opened after the last click, left out).
 {
-  grep '^open ' "$examples/tour.txt"
+  grep '^open ' "$examples/tour.txt" | grep -v '{tree}'
   echo "dump $TOUR_SHOTS\\layout.txt"
   echo quit
 } >"$shots/layout-script.txt"
@@ -105,9 +115,9 @@ if [ ! -s "$shots/layout.txt" ]; then
   exit 1
 fi
 
-# {shots} becomes the screenshot folder, {NAME} the middle of tab NAME, {CLASS} the
-# middle of the first window of that class and {list:STRIP} the middle of that strip's list
-# button; the dump's lines
+# {shots} becomes the screenshot folder, {tree} the tree's, {NAME} the middle of tab NAME,
+# {CLASS} the middle of the first window of that class and {list:STRIP} the middle of that
+# strip's list button; the dump's lines
 #   window DEPTH CLASS "TEXT" LEFT TOP WIDTH HEIGHT visible|hidden
 #   tab INDEX "NAME" LEFT TOP WIDTH HEIGHT selected|unselected shown|offscreen
 # give them in the frame's client coordinates.
@@ -133,6 +143,7 @@ awk '
     while ((i = index(s, "{")) > 0 && (j = index(substr(s, i), "}")) > 0) {
       key = substr(s, i + 1, j - 2)
       if (key == "shots") value = ENVIRON["TOUR_SHOTS"]
+      else if (key == "tree") value = ENVIRON["TOUR_TREE"]
       else if (key in at) value = at[key]
       else { print "demo: the layout has no tab " key > "/dev/stderr"; bad = 1; value = "" }
       out = out substr(s, 1, i - 1) value
