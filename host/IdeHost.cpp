@@ -289,6 +289,9 @@ BOOL CIdeHost::OpenWorkspace(const std::string& folder) {
   if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
   if (!workspace_.empty()) {
     RecordWorkspaceDocuments();
+    // As the IDE does, the workspace closes with its windows, asking about each modified
+    // document; a question cancelled keeps the workspace open.
+    if (!CloseAllWindows(3)) return FALSE;
     app_->Fire([](IApplicationEvents* s) { s->WorkspaceClose(); });
   }
   workspace_ = full;

@@ -110,7 +110,8 @@ const std::vector<ScriptCommand>& CScriptRunner::Commands() {
       {"open-workspace", "FOLDER", "makes the folder the workspace",
        [](CScriptRunner& r, const Words& w) {
          if (r.NeedArgs(w, 1) && !r.host_.OpenWorkspace(r.Resolve(w[1])))
-           r.Log().Error("open-workspace: no folder " + w[1]);
+           r.Log().Error("open-workspace: no folder " + w[1] +
+                         ", or the old workspace's close was cancelled");
        }},
       {"click", "X Y", "left click at main-frame client coordinates",
        [](CScriptRunner& r, const Words& w) { r.Mouse(w, MouseAction::Click); }},

@@ -3,6 +3,7 @@
 
 #include "HostFixture.h"
 #include "host/InputSender.h"
+#include "host/ModalDriver.h"
 #include "host/TextWindow.h"
 #include "ide/WorkspaceMessages.h"
 
@@ -64,6 +65,31 @@ TEST_F(HostTest, OpeningAFolderIsAWorkspaceOpen) {
   events.events.clear();
   ASSERT_TRUE(host_.Shutdown(FALSE));
   EXPECT_EQ(events.events, (std::vector<std::string>{"WorkspaceClose", "BeforeApplicationShutDown"}));
+}
+
+// Another workspace opened closes the windows of the one before, as the IDE does: a modified
+// document is asked about, and a cancel keeps the workspace and its windows.
+TEST_F(HostTest, OpeningAnotherWorkspaceClosesTheWindowsOfTheOneBefore) {
+  const std::string a = File("a.cpp", "a\r\n"), b = File("b.cpp", "b\r\n");
+  ASSERT_TRUE(host_.OpenWorkspace(temp_.path()));
+  host::CIdeWindow* wa = host_.OpenFile(a);
+  ASSERT_TRUE(host_.OpenFile(b));
+  TypeInto(wa, "1");
+  host::CModalDriver driver(host_.Log());
+  driver.Start();
+  driver.QueueAnswer("cancel");
+  EXPECT_FALSE(host_.OpenWorkspace(temp_.path()));
+  EXPECT_EQ(WindowCaptions(app()), (std::vector<std::string>{a + " *"}));
+
+  CEventRecorder events;
+  ASSERT_TRUE(events.Connect(app()));
+  driver.QueueAnswer("&No");
+  ASSERT_TRUE(host_.OpenWorkspace(temp_.path()));
+  EXPECT_TRUE(WindowCaptions(app()).empty());
+  EXPECT_EQ(ReadFile(a), "a\r\n");
+  EXPECT_EQ(events.events,
+            (std::vector<std::string>{"WindowDeactivate:" + a + " *", "BeforeDocumentClose:a.cpp",
+                                      "WorkspaceClose", "WorkspaceOpen"}));
 }
 
 }  // namespace

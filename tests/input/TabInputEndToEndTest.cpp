@@ -247,6 +247,13 @@ TEST_F(TabInput, TheStatesOfTheTabsComeBackAfterARestartWithTheWorkspace) {
       << "opened in the order of the last session";
   EXPECT_EQ(NamesOf(FindTabList(last, "Files: *.CPP")), (Names{"c.cpp", "b.cpp", "d.cpp", "a.cpp"}))
       << "c.cpp first as pinned, the others in their dragged places";
+
+  // Within one session: the workspace opened again closes its windows with the add-in
+  // connected, then opens them again; they take back their places and the pin.
+  run("fourth", "open-workspace \"" + ws + "\"\ndump 4.txt\n");
+  const Dump back = DumpOf("ws\\4.txt");
+  EXPECT_EQ(NamesOf(FindTabList(back, "Files: *.CPP")), (Names{"c.cpp", "b.cpp", "d.cpp", "a.cpp"}))
+      << install.Read("ws\\4.txt");
 }
 
 TEST_F(TabInput, ADragHeldPastTheStripsEndScrollsItAndLandsTheTabAmongTheTabsBroughtIntoView) {
