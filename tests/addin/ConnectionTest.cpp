@@ -87,6 +87,8 @@ TEST_F(AddInTest, FailedSetAddInInfoLeavesNothing) {
     SetInstalled(nullptr);
     testing_support::TempDir workspace;
     ASSERT_TRUE(host_.OpenWorkspace(workspace.path()));
+    // The workspace before closed with its window.
+    if (host_.Windows().empty()) Open("a.cpp");
     EXPECT_EQ(CTSYAddIn::ReadInstalledFlag(), 0u);
     EXPECT_FALSE(HasButton(host_));
     // Disconnecting then changes nothing: no question, nothing closed.
