@@ -23,8 +23,10 @@ TEST_F(AddInTest, ATabCostsNoUserHandle) {
   for (int i = kWarmUp; i < kWarmUp + kMeasured; ++i) ASSERT_TRUE(Open(name(i)));
   testing_support::PumpMessages();
   const int after = testing_support::UserHandleCount();
-  // The host's own: the MDI child and its system menu's two.
-  EXPECT_LE(after - before, 3 * kMeasured) << (after - before) / double(kMeasured) << " a window";
+  // The host's own: the MDI child and its system menu's two; and a window or two made once
+  // whenever they are first needed (a tip when the tabs reach the pointer), whatever N is.
+  constexpr int kMadeOnce = 2;
+  EXPECT_LE(after - before, 3 * kMeasured + kMadeOnce) << (after - before) / double(kMeasured) << " a window";
 }
 
 }  // namespace
