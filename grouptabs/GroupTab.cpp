@@ -379,6 +379,7 @@ void CGroupTab::Modify(CWindowRecord* record) {
   bool wasSelectedGroup = GetTabCount() > 0 && KeyOfTab(GetCurTab()) == oldKey;
   bool wasCurrent = oldStrip && oldStrip->GetCurrentWindow() == record->m_hWnd;
   bool wasActive = wasSelectedGroup && wasCurrent;
+  const bool wasPinned = oldStrip && oldStrip->IsWindowPinned(record->m_hWnd);
   if (oldStrip) {
     oldStrip->Remove(record);
     oldStrip->Invalidate(TRUE);
@@ -387,6 +388,9 @@ void CGroupTab::Modify(CWindowRecord* record) {
   }
   m_windowToGroup.erase(record->m_hWnd);
   Add(record);
+  // The pin is the window's: it goes with it into the new group.
+  if (CFileTab* strip = GetFileStrip(GetWindowGroup(record->m_hWnd)); strip && wasPinned)
+    strip->PinWindow(record->m_hWnd, TRUE);
   if (wasActive) {
     Select(record);
   } else if (CFileTab* strip = GetFileStrip(GetWindowGroup(record->m_hWnd));

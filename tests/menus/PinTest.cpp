@@ -37,6 +37,22 @@ TEST_F(PinTest, PinTabMovesTheTabFirstMarksItsGroupAndUnpinTabUndoesBoth) {
   EXPECT_EQ("P&in Tab", PinText(FileMenu(b->m_hWnd)));
 }
 
+// Saved under another extension, a pinned window moves to that group pinned, and the group
+// it left loses its pin.
+TEST_F(PinTest, APinnedWindowSavedIntoAnotherGroupStaysPinnedThere) {
+  host::CIdeWindow* p = Open("p.cpp");
+  Open("q.cpp");
+  host::CIdeWindow* h = Open("h.h");
+  FileMenu(p->m_hWnd, ID_FILE_PIN);
+  ASSERT_TRUE(host_.SaveDocumentAs(p->Document(), p->Document()->Path() + ".h"));
+  ASSERT_NE(nullptr, Strip("*.H"));
+  EXPECT_TRUE(Strip("*.H")->IsWindowPinned(p->m_hWnd));
+  EXPECT_EQ(0, Strip("*.H")->FindTab(p->m_hWnd));
+  EXPECT_EQ(1, Strip("*.H")->FindTab(h->m_hWnd));
+  EXPECT_TRUE(Groups()->HasTabPinMark(Groups()->TabOfKey("*.H")));
+  EXPECT_FALSE(Groups()->HasTabPinMark(Groups()->TabOfKey("*.CPP")));
+}
+
 // Each command that closes many windows keeps the pinned ones; a pinned window's own
 // close still closes it, and its group's pin goes with it.
 TEST_F(PinTest, TheCommandsThatCloseManyWindowsLeaveThePinnedOnesOpen) {
