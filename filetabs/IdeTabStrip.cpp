@@ -139,6 +139,10 @@ LRESULT CIdeTabStrip::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       // A hidden strip's tabs are gone from view, and so is their tip.
       if (!wp) m_hover.Reset();
       break;
+    case WM_WINDOWPOSCHANGED:
+      // The strips are also hidden by their placing, which sends no WM_SHOWWINDOW.
+      if (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_HIDEWINDOW) m_hover.Reset();
+      break;
     case WM_COMMAND:
       // Menu commands come without a control handle; the strip's buttons send theirs on.
       if (lp == 0 && OnTabCommand(LOWORD(wp))) return 0;

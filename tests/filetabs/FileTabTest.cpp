@@ -280,6 +280,11 @@ TEST_F(FileTip, TheTimerRunsOnlyWhileTheMouseIsOnTheStrip) {
   HoverTab(*strip, 0);
   Tick(*strip, 6);
   EXPECT_TRUE(TipShown(strip->GetTipWindow()));
+  // Hidden by its placing (no WM_SHOWWINDOW), the strip takes its tip and timer along.
+  ::SetWindowPos(strip->GetSafeHwnd(), nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(TipShown(strip->GetTipWindow()));
+  EXPECT_FALSE(runs(*strip));
 }
 
 // Dragging a tab, the current one included (its press asks the IDE for nothing), hides the
