@@ -180,6 +180,10 @@ std::string CGroupTab::KeyOfTab(int index) const {
   return it == m_tabKey.end() ? GetTabText(index) : it->second;
 }
 
+void CGroupTab::PinInItsGroup(HWND window) {
+  if (CFileTab* strip = GetFileStrip(GetWindowGroup(window))) strip->PinWindow(window, TRUE);
+}
+
 void CGroupTab::ShowGroupPin(const std::string& groupKey, BOOL pinned) {
   // By folder a strip names its group by the whole folder, whose capitals are the key.
   int index = TabOfKey(groupKey);
@@ -258,8 +262,7 @@ void CGroupTab::Regroup() {
   while (GetTabCount() > 0) DeleteTabAt(GetTabCount() - 1);
   for (CWindowRecord* record : records) Add(record);
   // Pinned again in the order they were pinned, so that they lead their new strips as before.
-  for (HWND window : pinned)
-    if (CFileTab* strip = GetFileStrip(GetWindowGroup(window))) strip->PinWindow(window, TRUE);
+  for (HWND window : pinned) PinInItsGroup(window);
   if (CWindowRecord* current = link ? link->FindRecord(active) : nullptr;
       current && m_windowToGroup.count(active)) {
     Select(current);
@@ -389,8 +392,7 @@ void CGroupTab::Modify(CWindowRecord* record) {
   m_windowToGroup.erase(record->m_hWnd);
   Add(record);
   // The pin is the window's: it goes with it into the new group.
-  if (CFileTab* strip = GetFileStrip(GetWindowGroup(record->m_hWnd)); strip && wasPinned)
-    strip->PinWindow(record->m_hWnd, TRUE);
+  if (wasPinned) PinInItsGroup(record->m_hWnd);
   if (wasActive) {
     Select(record);
   } else if (CFileTab* strip = GetFileStrip(GetWindowGroup(record->m_hWnd));

@@ -126,6 +126,9 @@ class CGroupTab : public CIdeTabStrip {
   void RequestActivation(const std::string& key);
   void OnActivateAfterRemoval();
   void Regroup();
+  // Pins the window's tab in the strip of the group it is in now (a pin goes with a window
+  // that changes group).
+  void PinInItsGroup(HWND window);
   void ShowOptions();
   // A strip's changed options, each through the command its menu gives it.
   void ApplyStripOptions(CIdeTabStrip* strip, const StripOptionValues& was, const StripOptionValues& now,
